@@ -1,0 +1,4 @@
+#include "DownMultiSongDialog.h"
+
+CDownMultiSongDialog::CDownMultiSongDialog() = default;
+CDownMultiSongDialog::~CDownMultiSongDialog() = default;

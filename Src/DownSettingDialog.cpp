@@ -1,0 +1,4 @@
+#include "DownSettingDialog.h"
+
+CDownSettingDialog::CDownSettingDialog() = default;
+CDownSettingDialog::~CDownSettingDialog() = default;

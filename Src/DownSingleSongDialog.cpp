@@ -1,0 +1,4 @@
+#include "DownSingleSongDialog.h"
+
+CDownSingleSongDialog::CDownSingleSongDialog() = default;
+CDownSingleSongDialog::~CDownSingleSongDialog() = default;

@@ -1,0 +1,4 @@
+#include "DownloadArea.h"
+
+CDownloadArea::CDownloadArea() = default;
+CDownloadArea::~CDownloadArea() = default;

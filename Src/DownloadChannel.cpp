@@ -1,0 +1,469 @@
+#include "DownloadChannel.h"
+
+#include <climits>
+#include <new>
+
+#include "AlreadDownDialog.h"
+#include "DownloadArea.h"
+#include "DownloadEmptyWnd.h"
+#include "DownloadedEmptyWnd.h"
+#include "DownloadingIcon.h"
+#include "DownloadingList.h"
+#include "DownMultiSongDialog.h"
+#include "DownSettingDialog.h"
+#include "DownSingleSongDialog.h"
+#include "ExitTipDialog.h"
+#include "FinishTipDialog.h"
+#include "HostAccess.h"
+#include "LocalArrangeList.h"
+#include "LocalEmptyWnd.h"
+#include "LocalMusicList.h"
+#include "LocalMusicOpWnd.h"
+#include "LocalMusicTitleWnd.h"
+#include "RecentDownedList.h"
+#include "RecoTipDialog.h"
+#include "ShutDownSettingDialog.h"
+#include "ShutDownTipDialog.h"
+#include "datadef/SongInfoBase.h"
+#include "datadef/SongListBase.h"
+#include "host/Log.h"
+#include "os/Time.h"
+#include "os/Window.h"
+#include "ui/TabLayout.h"
+
+namespace {
+
+// The one channel of the process, and the timer that keeps page views glued.
+CDownloadChannel* g_channel = nullptr;
+UINT_PTR g_channel_timer = 0;
+
+// Plans less than this far ahead are dropped at start-up.
+constexpr std::int64_t kCountdownLeadSeconds = 30;
+
+CTabLayoutUI* RightTabs() {
+  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+}
+
+std::int64_t ReadPlannedTime() {
+  std::int64_t planned = 0;
+  AfxGetConfigManager()->QueryConfigLong(names::kSectionSetting, names::kKeyTimingShutDownTime,
+                                         planned);
+  return planned;
+}
+
+int ReadShowDownType() {
+  int type = 0;
+  AfxGetConfigManager()->GetConfigLong(names::kSectionSetting, names::kKeyShowDownType, type, 0);
+  return type;
+}
+
+template <typename Page>
+void DeletePage(Page*& page) {
+  delete page;
+  page = nullptr;
+}
+
+}  // namespace
+
+extern "C" IChannel* JxDllInit() {
+  g_channel = new (std::nothrow) CDownloadChannel();
+  return g_channel;
+}
+
+extern "C" void JxDllExit() {
+  if (!g_channel) return;
+  delete g_channel;
+  g_channel = nullptr;
+}
+
+CDownloadChannel::CDownloadChannel() {
+  if (IMainFrame* frame = host::MainFrame()) frame->AddChannel(this);
+  if (IMainFrame* frame = host::MainFrame()) frame->AddDialogBuilderCallback(this);
+  host::Register(names::kObsMainFrame, static_cast<IMainFrameObserver*>(this));
+  host::Register(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
+  host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
+  registered_ = true;
+  RestorePlannedShutdown();
+  CDownloadingIcon::Instance();
+  IMainFrame* frame = host::MainFrame();
+  CControlUI* tabs = host::FindMainControl(names::kRightTabs);
+  if (frame && tabs && tabs->GetInterface("TabLayout")) {
+    frame->AddNotifier(this, static_cast<CTabLayoutUI*>(tabs->GetInterface("TabLayout")));
+    tab_notifier_added_ = true;
+  }
+}
+
+CDownloadChannel::~CDownloadChannel() {
+  // The host may unload the module without closing the main frame first;
+  // nothing may then stay registered on a freed channel.
+  if (tab_notifier_added_) {
+    IMainFrame* frame = host::MainFrame();
+    CTabLayoutUI* tabs = RightTabs();
+    if (frame && tabs) frame->RemoveNotifier(this, tabs);
+    tab_notifier_added_ = false;
+  }
+  if (registered_) UnregisterObservers();
+  DeletePages();
+  if (timer_wnd_) {
+    ::KillTimer(timer_wnd_, kChannelTimerId);
+    timer_wnd_ = nullptr;
+  }
+}
+
+void CDownloadChannel::RestorePlannedShutdown() {
+  if (ReadShowDownType() != 1) return;
+  const std::int64_t ahead = ReadPlannedTime() - os::NowSeconds();
+  if (ahead < kCountdownLeadSeconds) {
+    AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyTimingShutDownTime, 0);
+    AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyShowDownType, 0);
+    return;
+  }
+  const std::int64_t delay_ms = (ahead - kCountdownLeadSeconds) * 1000;
+  if (delay_ms > INT_MAX) {
+    // No plan made in the settings lies this far ahead; posting early would
+    // shut the computer down before its time.
+    WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::RestorePlannedShutdown",
+                   "planned shutdown %lld s ahead left unarmed", static_cast<long long>(ahead));
+    return;
+  }
+  host::Post(names::kObsDownload, names::kMsgShutDownNotify, static_cast<int>(delay_ms),
+             {JxLib::Variant(kShutDownShowCountdown)});
+}
+
+int CDownloadChannel::GetChannelId() { return names::kChannelId; }
+
+HWND CDownloadChannel::GetDialogOwner() {
+  IMainFrame* frame = host::MainFrame();
+  if (!frame) return nullptr;
+  HWND main = frame->GetMainWnd();
+  RECT rect;
+  ::GetWindowRect(main, &rect);
+  if (rect.left < 0 && rect.top < 0 && rect.right < 0 && rect.bottom < 0) return nullptr;
+  const int mode = frame->GetWindowMode();
+  return (mode == 2 || mode == 0) ? frame->GetMainWnd() : nullptr;
+}
+
+void CDownloadChannel::Activate() {
+  auto* body = host::FindMainControlAs<CTabLayoutUI>("TabMainBody", "TabLayout");
+  if (!body) return;
+  body->SelectItem("DownloadLayout");
+  if (m_bPagesPending) {
+    CreatePages();
+    ChooseFirstPage();
+    m_bPagesPending = false;
+  } else {
+    SendSelectedPage(names::kMsgPageRefresh);
+  }
+  IMainFrame* frame = host::MainFrame();
+  if (!frame) return;
+  timer_wnd_ = frame->GetMainWnd();
+  g_channel_timer =
+      ::SetTimer(timer_wnd_, kChannelTimerId, kChannelTimerPeriodMs, &ChannelTimerProc);
+}
+
+void CDownloadChannel::Deactivate() {
+  host::Send(names::kObsDownload, names::kMsgPageRefresh, {JxLib::Variant(std::string())});
+}
+
+void CDownloadChannel::CreatePages() {
+  m_pRecentDownedList = new (std::nothrow) CRecentDownedList();
+  m_pDownloadingList = new (std::nothrow) CDownloadingList();
+  m_pLocalArrangeList = new (std::nothrow) CLocalArrangeList();
+  m_pLocalMusicList = new (std::nothrow) CLocalMusicList();
+  m_pLocalMusicOpWnd = new (std::nothrow) CLocalMusicOpWnd();
+  m_pLocalMusicTitleWnd = new (std::nothrow) CLocalMusicTitleWnd();
+  m_pDownloadEmptyWnd = new (std::nothrow) CDownloadEmptyWnd();
+  m_pDownloadedEmptyWnd = new (std::nothrow) CDownloadedEmptyWnd();
+  m_pLocalEmptyWnd = new (std::nothrow) CLocalEmptyWnd();
+  m_pDownloadArea = new (std::nothrow) CDownloadArea();
+}
+
+void CDownloadChannel::DeletePages() {
+  DeletePage(m_pRecentDownedList);
+  DeletePage(m_pDownloadingList);
+  DeletePage(m_pLocalArrangeList);
+  DeletePage(m_pLocalMusicList);
+  DeletePage(m_pLocalMusicOpWnd);
+  DeletePage(m_pLocalMusicTitleWnd);
+  DeletePage(m_pDownloadEmptyWnd);
+  DeletePage(m_pDownloadedEmptyWnd);
+  DeletePage(m_pLocalEmptyWnd);
+  DeletePage(m_pDownloadArea);
+}
+
+void CDownloadChannel::ChooseFirstPage() {
+  IDownloadData* download = host::Download();
+  if (download) download->ShowSongList(names::kListDownloading);
+  CTabLayoutUI* tabs = RightTabs();
+  if (!tabs) return;
+  CSongListBase* list = nullptr;
+  const bool has_tasks = download && download->GetSongList(names::kListDownloading, list) &&
+                         list && !list->GetSongInfoVector().empty();
+  const std::string page = has_tasks ? names::kPageDownloading : names::kPageDownloadingEmpty;
+  tabs->SelectItem(page);
+  host::Send(names::kObsDownload, names::kMsgPageRefresh, {JxLib::Variant(page)});
+}
+
+void CDownloadChannel::SendSelectedPage(int message) {
+  CTabLayoutUI* tabs = RightTabs();
+  if (!tabs) return;
+  host::Send(names::kObsDownload, message, {JxLib::Variant(tabs->GetCurSelName())});
+}
+
+void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
+  if (!g_channel || id != g_channel_timer || !host::IsChannelShown()) return;
+  g_channel->SendSelectedPage(names::kMsgPageLayout);
+}
+
+void CDownloadChannel::Notify(TNotifyUI& msg) {
+  if (!host::IsChannelShown() || !msg.pSender) return;
+  if (msg.pSender->GetName() != names::kRightTabs || msg.sType != "size") return;
+  SendSelectedPage(names::kMsgPageLayout);
+}
+
+void CDownloadChannel::UnregisterObservers() {
+  host::Unregister(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
+  host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
+  host::Unregister(names::kObsMainFrame, static_cast<IMainFrameObserver*>(this));
+  registered_ = false;
+}
+
+void CDownloadChannel::OnMainFrameClose() {
+  if (tab_notifier_added_) {
+    IMainFrame* frame = host::MainFrame();
+    CTabLayoutUI* tabs = RightTabs();
+    if (frame && tabs) frame->RemoveNotifier(this, tabs);
+    tab_notifier_added_ = false;
+  }
+  if (registered_) UnregisterObservers();
+  DeletePages();
+  // The timer's procedure lives in this module; it must not outlive it.
+  if (timer_wnd_) {
+    ::KillTimer(timer_wnd_, kChannelTimerId);
+    timer_wnd_ = nullptr;
+  }
+}
+
+void CDownloadChannel::OnMainFrameActivate(int value) {
+  if (auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck)) net->IsConnected();
+}
+
+template <typename Dialog>
+void CDownloadChannel::DisposeDialog(std::unique_ptr<Dialog>& dialog) {
+  if (!dialog) return;
+  HWND hwnd = dialog->GetHWND();
+  if (hwnd && ::IsWindow(hwnd)) ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+  // A dialog whose modal run is still on the stack is freed when it returns.
+  if (running_dialogs_.count(dialog.get())) {
+    retired_dialogs_.push_back(std::move(dialog));
+  } else {
+    dialog.reset();
+  }
+}
+
+void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner) {
+  running_dialogs_.insert(dialog);
+  dialog->ShowModalDlg(owner, true);
+  running_dialogs_.erase(dialog);
+  std::erase_if(retired_dialogs_, [dialog](const auto& retired) { return retired.get() == dialog; });
+}
+
+void CDownloadChannel::OpenDownloadDialog(const SongList& songs, const std::string& source,
+                                          bool mv, const std::string* list_request,
+                                          const Rows* rows) {
+  auto* charge = GetDataAs<IChargeData>(names::kModCharge);
+  const bool charge_enabled = charge && charge->IsChargeEnabled();
+  const DialogKind kind = !charge_enabled    ? DialogKind::kSetting
+                          : songs.size() == 1 ? DialogKind::kSingleSong
+                                              : DialogKind::kMultiSong;
+  switch (kind) {
+    case DialogKind::kSetting: DisposeDialog(m_pSettingDlg); break;
+    case DialogKind::kSingleSong: DisposeDialog(m_pSingleSongDlg); break;
+    case DialogKind::kMultiSong: DisposeDialog(m_pMultiSongDlg); break;
+  }
+
+  IMainFrame* frame = host::MainFrame();
+  auto* radio = GetDataAs<IRadioData>(names::kModRadio);
+  if (frame) frame->SetModalFlag(true);
+  if (radio) radio->SetModalFlag(true);
+
+  CJxBaseDialog* dialog = nullptr;
+  switch (kind) {
+    case DialogKind::kSetting: {
+      m_pSettingDlg.reset(new (std::nothrow) CDownSettingDialog());
+      if (!m_pSettingDlg) break;
+      m_pSettingDlg->m_strSource = source;
+      m_pSettingDlg->m_pSongList = &songs;
+      m_pSettingDlg->m_pChannel = this;
+      if (list_request && rows) m_pSettingDlg->SetListRequest(true, *list_request, *rows);
+      dialog = m_pSettingDlg.get();
+      break;
+    }
+    case DialogKind::kSingleSong: {
+      m_pSingleSongDlg.reset(new (std::nothrow) CDownSingleSongDialog());
+      if (!m_pSingleSongDlg) break;
+      m_pSingleSongDlg->m_strSource = source;
+      m_pSingleSongDlg->m_pSongList = &songs;
+      m_pSingleSongDlg->m_pChannel = this;
+      if (mv) m_pSingleSongDlg->m_nDownSongType = 4;
+      dialog = m_pSingleSongDlg.get();
+      break;
+    }
+    case DialogKind::kMultiSong: {
+      m_pMultiSongDlg.reset(new (std::nothrow) CDownMultiSongDialog());
+      if (!m_pMultiSongDlg) break;
+      m_pMultiSongDlg->m_strSource = source;
+      m_pMultiSongDlg->m_pSongList = &songs;
+      m_pMultiSongDlg->m_pChannel = this;
+      dialog = m_pMultiSongDlg.get();
+      break;
+    }
+  }
+  LogABActMsg("ENTRY_DOWNLOAD", nullptr);
+  if (dialog) RunModal(dialog, frame ? frame->GetMainWnd() : nullptr);
+
+  if (frame) frame->SetModalFlag(false);
+  if (radio) radio->SetModalFlag(false);
+}
+
+void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
+                                         const std::string& source, bool mv) {
+  if (songs.size() == 1 && songs.front()) {
+    CSongInfoBase* task = nullptr;
+    const int state = GetSongDownloadState(songs.front(), task);
+    if (state != 0 && task) {
+      IDownloadData* download = host::Download();
+      if (state == 1 && reveal) {
+        if (IMainFrame* frame = host::MainFrame()) frame->ShowChannel(names::kChannelId, "");
+        if (download) {
+          if (CSongListBase* holder = task->GetParent()) download->ShowSongList(holder->GetName());
+          download->SelectTask(task, true);
+        }
+        return;
+      }
+      if (!source.empty() && download) download->SetTaskSource(task, source);
+      CAlreadDownDialog bubble;
+      bubble.SetSong(songs.front());
+      bubble.SetState(state);
+      bubble.SetHasSource(!source.empty());
+      IMainFrame* frame = host::MainFrame();
+      bubble.ShowModalDlg(frame ? frame->GetDialogParentWnd() : nullptr, true);
+      return;
+    }
+  }
+  OpenDownloadDialog(songs, source, mv, nullptr, nullptr);
+}
+
+void CDownloadChannel::OnDownloadSongs(const SongList& songs, int reveal,
+                                       const std::string& source) {
+  OnDownloadRequest(songs, reveal, source, false);
+}
+
+void CDownloadChannel::OnDownloadSongsEx(const SongList& songs, int reveal,
+                                         const std::string& source, int mv) {
+  OnDownloadRequest(songs, reveal, source, mv != 0);
+}
+
+void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& rows,
+                                           bool keep_label) {
+  IDownloadData* download = host::Download();
+  if (!download) return;
+  SongList found;
+  download->GetSongsAt(list, rows, found, 5);
+  std::vector<std::unique_ptr<CSongInfoBase>> copies;
+  std::string label;
+  for (CSongInfoBase* song : found) {
+    if (!song) continue;
+    std::unique_ptr<CSongInfoBase> copy(song->Clone());
+    if (!copy->GetLabel().empty()) {
+      if (keep_label) {
+        label = copy->GetLabel();
+      } else {
+        copy->SetLabel("");
+        copy->SetLocalRes(nullptr);
+      }
+    }
+    copy->SetSign(Sign(), -1);
+    copies.push_back(std::move(copy));
+  }
+  SongList songs;
+  for (const auto& copy : copies) songs.push_back(copy.get());
+  OpenDownloadDialog(songs, label, false, &list, &rows);
+}
+
+void CDownloadChannel::ShowShutDownCountdown() {
+  CShutDownTipDialog countdown;
+  countdown.ShowModalDlg(nullptr, false);
+}
+
+void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
+                                          const SongSet& failed, int elapsed_seconds) {
+  if (kind != 0) return;
+  if (ReadShowDownType() == 2) {
+    ShowShutDownCountdown();
+    return;
+  }
+  IMainFrame* frame = host::MainFrame();
+  if (finished.empty() || !frame || frame->GetWindowMode() != 4) return;
+  DisposeDialog(m_pFinishTip);
+  m_pFinishTip.reset(new (std::nothrow) CFinishTipDialog());
+  if (!m_pFinishTip) return;
+  m_pFinishTip->SetFinishData(finished, failed, elapsed_seconds);
+  m_pFinishTip->Create(nullptr, "", 0, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME, 0, 0, 0, 0);
+  m_pFinishTip->ShowWindow(true, true);
+}
+
+void CDownloadChannel::OnAppExitQuery() {
+  IDownloadData* download = host::Download();
+  if ((download && download->IsDownloadIdle() != 0) ||
+      host::ConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit, false)) {
+    host::SetConfigBool(names::kSectionSetting, names::kKeyIsExitWhenDowning, true);
+    return;
+  }
+  if (m_bExitTipOpen) {
+    host::SetConfigBool(names::kSectionSetting, names::kKeyIsExitWhenDowning, false);
+    return;
+  }
+  CExitTipDialog tip(this);
+  tip.ShowModalDlg(GetDialogOwner(), true);
+}
+
+void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
+  if (code == kShutDownOpenSettings) {
+    DisposeDialog(m_pShutDownSetting);
+    m_pShutDownSetting.reset(new (std::nothrow) CShutDownSettingDialog());
+    if (m_pShutDownSetting) RunModal(m_pShutDownSetting.get(), GetDialogOwner());
+    return;
+  }
+  if (code == kShutDownShowCountdown && ReadShowDownType() == 1) ShowShutDownCountdown();
+}
+
+void CDownloadChannel::OnVipNotice(int value, std::string text) {
+  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
+             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+}
+
+void CDownloadChannel::OnSongResReady(const SongList& songs) {
+  auto* charge = GetDataAs<IChargeData>(names::kModCharge);
+  const bool charge_enabled = charge && charge->IsChargeEnabled();
+  if (charge_enabled) {
+    if (songs.size() == 1 && m_hSingleSongDlgWnd) {
+      ::SendMessage(m_hSingleSongDlgWnd, WM_SONGRES_READY,
+                    reinterpret_cast<WPARAM>(songs.front()), 0);
+    } else if (songs.size() > 1 && m_hMultiSongDlgWnd) {
+      ::SendMessage(m_hMultiSongDlgWnd, WM_SONGRES_READY, reinterpret_cast<WPARAM>(&songs), 0);
+    }
+    return;
+  }
+  if (songs.size() == 1 && m_hSettingDlgWnd) {
+    ::SendMessage(m_hSettingDlgWnd, WM_SONGRES_READY, reinterpret_cast<WPARAM>(songs.front()), 0);
+  }
+}
+
+void CDownloadChannel::OnScanFinish(int added) {
+  if (added <= 0) return;
+  if (host::ConfigBool(names::kSectionLocalLib, names::kKeyIsTipRecoTip, false)) return;
+  CRecoTipDialog tip;
+  tip.SetAddedCount(added);
+  tip.ShowModalDlg(host::MainWnd(), true);
+}

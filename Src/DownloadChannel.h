@@ -1,0 +1,148 @@
+// The download channel: the one object that the module's entry creates. It
+// announces itself to the main frame, builds the pages the first time it is
+// shown, keeps their page views aligned with the window, opens the dialogs
+// that answer download requests and the notices around downloads, and tears
+// the pages down when the main frame closes.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "IChannel.h"
+#include "IDownloadDataObserver.h"
+#include "ILocalMusicDataObserver.h"
+#include "IMainFrameObserver.h"
+#include "IVIPDataObserver.h"
+#include "WinDefs.h"
+#include "ui/UIDefs.h"
+
+class CAlreadDownDialog;
+class CDownloadArea;
+class CDownloadEmptyWnd;
+class CDownloadedEmptyWnd;
+class CDownloadingList;
+class CDownMultiSongDialog;
+class CDownSettingDialog;
+class CDownSingleSongDialog;
+class CFinishTipDialog;
+class CJxBaseDialog;
+class CLocalArrangeList;
+class CLocalEmptyWnd;
+class CLocalMusicList;
+class CLocalMusicOpWnd;
+class CLocalMusicTitleWnd;
+class CRecentDownedList;
+class CShutDownSettingDialog;
+
+class CDownloadChannel : public IChannel,
+                         public INotifyUI,
+                         public IDialogBuilderCallback,
+                         public IDownloadDataObserver,
+                         public ILocalMusicDataObserver,
+                         public IMainFrameObserver {
+ public:
+  static constexpr UINT_PTR kChannelTimerId = 1002;
+  static constexpr UINT kChannelTimerPeriodMs = 100;
+
+  CDownloadChannel();
+  CDownloadChannel(const CDownloadChannel&) = delete;
+  CDownloadChannel& operator=(const CDownloadChannel&) = delete;
+  ~CDownloadChannel() override;
+
+  // The main window when it is on screen and its mode allows owned dialogs.
+  HWND GetDialogOwner();
+
+  // IChannel:
+  void Activate() override;
+  void Deactivate() override;
+  bool IsEnabled() override { return true; }
+  void Refresh() override {}
+  int GetChannelId() override;
+  std::string GetTitle() override { return "下载"; }
+  std::string GetName() override { return "download"; }
+
+  // INotifyUI:
+  void Notify(TNotifyUI& msg) override;
+  // IDialogBuilderCallback:
+  CControlUI* CreateControl(const std::string& class_name) override { return nullptr; }
+
+  // IDownloadDataObserver:
+  void OnDownloadSongs(const SongList& songs, int reveal, const std::string& source) override;
+  void OnDownloadListSongs(const std::string& list, const Rows& rows, bool keep_label) override;
+  void OnDownloadSongsEx(const SongList& songs, int reveal, const std::string& source,
+                         int mv) override;
+  void OnAllTasksFinished(int kind, const SongSet& finished, const SongSet& failed,
+                          int elapsed_seconds) override;
+  void OnAppExitQuery() override;
+  void OnShutDownNotify(ShutDownNotifyCode code) override;
+  void OnVipNotice(int value, std::string text) override;
+  void OnSongResReady(const SongList& songs) override;
+  // ILocalMusicDataObserver:
+  void OnScanFinish(int added) override;
+  // IMainFrameObserver:
+  void OnMainFrameActivate(int value) override;
+  void OnMainFrameClose() override;
+
+  // Written by the dialogs when their windows are initialised or closed.
+  HWND m_hSettingDlgWnd = nullptr;
+  HWND m_hSingleSongDlgWnd = nullptr;
+  HWND m_hMultiSongDlgWnd = nullptr;
+  // True while an exit tip exists.
+  bool m_bExitTipOpen = false;
+
+  CDownloadingList* downloading_list_for_testing() const { return m_pDownloadingList; }
+  CRecentDownedList* downloaded_list_for_testing() const { return m_pRecentDownedList; }
+  CDownSingleSongDialog* single_song_dialog_for_testing() const { return m_pSingleSongDlg.get(); }
+  CDownMultiSongDialog* multi_song_dialog_for_testing() const { return m_pMultiSongDlg.get(); }
+  CDownSettingDialog* setting_dialog_for_testing() const { return m_pSettingDlg.get(); }
+  CFinishTipDialog* finish_tip_for_testing() const { return m_pFinishTip.get(); }
+  CShutDownSettingDialog* shutdown_settings_for_testing() const { return m_pShutDownSetting.get(); }
+  bool pages_pending_for_testing() const { return m_bPagesPending; }
+
+ private:
+  enum class DialogKind { kSetting, kSingleSong, kMultiSong };
+
+  static void ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  void CreatePages();
+  void DeletePages();
+  void ChooseFirstPage();
+  void SendSelectedPage(int message);
+  void RestorePlannedShutdown();
+
+  // Opens the download dialog of the right kind for `songs`, modally.
+  void OpenDownloadDialog(const SongList& songs, const std::string& source, bool mv,
+                          const std::string* list_request, const Rows* rows);
+  void OnDownloadRequest(const SongList& songs, int reveal, const std::string& source, bool mv);
+  // Closes an earlier dialog; frees it now, or once its modal run returns.
+  template <typename Dialog>
+  void DisposeDialog(std::unique_ptr<Dialog>& dialog);
+  void RunModal(CJxBaseDialog* dialog, HWND owner);
+  void ShowShutDownCountdown();
+  void UnregisterObservers();
+
+  bool m_bPagesPending = true;
+  std::unique_ptr<CDownSettingDialog> m_pSettingDlg;
+  std::unique_ptr<CDownSingleSongDialog> m_pSingleSongDlg;
+  std::unique_ptr<CDownMultiSongDialog> m_pMultiSongDlg;
+  CRecentDownedList* m_pRecentDownedList = nullptr;
+  CDownloadingList* m_pDownloadingList = nullptr;
+  CLocalArrangeList* m_pLocalArrangeList = nullptr;
+  CLocalMusicList* m_pLocalMusicList = nullptr;
+  CLocalMusicOpWnd* m_pLocalMusicOpWnd = nullptr;
+  std::unique_ptr<CFinishTipDialog> m_pFinishTip;
+  std::unique_ptr<CShutDownSettingDialog> m_pShutDownSetting;
+  CLocalMusicTitleWnd* m_pLocalMusicTitleWnd = nullptr;
+  CDownloadEmptyWnd* m_pDownloadEmptyWnd = nullptr;
+  CDownloadedEmptyWnd* m_pDownloadedEmptyWnd = nullptr;
+  CLocalEmptyWnd* m_pLocalEmptyWnd = nullptr;
+  CDownloadArea* m_pDownloadArea = nullptr;
+
+  bool registered_ = false;
+  bool tab_notifier_added_ = false;
+  HWND timer_wnd_ = nullptr;
+  // Dialogs whose modal run is on the stack, and those closed meanwhile.
+  std::set<CJxBaseDialog*> running_dialogs_;
+  std::vector<std::unique_ptr<CJxBaseDialog>> retired_dialogs_;
+};

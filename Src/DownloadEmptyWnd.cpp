@@ -1,0 +1,4 @@
+#include "DownloadEmptyWnd.h"
+
+CDownloadEmptyWnd::CDownloadEmptyWnd() = default;
+CDownloadEmptyWnd::~CDownloadEmptyWnd() = default;

@@ -1,0 +1,4 @@
+#include "DownloadedEmptyWnd.h"
+
+CDownloadedEmptyWnd::CDownloadedEmptyWnd() = default;
+CDownloadedEmptyWnd::~CDownloadedEmptyWnd() = default;

@@ -1,0 +1,45 @@
+#include "DownloadingIcon.h"
+
+#include "HostAccess.h"
+#include "ui/Button.h"
+
+CDownloadingIcon& CDownloadingIcon::Instance() {
+  static CDownloadingIcon icon;
+  icon.EnsureRegistered();
+  return icon;
+}
+
+void CDownloadingIcon::EnsureRegistered() {
+  IMessageManager* manager = AfxGetMessageManager();
+  if (!manager || manager->IsRegistered(names::kObsDownload, this)) return;
+  manager->RegisterObserver(names::kObsDownload, this, names::kObserverKind);
+  badge = nullptr;
+}
+
+CDownloadingIcon::~CDownloadingIcon() {
+  // At process end the manager it registered with may be gone already.
+  IMessageManager* manager = AfxGetMessageManager();
+  if (manager && manager->IsRegistered(names::kObsDownload, this))
+    manager->UnregisterObserver(names::kObsDownload, this);
+}
+
+void CDownloadingIcon::OnTaskStateChanged(const std::string& list, int row) {
+  if (!badge) badge = host::FindMainControlAs<CButtonUI>("downingnum", "Button");
+}
+
+void CDownloadingIcon::OnDownloadingCountChanged(int running, int waiting) {
+  if (!badge) return;
+  const int count = running + waiting;
+  if (count == 0) {
+    badge->SetVisible(false);
+    return;
+  }
+  const int shown = (count >= 1 && count <= 9) ? count : 10;
+  badge->SetBkImage("icon_tool_AddToolBtn_" + std::to_string(shown) + ".png");
+  badge->SetVisible(true);
+}
+
+void CDownloadingIcon::OnAllTasksFinished(int kind, const SongSet& finished,
+                                          const SongSet& failed, int elapsed_seconds) {
+  if (badge) badge->SetVisible(false);
+}

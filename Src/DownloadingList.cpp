@@ -1,0 +1,4 @@
+#include "DownloadingList.h"
+
+CDownloadingList::CDownloadingList() = default;
+CDownloadingList::~CDownloadingList() = default;

@@ -1,0 +1,8 @@
+// Placeholder of the page CDownloadingList; its page brings the behaviour.
+#pragma once
+
+class CDownloadingList {
+ public:
+  CDownloadingList();
+  ~CDownloadingList();
+};

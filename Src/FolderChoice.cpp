@@ -1,0 +1,40 @@
+#include "FolderChoice.h"
+
+#include "ModuleNames.h"
+#include "jxlib/Path.h"
+#include "os/OsServices.h"
+#include "os/Window.h"
+
+namespace {
+
+constexpr const char* kMusicFileFilter =
+    "所有音频文件 |*.AC3;*.APE;*.CDA;*.FLAC;*.M4A;*.MP1;*.MP2;*.MP3;*.OGG;*.RMP;*.TTA;*.WAV;*.WMA|"
+    "AC3 音频文件(*.ac3)|*.AC3|APE 无损音频文件(*.ape)|*.APE|CDA 数字音轨文件(*.cda)|*.CDA|"
+    "FLAC 无损音频文件(*.flac)|*.FLAC|MP4 音频文件(*.m4a)|*.M4A|"
+    "MP3 音频文件(*.mp1;*.mp2;*.mp3)|*.mp1;*.mp2;*.mp3|OGG 音频文件(*.ogg)|*.OGG|"
+    "TTA 音频文件(*.tta)|*.TTA|WAV 音频文件(*.wav)|*.WAV|WMA 音频文件(*.wma)|*.WMA||"
+    "所有文件 (*.*)|*.*||";
+
+}  // namespace
+
+std::string BrowseForSaveFolder(HWND owner, const std::string& title) {
+  os::FolderPickResult pick = os::Backend().BrowseForFolder(owner, title);
+  if (pick.cancelled) return "";
+  if (pick.path.empty()) {
+    MessageBoxA(owner, "没有选中一个本地目录, 请重新选择", names::kMessageBoxTitle, MB_OK);
+    return "";
+  }
+  return Dir::ConfirmDirectory(pick.path);
+}
+
+std::vector<std::string> SelectMusicFiles(const std::string& start_folder) {
+  return os::Backend().PickFiles(GetActiveWindow(), start_folder, kMusicFileFilter);
+}
+
+std::string ShortenPathForDisplay(const std::string& path) {
+  if (path.size() < 4) return path;
+  std::string trimmed = path;
+  if (trimmed.back() == '\\' || trimmed.back() == '/') trimmed.pop_back();
+  const char separator = Dir::SeparatorOf(path);
+  return trimmed.substr(0, 3) + "..." + separator + Dir::GetShortFileName(trimmed);
+}

@@ -1,0 +1,4 @@
+#include "LocalArrangeList.h"
+
+CLocalArrangeList::CLocalArrangeList() = default;
+CLocalArrangeList::~CLocalArrangeList() = default;

@@ -1,0 +1,4 @@
+#include "LocalEmptyWnd.h"
+
+CLocalEmptyWnd::CLocalEmptyWnd() = default;
+CLocalEmptyWnd::~CLocalEmptyWnd() = default;

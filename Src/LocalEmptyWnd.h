@@ -1,0 +1,8 @@
+// Placeholder of the page CLocalEmptyWnd; its page brings the behaviour.
+#pragma once
+
+class CLocalEmptyWnd {
+ public:
+  CLocalEmptyWnd();
+  ~CLocalEmptyWnd();
+};

@@ -1,0 +1,4 @@
+#include "LocalMusicList.h"
+
+CLocalMusicList::CLocalMusicList() = default;
+CLocalMusicList::~CLocalMusicList() = default;

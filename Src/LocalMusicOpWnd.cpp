@@ -1,0 +1,4 @@
+#include "LocalMusicOpWnd.h"
+
+CLocalMusicOpWnd::CLocalMusicOpWnd() = default;
+CLocalMusicOpWnd::~CLocalMusicOpWnd() = default;

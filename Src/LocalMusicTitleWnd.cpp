@@ -1,0 +1,4 @@
+#include "LocalMusicTitleWnd.h"
+
+CLocalMusicTitleWnd::CLocalMusicTitleWnd() = default;
+CLocalMusicTitleWnd::~CLocalMusicTitleWnd() = default;

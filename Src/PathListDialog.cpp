@@ -1,0 +1,4 @@
+#include "PathListDialog.h"
+
+CPathListDialog::CPathListDialog() = default;
+CPathListDialog::~CPathListDialog() = default;

@@ -1,0 +1,4 @@
+#include "RecentDownedList.h"
+
+CRecentDownedList::CRecentDownedList() = default;
+CRecentDownedList::~CRecentDownedList() = default;

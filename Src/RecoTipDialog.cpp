@@ -1,0 +1,4 @@
+#include "RecoTipDialog.h"
+
+CRecoTipDialog::CRecoTipDialog() = default;
+CRecoTipDialog::~CRecoTipDialog() = default;

@@ -1,0 +1,4 @@
+#include "ShutDownSettingDialog.h"
+
+CShutDownSettingDialog::CShutDownSettingDialog() = default;
+CShutDownSettingDialog::~CShutDownSettingDialog() = default;

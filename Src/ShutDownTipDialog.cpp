@@ -1,0 +1,4 @@
+#include "ShutDownTipDialog.h"
+
+CShutDownTipDialog::CShutDownTipDialog() = default;
+CShutDownTipDialog::~CShutDownTipDialog() = default;

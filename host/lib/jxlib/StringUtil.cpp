@@ -1,0 +1,99 @@
+#include "jxlib/StringUtil.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsTrimmed(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+std::string Str2Lower(std::string text) {
+  for (char& c : text)
+    c = AsciiLower(c);
+  return text;
+}
+
+std::string Str2Upper(std::string text) {
+  for (char& c : text)
+    c = AsciiUpper(c);
+  return text;
+}
+
+std::string TrimString(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsTrimmed(text[begin]))
+    ++begin;
+  while (end > begin && IsTrimmed(text[end - 1]))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string StringFormat(const char* format, ...) {
+  if (!format)
+    return std::string();
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string result;
+  if (length > 0) {
+    result.resize(static_cast<size_t>(length));
+    std::vsnprintf(result.data(), result.size() + 1, format, args);
+  }
+  va_end(args);
+  return result;
+}
+
+std::vector<std::string> SplitString(const std::string& text, const std::string& separator) {
+  std::vector<std::string> fields;
+  if (text.empty())
+    return fields;
+  if (separator.empty()) {
+    fields.push_back(text);
+    return fields;
+  }
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t found = text.find(separator, start);
+    if (found == std::string::npos) {
+      fields.push_back(text.substr(start));
+      break;
+    }
+    fields.push_back(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+  return fields;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  if (prefix.size() > text.size())
+    return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i]))
+      return false;
+  }
+  return true;
+}
+
+bool ContainsText(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}

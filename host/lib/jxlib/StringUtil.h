@@ -1,0 +1,27 @@
+// String helpers of the host's utility library.
+//
+// Case changes touch only ASCII letters, so UTF-8 and GBK texts pass through
+// unchanged apart from their ASCII parts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::string Str2Lower(std::string text);
+std::string Str2Upper(std::string text);
+
+// Removes spaces, tabs, CR and LF at both ends.
+std::string TrimString(const std::string& text);
+
+// printf-style formatting of any length.
+std::string StringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Splits at every occurrence of `separator`. Empty fields between separators
+// count; a trailing separator adds no empty last field; an empty text gives
+// no fields. An empty separator gives the whole text as one field.
+std::vector<std::string> SplitString(const std::string& text, const std::string& separator);
+
+bool StartsWith(const std::string& text, const std::string& prefix);
+// Compares ASCII letters without case.
+bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+bool ContainsText(const std::string& text, const std::string& part);

@@ -1,0 +1,146 @@
+#include "ui/Container.h"
+
+#include <algorithm>
+
+#include "ui/Attributes.h"
+#include "ui/Canvas.h"
+
+CContainerUI::~CContainerUI() {
+  std::vector<CControlUI*> items;
+  items.swap(items_);
+  for (CControlUI* item : items) {
+    item->SetParent(nullptr);
+    delete item;
+  }
+}
+
+void* CContainerUI::GetInterface(const std::string& name) {
+  if (name == "Container") return static_cast<CContainerUI*>(this);
+  return CControlUI::GetInterface(name);
+}
+
+bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+
+bool CContainerUI::AddAt(CControlUI* control, int index) {
+  if (!control || index < 0 || index > GetCount()) return false;
+  control->SetParent(this);
+  control->SetManager(manager_);
+  items_.insert(items_.begin() + index, control);
+  RelayoutIfPlaced();
+  return true;
+}
+
+bool CContainerUI::Remove(CControlUI* control) {
+  if (!Detach(control)) return false;
+  delete control;
+  return true;
+}
+
+bool CContainerUI::Detach(CControlUI* control) {
+  auto it = std::find(items_.begin(), items_.end(), control);
+  if (it == items_.end()) return false;
+  items_.erase(it);
+  control->SetParent(nullptr);
+  Invalidate();
+  RelayoutIfPlaced();
+  return true;
+}
+
+void CContainerUI::RemoveAll() {
+  std::vector<CControlUI*> items;
+  items.swap(items_);
+  for (CControlUI* item : items) {
+    item->SetParent(nullptr);
+    delete item;
+  }
+  Invalidate();
+}
+
+CControlUI* CContainerUI::GetItemAt(int index) const {
+  return index >= 0 && index < GetCount() ? items_[index] : nullptr;
+}
+
+int CContainerUI::GetItemIndex(CControlUI* control) const {
+  auto it = std::find(items_.begin(), items_.end(), control);
+  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void CContainerUI::SetPos(const RECT& rect) {
+  bool resized = UpdatePos(rect);
+  LayoutChildren();
+  if (resized) SendNotify("size");
+}
+
+void CContainerUI::LayoutChildren() {
+  RECT content = ContentRect();
+  for (CControlUI* child : items_) {
+    if (child->IsFloat()) {
+      PlaceFloat(child);
+      continue;
+    }
+    if (!child->IsOwnVisible()) continue;
+    const RECT& padding = child->GetPadding();
+    RECT place{content.left + padding.left, content.top + padding.top,
+               content.right - padding.right, content.bottom - padding.bottom};
+    if (child->GetFixedWidth() > 0) place.right = place.left + child->GetFixedWidth();
+    if (child->GetFixedHeight() > 0) place.bottom = place.top + child->GetFixedHeight();
+    child->SetPos(place);
+  }
+}
+
+void CContainerUI::SetAttribute(const std::string& name, const std::string& value) {
+  if (name == "inset") {
+    SetInset(ui::ParseRect(value));
+  } else if (name == "childpadding") {
+    SetChildPadding(ui::ParseInt(value));
+  } else {
+    CControlUI::SetAttribute(name, value);
+  }
+}
+
+void CContainerUI::SetManager(CPaintManagerUI* manager) {
+  CControlUI::SetManager(manager);
+  for (CControlUI* item : items_) item->SetManager(manager);
+}
+
+void CContainerUI::PaintChildren(ICanvas& canvas) {
+  if (items_.empty()) return;
+  canvas.PushClip(pos_);
+  for (CControlUI* item : items_) {
+    if (item->IsOwnVisible()) item->DoPaint(canvas);
+  }
+  canvas.PopClip();
+}
+
+CControlUI* CContainerUI::FindControlAt(POINT point) {
+  if (!visible_ || !PtInRect(pos_, point)) return nullptr;
+  // Later children paint over earlier ones, so they are hit first.
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if (CControlUI* found = (*it)->FindControlAt(point)) return found;
+  }
+  return this;
+}
+
+CControlUI* CContainerUI::FindControl(const std::string& name) {
+  if (CControlUI* self = CControlUI::FindControl(name)) return self;
+  if (name.empty()) return nullptr;
+  for (CControlUI* item : items_) {
+    if (CControlUI* found = item->FindControl(name)) return found;
+  }
+  return nullptr;
+}
+
+void CContainerUI::RelayoutIfPlaced() {
+  if (RectWidth(pos_) > 0 || RectHeight(pos_) > 0) Relayout();
+}
+
+RECT CContainerUI::ContentRect() const {
+  return RECT{pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right,
+              pos_.bottom - inset_.bottom};
+}
+
+void CContainerUI::PlaceFloat(CControlUI* child) {
+  const RECT& offset = child->GetFloatPos();
+  child->SetPos(RECT{pos_.left + offset.left, pos_.top + offset.top, pos_.left + offset.right,
+                     pos_.top + offset.bottom});
+}

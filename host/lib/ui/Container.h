@@ -1,0 +1,59 @@
+// A control that owns child controls and lays them out. The base lays out
+// children over its whole rectangle (floats at their given positions).
+// Layouts send "size" when their size changes, after their children are
+// placed.
+#pragma once
+
+#include <vector>
+
+#include "ui/Control.h"
+
+class CContainerUI : public CControlUI {
+ public:
+  CContainerUI() = default;
+  ~CContainerUI() override;
+
+  std::string GetClass() const override { return "Container"; }
+  void* GetInterface(const std::string& name) override;
+
+  // Takes ownership.
+  virtual bool Add(CControlUI* control);
+  virtual bool AddAt(CControlUI* control, int index);
+  // Deletes the control.
+  virtual bool Remove(CControlUI* control);
+  virtual void RemoveAll();
+  // Takes the control out without deleting it; the caller owns it then.
+  virtual bool Detach(CControlUI* control);
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  CControlUI* GetItemAt(int index) const;
+  int GetItemIndex(CControlUI* control) const;
+
+  int GetChildPadding() const { return child_padding_; }
+  void SetChildPadding(int padding) { child_padding_ = padding; }
+  const RECT& GetInset() const { return inset_; }
+  void SetInset(const RECT& inset) { inset_ = inset; }
+
+  void SetPos(const RECT& rect) override;
+  void SetAttribute(const std::string& name, const std::string& value) override;
+  void SetManager(CPaintManagerUI* manager) override;
+  CControlUI* FindControlAt(POINT point) override;
+  CControlUI* FindControl(const std::string& name) override;
+
+  // Lays the children out again inside the current rectangle.
+  void Relayout() { SetPos(pos_); }
+
+ protected:
+  // The rectangle inside the inset.
+  RECT ContentRect() const;
+  // Floats sit at their float position from the container's top-left.
+  void PlaceFloat(CControlUI* child);
+  // Lays the children out in the content rectangle.
+  virtual void LayoutChildren();
+  // Relayout, once layout has given the container a rectangle.
+  void RelayoutIfPlaced();
+  void PaintChildren(ICanvas& canvas) override;
+
+  std::vector<CControlUI*> items_;
+  int child_padding_ = 0;
+  RECT inset_;
+};

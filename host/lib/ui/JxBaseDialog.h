@@ -1,0 +1,69 @@
+// The host's skinned dialog base: loads its skin from a file, answers the
+// skin-style query, routes notifications of its controls to Notify, and
+// dispatches window messages to OnCreate, OnClose, OnTimer, OnSysCommand.
+// WM_CLOSE destroys the window after OnClose; WM_SIZE lays the skin out at
+// the new client size.
+#pragma once
+
+#include <string>
+
+#include "ui/Control.h"
+#include "ui/PaintManager.h"
+#include "ui/UIDefs.h"
+#include "ui/WindowWnd.h"
+
+class IDialogBuilderCallback;
+
+class ISkinImplementer {
+ public:
+  virtual std::string GetSkinStyle() = 0;
+
+ protected:
+  virtual ~ISkinImplementer() = default;
+};
+
+class CJxBaseDialog : public CWindowWnd, public INotifyUI, public ISkinImplementer {
+ public:
+  CJxBaseDialog();
+  ~CJxBaseDialog() override;
+
+  // The skin file (a path with either separator) and its builder callback.
+  void SetSkinFile(const std::string& path, IDialogBuilderCallback* callback = nullptr);
+  const std::string& GetSkinFile() const { return skin_file_; }
+
+  // Creates the window when needed and shows it; with `modal` runs a nested
+  // loop until it is destroyed. Returns the modal result.
+  UINT ShowModalDlg(HWND owner, bool modal);
+
+  CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
+  CControlUI* FindControl(const std::string& name) const;
+  template <typename T>
+  T* FindControlAs(const std::string& name, const std::string& interface_name) const;
+
+  // ISkinImplementer:
+  std::string GetSkinStyle() override { return "PopWnd"; }
+  // INotifyUI:
+  void Notify(TNotifyUI& msg) override {}
+  // CWindowWnd:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ protected:
+  // Loads the skin into the paint manager; 0 on success.
+  virtual LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
+  virtual LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
+  virtual LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
+  virtual LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
+
+  CPaintManagerUI m_PaintManager;
+
+ private:
+  std::string skin_file_;
+  IDialogBuilderCallback* builder_callback_ = nullptr;
+};
+
+template <typename T>
+T* CJxBaseDialog::FindControlAs(const std::string& name,
+                                const std::string& interface_name) const {
+  CControlUI* control = FindControl(name);
+  return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
+}

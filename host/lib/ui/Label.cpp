@@ -1,0 +1,51 @@
+#include "ui/Label.h"
+
+#include "ui/Attributes.h"
+#include "ui/Canvas.h"
+
+namespace {
+
+constexpr DWORD kDefaultTextColor = 0xFF000000;
+constexpr UINT kHorizontalAlign = DT_LEFT | DT_CENTER | DT_RIGHT;
+
+}  // namespace
+
+void* CLabelUI::GetInterface(const std::string& name) {
+  if (name == "Label") return static_cast<CLabelUI*>(this);
+  return CControlUI::GetInterface(name);
+}
+
+void CLabelUI::SetAttribute(const std::string& name, const std::string& value) {
+  if (name == "align") {
+    text_style_ &= ~kHorizontalAlign;
+    if (value == "center") text_style_ |= DT_CENTER;
+    if (value == "right") text_style_ |= DT_RIGHT;
+  } else if (name == "valign") {
+    if (value == "center") {
+      text_style_ |= DT_VCENTER;
+    } else {
+      text_style_ &= ~DT_VCENTER;
+    }
+  } else if (name == "endellipsis") {
+    if (ui::ParseBool(value)) {
+      text_style_ |= DT_END_ELLIPSIS;
+    } else {
+      text_style_ &= ~DT_END_ELLIPSIS;
+    }
+  } else if (name == "textpadding") {
+    SetTextPadding(ui::ParseRect(value));
+  } else {
+    CControlUI::SetAttribute(name, value);
+  }
+}
+
+void CLabelUI::PaintText(ICanvas& canvas) {
+  if (text_.empty()) return;
+  DrawTextInPos(canvas, text_, text_color_ != 0 ? text_color_ : kDefaultTextColor);
+}
+
+void CLabelUI::DrawTextInPos(ICanvas& canvas, const std::string& text, DWORD argb) {
+  RECT rect{pos_.left + text_padding_.left, pos_.top + text_padding_.top,
+            pos_.right - text_padding_.right, pos_.bottom - text_padding_.bottom};
+  canvas.DrawText(text, rect, font_, argb, text_style_);
+}

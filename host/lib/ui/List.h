@@ -1,0 +1,168 @@
+// The list control.
+//
+// OVERVIEW
+// A list has a header whose items are its columns, and rows of
+// CListElementUI that carry no data: an IListRenderCallbackUI draws each
+// row from its index, and only the rows in view are ever laid out or drawn.
+// Rows have one height ("itemheight"); the scroll position is in pixels.
+//
+// Selection is a list of indices in the order they were selected; a
+// check-box column keeps one checked flag per row and a header check.
+// Pointer and key events on rows go to an IListEventCallbackUI; the list
+// itself selects on presses and sends "itemselect", "menu" (right press,
+// ptMouse in list coordinates), "itemcheck" (wParam checked, lParam row) and
+// "itemeditorkillfocus".
+//
+// Repainting one row invalidates only that row's rectangle, so a progress
+// message costs the same whatever the number of rows.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ui/Container.h"
+#include "ui/ListItemEditor.h"
+
+class CListHeaderUI;
+class CListElementUI;
+
+class CListUI : public CContainerUI {
+ public:
+  CListUI();
+  ~CListUI() override;
+
+  std::string GetClass() const override { return "List"; }
+  void* GetInterface(const std::string& name) override;
+
+  CListHeaderUI* GetHeader() const { return header_; }
+  // Columns from the header items' rectangles.
+  const TListInfoUI* GetListInfo();
+
+  // Rows (items of the container).
+  bool Add(CControlUI* control) override;
+  bool Remove(CControlUI* control) override;
+  void RemoveAll() override;
+  // Removes and deletes the last row.
+  void RemoveLast();
+
+  void SetListRenderCallback(IListRenderCallbackUI* callback) { render_ = callback; }
+  IListRenderCallbackUI* GetListRenderCallback() const { return render_; }
+  void SetListEventCallback(IListEventCallbackUI* callback) { events_ = callback; }
+  IListEventCallbackUI* GetListEventCallback() const { return events_; }
+
+  void SetItemHeight(int height) { item_height_ = height; }
+  int GetItemHeight() const { return item_height_; }
+  RECT GetItemRect(int index) const;
+  // Row and column under a point (window coordinates); -1 when none.
+  int HitTestRow(POINT point) const;
+  int HitTestColumn(POINT point);
+
+  // Selection.
+  void SetMultiSelect(bool multi) { multi_select_ = multi; }
+  bool IsMultiSelect() const { return multi_select_; }
+  int GetCurSel() const;
+  const std::vector<int>& GetSelectedIndices() const { return selected_; }
+  bool IsSelected(int index) const;
+  // Replaces the selection by one row; sends "itemselect" when told.
+  bool SelectItem(int index, bool send_notify = true);
+  // Adds a row to the selection (multi-selection only).
+  bool SelectMultiItem(int index, bool send_notify = true);
+  void SetSelectedIndices(const std::vector<int>& indices, bool send_notify = false);
+  void UnSelectAllItems();
+
+  int GetHotIndex() const { return hot_; }
+  void SetHotIndex(int index);
+
+  // Check-box column.
+  void SetShowCheckBox(bool show);
+  bool IsShowCheckBox() const { return show_check_; }
+  void SetItemCheck(int index, bool checked);
+  bool GetItemCheck(int index) const;
+  void SetAllItemsCheck(bool checked);
+  // What a click on a row's check box does: toggles and sends "itemcheck".
+  void ClickItemCheck(int index);
+  void SetHeaderCheck(bool checked);
+  bool GetHeaderCheck() const;
+  void SetHeaderCheckVisible(bool visible);
+
+  void SetSelectedItemBkColor(DWORD argb) { selected_bk_ = argb; }
+  DWORD GetSelectedItemBkColor() const { return selected_bk_; }
+  void SetHotItemBkColor(DWORD argb) { hot_bk_ = argb; }
+  DWORD GetHotItemBkColor() const { return hot_bk_; }
+  void SetItemTextColor(DWORD argb) { info_.dwTextColor = argb; }
+  void SetSelectedItemTextColor(DWORD argb) { info_.dwSelectedTextColor = argb; }
+  void SetAcceptDrop(bool accept) { accept_drop_ = accept; }
+  bool IsAcceptDrop() const { return accept_drop_; }
+
+  // Scrolling.
+  int GetScrollPos() const { return scroll_; }
+  void SetScrollPos(int pixels);
+  void EnsureVisible(int index);
+  // First and one-past-last row in view.
+  std::pair<int, int> GetVisibleRange() const;
+
+  // Repaints one row (only its rectangle, when it is in view) and records
+  // the row; the record keeps the latest rows only.
+  void InvalidateItem(int index);
+  const std::vector<int>& InvalidatedRowsForTesting() const { return invalidated_rows_; }
+  void ClearInvalidatedRowsForTesting() { invalidated_rows_.clear(); }
+
+  CListItemEditorUI* GetItemEditor() { return &editor_; }
+
+  // Routes a row event: the callback's before-hook, the list's own handling
+  // (selection on presses, "menu" on right press), then the callback.
+  void FireItemEvent(int index, TEventUI event);
+  std::string GetItemToolTip(int index, POINT point);
+  bool GetDragData(std::vector<CSongInfoBase*>& songs);
+
+  // Where the check box of a row sits.
+  RECT GetItemCheckRect(int index) const;
+
+  // A header replaces the current one; any other control than a row
+  // (CListElementUI) is refused and stays the caller's.
+  bool AddAt(CControlUI* control, int index) override;
+  bool Detach(CControlUI* control) override;
+  void SetAttribute(const std::string& name, const std::string& value) override;
+  void SetManager(CPaintManagerUI* manager) override;
+  CControlUI* FindControlAt(POINT point) override;
+  CControlUI* FindControl(const std::string& name) override;
+
+  static constexpr char kCheckImage[] = "list_check_normal.png";
+  static constexpr char kCheckedImage[] = "list_check_selected.png";
+
+ protected:
+  // The header and the rows in view.
+  void LayoutChildren() override;
+  // The header, then the rows in view, then the open item editor.
+  void PaintChildren(ICanvas& canvas) override;
+
+ private:
+  RECT BodyRect() const;
+  int HeaderHeight() const;
+  int MaxScroll() const;
+  void LayoutRow(int index);
+  void LayoutVisibleRows();
+  // Repaints a row without recording it.
+  void InvalidateRow(int index);
+  // Takes row `index` out of the rows and the per-row state.
+  CControlUI* TakeRow(int index);
+  void PaintRow(ICanvas& canvas, int index);
+
+  CListHeaderUI* header_ = nullptr;
+  IListRenderCallbackUI* render_ = nullptr;
+  IListEventCallbackUI* events_ = nullptr;
+  TListInfoUI info_;
+  int item_height_ = 45;
+  int header_height_ = 26;
+  bool multi_select_ = false;
+  std::vector<int> selected_;
+  int hot_ = -1;
+  bool show_check_ = false;
+  std::vector<bool> checked_;
+  DWORD selected_bk_ = 0;
+  DWORD hot_bk_ = 0;
+  bool accept_drop_ = false;
+  int scroll_ = 0;
+  std::vector<int> invalidated_rows_;
+  CListItemEditorUI editor_{this};
+};

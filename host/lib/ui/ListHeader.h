@@ -1,0 +1,13 @@
+// The header row of a list: its items give the list's columns.
+#pragma once
+
+#include "ui/HorizontalLayout.h"
+
+class CListHeaderItemUI;
+
+class CListHeaderUI : public CHorizontalLayoutUI {
+ public:
+  std::string GetClass() const override { return "ListHeader"; }
+  void* GetInterface(const std::string& name) override;
+  CListHeaderItemUI* GetHeaderItem(int index) const;
+};

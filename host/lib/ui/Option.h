@@ -1,0 +1,35 @@
+// A button that stays selected; options of one group (per paint manager)
+// select exclusively. A change of selection sends "selectchanged".
+#pragma once
+
+#include "ui/Button.h"
+
+class COptionUI : public CButtonUI {
+ public:
+  ~COptionUI() override;
+  std::string GetClass() const override { return "Option"; }
+  void* GetInterface(const std::string& name) override;
+
+  bool IsSelected() const { return selected_; }
+  // Selecting one option of a group deselects the others of that group
+  // (quietly); this option sends "selectchanged" when its state changed.
+  virtual void Selected(bool selected, bool send_notify = true);
+  const std::string& GetGroup() const { return group_; }
+  void SetGroup(const std::string& group);
+  void SetSelectedImage(const std::string& image) { selected_image_ = image; }
+
+  void SetManager(CPaintManagerUI* manager) override;
+  void SetAttribute(const std::string& name, const std::string& value) override;
+  // Selects the option, then sends "click" and, when it changed,
+  // "selectchanged": a click handler already sees the new state.
+  bool Activate() override;
+
+ protected:
+  // Changes the state (and the group) without notifying; true when changed.
+  bool ApplySelection(bool selected);
+  const std::string& StateImage() const override;
+
+  bool selected_ = false;
+  std::string group_;
+  std::string selected_image_;
+};

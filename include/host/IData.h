@@ -1,0 +1,7 @@
+// The base of every data module that the host registers by name.
+#pragma once
+
+class IData {
+ public:
+  virtual ~IData() = default;
+};
