@@ -1,6 +1,7 @@
 #include "DownloadChannel.h"
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "AlreadDownDialog.h"
@@ -15,6 +16,7 @@
 #include "ExitTipDialog.h"
 #include "FinishTipDialog.h"
 #include "HostAccess.h"
+#include "JxLib/Diagnostics.h"
 #include "LocalArrangeList.h"
 #include "LocalEmptyWnd.h"
 #include "LocalMusicList.h"
@@ -36,25 +38,11 @@ namespace {
 // The one channel of the process, and the timer that keeps page views glued.
 CDownloadChannel* g_channel = nullptr;
 UINT_PTR g_channel_timer = 0;
-
-// Plans less than this far ahead are dropped at start-up.
-constexpr std::int64_t kCountdownLeadSeconds = 30;
+// One plan gets one countdown, however many requests for it arrive.
+bool g_countdown_running = false;
 
 CTabLayoutUI* RightTabs() {
   return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
-}
-
-std::int64_t ReadPlannedTime() {
-  std::int64_t planned = 0;
-  AfxGetConfigManager()->QueryConfigLong(names::kSectionSetting, names::kKeyTimingShutDownTime,
-                                         planned);
-  return planned;
-}
-
-int ReadShowDownType() {
-  int type = 0;
-  AfxGetConfigManager()->GetConfigLong(names::kSectionSetting, names::kKeyShowDownType, type, 0);
-  return type;
 }
 
 template <typename Page>
@@ -96,38 +84,24 @@ CDownloadChannel::CDownloadChannel() {
 CDownloadChannel::~CDownloadChannel() {
   // The host may unload the module without closing the main frame first;
   // nothing may then stay registered on a freed channel.
-  if (tab_notifier_added_) {
-    IMainFrame* frame = host::MainFrame();
-    CTabLayoutUI* tabs = RightTabs();
-    if (frame && tabs) frame->RemoveNotifier(this, tabs);
-    tab_notifier_added_ = false;
-  }
-  if (registered_) UnregisterObservers();
-  DeletePages();
-  if (timer_wnd_) {
-    ::KillTimer(timer_wnd_, kChannelTimerId);
-    timer_wnd_ = nullptr;
-  }
+  TearDown();
 }
 
 void CDownloadChannel::RestorePlannedShutdown() {
-  if (ReadShowDownType() != 1) return;
-  const std::int64_t ahead = ReadPlannedTime() - os::NowSeconds();
-  if (ahead < kCountdownLeadSeconds) {
+  if (CShutDownSettingDialog::ReadPlan() != 1) return;
+  const std::int64_t ahead = CShutDownSettingDialog::ReadPlannedTime() - os::NowSeconds();
+  if (ahead < CShutDownSettingDialog::kCountdownLeadSeconds) {
     AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyTimingShutDownTime, 0);
     AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyShowDownType, 0);
     return;
   }
-  const std::int64_t delay_ms = (ahead - kCountdownLeadSeconds) * 1000;
-  if (delay_ms > INT_MAX) {
-    // No plan made in the settings lies this far ahead; posting early would
-    // shut the computer down before its time.
+  // The plan timer rather than a delayed message: a plan changed in the
+  // settings kills the timer, where a posted countdown request would still
+  // arrive at the old time.
+  if (!CShutDownSettingDialog::ArmPlanTimer(ahead)) {
     WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::RestorePlannedShutdown",
                    "planned shutdown %lld s ahead left unarmed", static_cast<long long>(ahead));
-    return;
   }
-  host::Post(names::kObsDownload, names::kMsgShutDownNotify, static_cast<int>(delay_ms),
-             {JxLib::Variant(kShutDownShowCountdown)});
 }
 
 int CDownloadChannel::GetChannelId() { return names::kChannelId; }
@@ -228,7 +202,9 @@ void CDownloadChannel::UnregisterObservers() {
   registered_ = false;
 }
 
-void CDownloadChannel::OnMainFrameClose() {
+void CDownloadChannel::OnMainFrameClose() { TearDown(); }
+
+void CDownloadChannel::TearDown() {
   if (tab_notifier_added_) {
     IMainFrame* frame = host::MainFrame();
     CTabLayoutUI* tabs = RightTabs();
@@ -271,6 +247,11 @@ void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner) {
 void CDownloadChannel::OpenDownloadDialog(const SongList& songs, const std::string& source,
                                           bool mv, const std::string* list_request,
                                           const Rows* rows) {
+  if (songs.empty()) {
+    WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::OpenDownloadDialog",
+                   "download request without songs ignored");
+    return;
+  }
   auto* charge = GetDataAs<IChargeData>(names::kModCharge);
   const bool charge_enabled = charge && charge->IsChargeEnabled();
   const DialogKind kind = !charge_enabled    ? DialogKind::kSetting
@@ -328,7 +309,11 @@ void CDownloadChannel::OpenDownloadDialog(const SongList& songs, const std::stri
 
 void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
                                          const std::string& source, bool mv) {
-  if (songs.size() == 1 && songs.front()) {
+  if (std::find(songs.begin(), songs.end(), nullptr) != songs.end()) {
+    JxLib::DiagnosticAssert("song", "CDownloadChannel::OnDownloadRequest: null song");
+    return;
+  }
+  if (songs.size() == 1) {
     CSongInfoBase* task = nullptr;
     const int state = GetSongDownloadState(songs.front(), task);
     if (state != 0 && task) {
@@ -392,14 +377,19 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {
+  // Without an owner: the countdown must show even when the main window is
+  // hidden. It lives on this stack, so it runs modally.
+  if (g_countdown_running) return;
+  g_countdown_running = true;
   CShutDownTipDialog countdown;
-  countdown.ShowModalDlg(nullptr, false);
+  countdown.ShowModalDlg(nullptr, true);
+  g_countdown_running = false;
 }
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
                                           const SongSet& failed, int elapsed_seconds) {
   if (kind != 0) return;
-  if (ReadShowDownType() == 2) {
+  if (CShutDownSettingDialog::ReadPlan() == 2) {
     ShowShutDownCountdown();
     return;
   }
@@ -435,7 +425,9 @@ void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
     if (m_pShutDownSetting) RunModal(m_pShutDownSetting.get(), GetDialogOwner());
     return;
   }
-  if (code == kShutDownShowCountdown && ReadShowDownType() == 1) ShowShutDownCountdown();
+  if (code == kShutDownShowCountdown && CShutDownSettingDialog::ReadPlan() == 1) {
+    ShowShutDownCountdown();
+  }
 }
 
 void CDownloadChannel::OnVipNotice(int value, std::string text) {

@@ -121,6 +121,8 @@ class CDownloadChannel : public IChannel,
   void RunModal(CJxBaseDialog* dialog, HWND owner);
   void ShowShutDownCountdown();
   void UnregisterObservers();
+  // Unhooks the tab layout, unregisters, deletes the pages, stops the timer.
+  void TearDown();
 
   bool m_bPagesPending = true;
   std::unique_ptr<CDownSettingDialog> m_pSettingDlg;

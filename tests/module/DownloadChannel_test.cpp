@@ -190,21 +190,20 @@ TEST_F(DownloadChannelTest, RestoresAPlannedShutdown) {
     local_host.config().SetConfigLong("Setting", "ShowDownType", 1);
     local_host.config().SetConfigLong("Setting", "TimingShutDownTime", 1800000000 + c.ahead);
     MessageProbe& probe = local_host.Probe("moddownloadobserver");
+    bool countdown_shown = false;
+    local_host.OnModal("ShutDownTipDialog", [&](CWindowWnd& countdown) {
+      countdown_shown = true;
+      ::DestroyWindow(countdown.GetHWND());
+    });
     local_host.LoadChannel();
+    int plan = -1;
+    local_host.config().GetConfigLong("Setting", "ShowDownType", plan, -1);
+    EXPECT_EQ(plan, c.countdown_posted ? 1 : 0) << "a lapsed plan is cleared at once";
     local_host.AdvanceBy(std::chrono::milliseconds((c.ahead - 30) * 1000 - 1));
     EXPECT_TRUE(probe.WithId(27).empty()) << c.ahead;
     local_host.AdvanceBy(1ms);
-    int plan = -1;
-    local_host.config().GetConfigLong("Setting", "ShowDownType", plan, -1);
-    if (c.countdown_posted) {
-      ASSERT_EQ(probe.WithId(27).size(), 1u);
-      EXPECT_EQ(JxLib::ReadValue<ShutDownNotifyCode>(probe.WithId(27)[0].args, 0),
-                kShutDownShowCountdown);
-      EXPECT_EQ(plan, 1);
-    } else {
-      EXPECT_TRUE(probe.WithId(27).empty());
-      EXPECT_EQ(plan, 0) << "a lapsed plan is cleared";
-    }
+    EXPECT_EQ(probe.WithId(27).size(), c.countdown_posted ? 1u : 0u) << c.ahead;
+    EXPECT_EQ(countdown_shown, c.countdown_posted) << c.ahead;
   }
 }
 

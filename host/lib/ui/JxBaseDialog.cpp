@@ -27,11 +27,10 @@ UINT CJxBaseDialog::ShowModalDlg(HWND owner, bool modal) {
   if (!hwnd_ || !IsWindow(hwnd_)) {
     if (!Create(owner, "", 0, 0, 0, 0, 0, 0)) return 0;
   }
-  if (!modal) {
-    CWindowWnd::ShowWindow(true);
-    return 0;
-  }
-  return ShowModal();
+  blocks_owner_ = modal;
+  const UINT result = ShowModal();
+  blocks_owner_ = false;
+  return result;
 }
 
 CControlUI* CJxBaseDialog::FindControl(const std::string& name) const {

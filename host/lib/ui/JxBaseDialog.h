@@ -31,9 +31,12 @@ class CJxBaseDialog : public CWindowWnd, public INotifyUI, public ISkinImplement
   void SetSkinFile(const std::string& path, IDialogBuilderCallback* callback = nullptr);
   const std::string& GetSkinFile() const { return skin_file_; }
 
-  // Creates the window when needed and shows it; with `modal` runs a nested
-  // loop until it is destroyed. Returns the modal result.
+  // Creates the window when needed, shows it and runs a nested loop until
+  // it is destroyed; returns the modal result. `modal` tells whether the run
+  // blocks its owner (the host's modal state); the countdown, for one, runs
+  // without blocking anything.
   UINT ShowModalDlg(HWND owner, bool modal);
+  bool IsBlockingOwner() const { return blocks_owner_; }
 
   CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
   CControlUI* FindControl(const std::string& name) const;
@@ -58,6 +61,7 @@ class CJxBaseDialog : public CWindowWnd, public INotifyUI, public ISkinImplement
 
  private:
   std::string skin_file_;
+  bool blocks_owner_ = false;
   IDialogBuilderCallback* builder_callback_ = nullptr;
 };
 

@@ -28,6 +28,7 @@ class TestDialog : public CJxBaseDialog {
  public:
   std::string GetWindowClassName() const override { return "TestDialog"; }
   void Notify(TNotifyUI& msg) override {
+    if (msg.sType == "size") return;
     notified.push_back(msg.sType);
     if (msg.sType == "click" && msg.pSender->GetName() == "button_Close") Close(IDCANCEL);
   }
@@ -66,7 +67,8 @@ class JxBaseDialogTest : public testing::Test {
 TEST_F(JxBaseDialogTest, CreateLoadsTheSkinAndCentresTheWindow) {
   TestDialog dialog;
   dialog.SetSkinFile(SkinPath());
-  dialog.ShowModalDlg(nullptr, false);
+  dialog.Create(nullptr, "", 0, 0, 0, 0, 0, 0);
+  dialog.ShowWindow(true);
 
   ASSERT_TRUE(IsWindow(dialog.GetHWND()));
   EXPECT_EQ(CWindowWnd::FromHandle(dialog.GetHWND()), &dialog);
