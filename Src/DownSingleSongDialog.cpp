@@ -1,4 +1,118 @@
 #include "DownSingleSongDialog.h"
 
-CDownSingleSongDialog::CDownSingleSongDialog() = default;
+#include "DownloadChannel.h"
+#include "DownloadDialogSupport.h"
+#include "DownloadPageJson.h"
+#include "DownloadQuery.h"
+#include "HostAccess.h"
+#include "JxLib/Diagnostics.h"
+#include "datadef/SongInfoBase.h"
+#include "host/Log.h"
+#include "jxlib/JxPath.h"
+
+namespace {
+
+CDialogPageFolder& SharedPageFolder() {
+  static CDialogPageFolder folder;
+  return folder;
+}
+
+}  // namespace
+
+CDownSingleSongDialog::CDownSingleSongDialog() {
+  SetSkinFile(GetJxCurrentDir() + "skin\\base\\DownloadSingleSong.xml");
+}
+
 CDownSingleSongDialog::~CDownSingleSongDialog() = default;
+
+void CDownSingleSongDialog::ResetPageFolderForTesting() { SharedPageFolder().ResetForTesting(); }
+
+void CDownSingleSongDialog::RequestSongResources() {
+  const auto& songs = RequestSongs();
+  if (songs.size() != 1 || !songs.front()) return;
+  if (IDownloadData* download = host::Download()) download->RequestSongRes(songs.front(), 0);
+}
+
+void CDownSingleSongDialog::StoreWindowInChannel(HWND hwnd) {
+  if (m_pChannel) m_pChannel->m_hSingleSongDlgWnd = hwnd;
+}
+
+CDialogPageFolder& CDownSingleSongDialog::PageFolder() { return SharedPageFolder(); }
+
+std::string CDownSingleSongDialog::GetPageFile() const {
+  return m_nDownSongType == kQualityMv ? "download_single.html?downtype=mv"
+                                       : "download_single.html";
+}
+
+void CDownSingleSongDialog::OnSongResReady(WPARAM wparam) {
+  auto* song = reinterpret_cast<CSongInfoBase*>(wparam);
+  if (!song) {
+    JxLib::DiagnosticAssert("song", "CDownSingleSongDialog::OnSongResReady");
+    return;
+  }
+  const CNetResourceSet* resources = song->GetNetResSet();
+  m_pNetRes = resources ? std::make_unique<CNetResourceSet>(*resources) : nullptr;
+}
+
+std::string CDownSingleSongDialog::BuildMusicList() {
+  const auto& songs = RequestSongs();
+  const CNetResourceSet* resources = songs.size() == 1 ? m_pNetRes.get() : nullptr;
+  return BuildMusicListJson(
+      songs, [resources](const CSongInfoBase&) { return resources; }, true);
+}
+
+CWebDownloadDialog::ParsedSongs CDownSingleSongDialog::ParseSongs(const CDownloadQuery& query) {
+  ParsedSongs songs;
+  for (PageSongItem& item : ParseSongItems(query)) {
+    if (item.level >= 0) m_nDownSongType = item.level;
+    if (item.song) songs.push_back(std::move(item.song));
+  }
+  return songs;
+}
+
+void CDownSingleSongDialog::DownloadSongs(const CDownloadQuery& query) {
+  ReadSavePath(query);
+  const ParsedSongs parsed = ParseSongs(query);
+  if (!ValidateSavePathNow()) return;
+  if (parsed.empty()) return;
+
+  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
+  const SongClassification classes = ClassifySongs(songs, {m_nDownSongType});
+  if (songs.size() > 1 && classes.to_download.empty()) {
+    ShowAlreadyDownloaded();
+    return;
+  }
+  SaveDownloadSettings(m_nDownSongType);
+  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
+  LogDownloadedRids(songs);
+  if (IDownloadData* download = host::Download()) {
+    download->SetSavePath(m_strSavePath);
+    download->AddDownloadTasks(classes.to_download, classes.positions, m_strSource, false);
+  }
+  if (m_nDownSongType != kQualityMv) ReportCharges(classes.to_download, m_nDownSongType);
+  PostPhoneDownloadDone();
+  PostClose();
+}
+
+void CDownSingleSongDialog::DownloadSongsToPhone(const CDownloadQuery& query) {
+  ReadSavePath(query);
+  const ParsedSongs parsed = ParseSongs(query);
+  if (!ValidateSavePathNow()) return;
+
+  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
+  SavePhoneSettings(m_nDownSongType);
+  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
+  SetPackSourceIfAny();
+  LogDownloadedRids(RequestSongs());
+  host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
+  if (IDownloadData* download = host::Download()) {
+    int out = -1;
+    download->DownloadToPhone(songs, m_nDownSongType, m_strSource, out, "");
+  }
+  if (m_nDownSongType != kQualityMv) ReportCharges(songs, m_nDownSongType);
+  PostClose();
+}
+
+void CDownSingleSongDialog::LogSetUp(const char* text) {
+  WriteModuleLog(names::kLogCharge, 0, "CDownSingleSongDialog", "%s", text);
+}

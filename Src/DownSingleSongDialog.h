@@ -1,23 +1,42 @@
-// Placeholder of the dialog CDownSingleSongDialog; its issue brings the behaviour.
+// The dialog through which the user downloads one song or one MV (or a short
+// list the host hands over together) on the page "download_single.html".
+// The quality chosen on the page applies to every song of the call. The
+// channel creates it for a one-song request and shows it modally.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "ui/JxBaseDialog.h"
+#include "WebDownloadDialog.h"
 
-class CDownloadChannel;
-class CSongInfoBase;
+class CNetResourceSet;
 
-class CDownSingleSongDialog : public CJxBaseDialog {
+class CDownSingleSongDialog : public CWebDownloadDialog {
  public:
   CDownSingleSongDialog();
   ~CDownSingleSongDialog() override;
 
   std::string GetWindowClassName() const override { return "DownSingleSongDialog"; }
 
-  std::string m_strSource;
-  const std::vector<CSongInfoBase*>* m_pSongList = nullptr;
-  CDownloadChannel* m_pChannel = nullptr;
-  int m_nDownSongType = 1;
+  // Forgets the page folder that every single-song dialog shares.
+  static void ResetPageFolderForTesting();
+
+ protected:
+  // CWebDownloadDialog:
+  void RequestSongResources() override;
+  void StoreWindowInChannel(HWND hwnd) override;
+  CDialogPageFolder& PageFolder() override;
+  std::string GetPageFile() const override;
+  void OnSongResReady(WPARAM wparam) override;
+  std::string BuildMusicList() override;
+  void DownloadSongs(const CDownloadQuery& query) override;
+  void DownloadSongsToPhone(const CDownloadQuery& query) override;
+  void LogSetUp(const char* text) override;
+
+ private:
+  // The page's songs; the last recognised quality name sets m_nDownSongType.
+  ParsedSongs ParseSongs(const CDownloadQuery& query);
+
+  // The formats of the requested song, copied when they arrive.
+  std::unique_ptr<CNetResourceSet> m_pNetRes;
 };
