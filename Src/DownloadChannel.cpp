@@ -62,6 +62,7 @@ extern "C" void JxDllExit() {
   if (!g_channel) return;
   delete g_channel;
   g_channel = nullptr;
+  CDownloadingIcon::Instance().Detach();
 }
 
 CDownloadChannel::CDownloadChannel() {
@@ -377,12 +378,10 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {
-  // Without an owner: the countdown must show even when the main window is
-  // hidden. It lives on this stack, so it runs modally.
   if (g_countdown_running) return;
   g_countdown_running = true;
   CShutDownTipDialog countdown;
-  countdown.ShowModalDlg(nullptr, true);
+  countdown.ShowModalDlg(nullptr, false);
   g_countdown_running = false;
 }
 

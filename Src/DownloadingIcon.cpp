@@ -13,15 +13,18 @@ void CDownloadingIcon::EnsureRegistered() {
   IMessageManager* manager = AfxGetMessageManager();
   if (!manager || manager->IsRegistered(names::kObsDownload, this)) return;
   manager->RegisterObserver(names::kObsDownload, this, names::kObserverKind);
+  registered_ = true;
   badge = nullptr;
 }
 
-CDownloadingIcon::~CDownloadingIcon() {
-  // At process end the manager it registered with may be gone already.
-  IMessageManager* manager = AfxGetMessageManager();
-  if (manager && manager->IsRegistered(names::kObsDownload, this))
-    manager->UnregisterObserver(names::kObsDownload, this);
+void CDownloadingIcon::Detach() {
+  if (!registered_) return;
+  host::Unregister(names::kObsDownload, this);
+  registered_ = false;
+  badge = nullptr;
 }
+
+CDownloadingIcon::~CDownloadingIcon() { Detach(); }
 
 void CDownloadingIcon::OnTaskStateChanged(const std::string& list, int row) {
   if (!badge) badge = host::FindMainControlAs<CButtonUI>("downingnum", "Button");

@@ -20,6 +20,10 @@ class CDownloadingIcon : public IDownloadDataObserver {
   void OnAllTasksFinished(int kind, const SongSet& finished, const SongSet& failed,
                           int elapsed_seconds) override;
 
+  // Unregisters before the module goes away (the host's services may be
+  // gone by the time statics are destroyed).
+  void Detach();
+
   CButtonUI* badge_for_testing() const { return badge; }
 
  private:
@@ -30,4 +34,5 @@ class CDownloadingIcon : public IDownloadDataObserver {
   void EnsureRegistered();
 
   CButtonUI* badge = nullptr;
+  bool registered_ = false;
 };
