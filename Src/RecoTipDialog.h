@@ -1,13 +1,13 @@
-// Placeholder of the dialog CRecoTipDialog; its issue brings the behaviour.
+// The tip after a scan that added songs: how many were added, an offer to
+// recognise the song information of the whole library, and a check box that
+// turns the tip off for good. The channel opens it modally and deletes it.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ui/JxBaseDialog.h"
 
-class CDownloadChannel;
-class CSongInfoBase;
+class CCheckBoxUI;
 
 class CRecoTipDialog : public CJxBaseDialog {
  public:
@@ -15,9 +15,21 @@ class CRecoTipDialog : public CJxBaseDialog {
   ~CRecoTipDialog() override;
 
   std::string GetWindowClassName() const override { return "RecoTipDialog"; }
+  std::string GetSkinStyle() override { return "PopWnd"; }
 
-  void SetAddedCount(int count) { added_count_ = count; }
+  void SetAddedCount(int count) { m_nAddedCount = count; }
+
+  // INotifyUI:
+  void Notify(TNotifyUI& msg) override;
+
+ protected:
+  LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
-  int added_count_ = 0;
+  // Stores the no-tip choice; a missing check box counts as not ticked.
+  void StoreNoTipChoice();
+
+  int m_nAddedCount = 0;
+  CCheckBoxUI* m_pNoTipCheck = nullptr;
 };

@@ -1,0 +1,415 @@
+#include "LocalMusicOpWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestHost.h"
+#include "datadef/SongListBase.h"
+#include "os/Window.h"
+#include "ui/BallonWnd.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TabLayout.h"
+
+namespace {
+
+constexpr int kShowLocalList = 1;
+constexpr int kLocalSearchResult = 8;
+constexpr int kScanStart = 10;
+constexpr int kScanPause = 11;
+constexpr int kScanResume = 12;
+constexpr int kScanPath = 13;
+constexpr int kScanAdded = 14;
+constexpr int kScanFinish = 15;
+constexpr int kRecognizeStart = 16;
+constexpr int kRecognizePause = 17;
+constexpr int kRecognizeSong = 19;
+constexpr int kRecognizeFinish = 21;
+
+class LocalMusicOpWndTest : public testing::Test {
+ protected:
+  LocalMusicOpWndTest() {
+    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
+    host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("localmusicpanel");
+    page_ = std::make_unique<CLocalMusicOpWnd>();
+  }
+
+  ScriptedLocalMusicData& local() { return host_.local(); }
+
+  void Send(int id, JxLib::ArgumentList args = {}) {
+    host_.Send("modlocalmusicobserver", id, std::move(args));
+  }
+
+  CControlUI* Control(const std::string& name) { return host_.Find(name); }
+  std::string Text(const std::string& name) { return Control(name)->GetText(); }
+  bool Visible(const std::string& name) { return Control(name)->IsOwnVisible(); }
+  bool Enabled(const std::string& name) { return Control(name)->IsEnabled(); }
+  std::string InfoPage() {
+    return host_.FindAs<CTabLayoutUI>("localinfotablayout", "TabLayout")->GetCurSelName();
+  }
+  std::string LeftPage() {
+    return host_.FindAs<CTabLayoutUI>("localleftwnd", "TabLayout")->GetCurSelName();
+  }
+  int ConfigInt(const char* section, const char* key, int fallback) {
+    int value = fallback;
+    host_.config().GetConfigInt(section, key, value, fallback);
+    return value;
+  }
+
+  TestHost host_;
+  std::unique_ptr<CLocalMusicOpWnd> page_;
+};
+
+TEST_F(LocalMusicOpWndTest, WorkButtonsStartHidden) {
+  for (const char* name : {"startworkbutton", "pauseworkbutton", "stopworkbutton"}) {
+    EXPECT_FALSE(Visible(name)) << name;
+  }
+}
+
+TEST_F(LocalMusicOpWndTest, StartPauseAndStopFollowTheWorkState) {
+  struct Case {
+    const char* button;
+    int state;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"startworkbutton", kLocalScanning, {}},
+      {"startworkbutton", kLocalScanPaused, {"ResumeScan()"}},
+      {"startworkbutton", kLocalRecognizePaused, {"ResumeRecognize()"}},
+      {"startworkbutton", kLocalIdle, {}},
+      {"pauseworkbutton", kLocalScanning, {"PauseScan()"}},
+      {"pauseworkbutton", kLocalRecognizing, {"PauseRecognize()"}},
+      {"pauseworkbutton", kLocalScanPaused, {}},
+      {"stopworkbutton", kLocalScanning, {"StopScan()"}},
+      {"stopworkbutton", kLocalScanPaused, {"StopScan()"}},
+      {"stopworkbutton", kLocalRecognizing, {"StopRecognize()"}},
+      {"stopworkbutton", kLocalRecognizePaused, {"StopRecognize()"}},
+      {"stopworkbutton", kLocalIdle, {}},
+  };
+  for (const Case& c : cases) {
+    local().ClearCalls();
+    local().SetWorkState(c.state);
+    host_.FindAs<CTabLayoutUI>("localleftwnd", "TabLayout")->SelectItem("localworkingwnd");
+    Control(c.button)->SetVisible(true);
+    host_.Click(c.button);
+    EXPECT_EQ(local().Texts(), c.calls) << c.button << " in state " << c.state;
+  }
+}
+
+TEST_F(LocalMusicOpWndTest, PlayButtonPlaysTheWholeCurrentList) {
+  host_.Click("localplaysong");
+  EXPECT_EQ(local().Texts(), std::vector<std::string>{"PlaySongs(1,)"});
+}
+
+TEST_F(LocalMusicOpWndTest, MenusOnlyWhileIdle) {
+  local().SetWorkState(kLocalScanPaused);
+  for (const char* button : {"localaddsong", "localrecosong", "localrefreshsong"}) {
+    host_.Click(button);
+  }
+  EXPECT_TRUE(host_.menus().shown().empty());
+
+  local().SetWorkState(kLocalIdle);
+  SetCursorPos(POINT{321, 234});
+  host_.Click("localaddsong");
+  ASSERT_NE(host_.menus().last(), nullptr);
+  EXPECT_EQ(host_.menus().last()->point, (POINT{321, 234})) << "at the cursor";
+  std::vector<std::string> texts;
+  for (const JxMenuItem& item : host_.menus().last()->menu.Items()) {
+    texts.push_back(std::to_string(item.GetId()) + " " + item.GetText());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"46000 自动扫描全盘文件", "46001 添加本地歌曲文件夹",
+                                             "46002 添加本地歌曲文件"}));
+}
+
+TEST_F(LocalMusicOpWndTest, ScanCommandsWriteTheScanTypeFirst) {
+  struct Case {
+    const char* button;
+    int id;
+    int scan_type;
+  };
+  const Case cases[] = {
+      {"localaddsong", 46000, 1},
+      {"localrefreshsong", 46005, 2},
+      {"localrefreshsong", 46006, 3},
+  };
+  for (const Case& c : cases) {
+    host_.config().SetConfigInt("localmusiclib", "scantype", -1);
+    local().ClearCalls();
+    host_.menus().ChooseNext(c.id);
+    host_.Click(c.button);
+    EXPECT_EQ(local().Texts(), std::vector<std::string>{"StartScan()"}) << c.id;
+    EXPECT_EQ(ConfigInt("localmusiclib", "scantype", -1), c.scan_type) << c.id;
+  }
+}
+
+TEST_F(LocalMusicOpWndTest, AddFolderScansTheChosenFolder) {
+  host_.os().PickFolderNext("D:\\Music");
+  host_.menus().ChooseNext(46001);
+  host_.Click("localaddsong");
+  EXPECT_EQ(host_.os().folder_titles(), std::vector<std::string>{"请选择您的音乐文件夹"});
+  EXPECT_EQ(local().Texts(),
+            (std::vector<std::string>{"SetScanFolder(D:\\Music\\)", "StartScan()"}));
+  EXPECT_EQ(ConfigInt("localmusiclib", "scantype", -1), 0);
+
+  local().ClearCalls();
+  host_.os().CancelFolderNext();
+  host_.menus().ChooseNext(46001);
+  host_.Click("localaddsong");
+  EXPECT_TRUE(local().calls().empty()) << "a cancelled choice starts nothing";
+}
+
+TEST_F(LocalMusicOpWndTest, AddFilesStartsNoScan) {
+  host_.config().SetConfigString("Setting", "songpath", "D:\\Songs\\", true);
+  host_.os().PickFilesNext({"D:\\a.mp3", "D:\\b.flac"});
+  host_.menus().ChooseNext(46002);
+  host_.Click("localaddsong");
+  EXPECT_EQ(host_.os().file_start_folders(), std::vector<std::string>{"D:\\Songs\\"});
+  EXPECT_EQ(local().Texts(), std::vector<std::string>{"AddFiles(D:\\a.mp3|D:\\b.flac)"});
+  EXPECT_EQ(ConfigInt("localmusiclib", "scantype", -1), 4);
+
+  local().ClearCalls();
+  host_.config().SetConfigInt("localmusiclib", "scantype", -1);
+  host_.os().PickFilesNext({});
+  host_.menus().ChooseNext(46002);
+  host_.Click("localaddsong");
+  EXPECT_TRUE(local().calls().empty());
+  EXPECT_EQ(ConfigInt("localmusiclib", "scantype", -1), -1);
+}
+
+TEST_F(LocalMusicOpWndTest, RecognizeCommandsNeedTheirList) {
+  CSongListBase* pop = local().AddGroup("Pop", kListKindDirectory, "D:\\Pop\\");
+  host_.menus().ChooseNext(46003);
+  host_.Click("localrecosong");
+  EXPECT_FALSE(local().Called("RecognizeList")) << "no current list";
+  local().SetCurListDirect(pop);
+  host_.menus().ChooseNext(46003);
+  host_.Click("localrecosong");
+  host_.menus().ChooseNext(46004);
+  host_.Click("localrecosong");
+  local().SetRootAvailable(false);
+  host_.menus().ChooseNext(46004);
+  host_.Click("localrecosong");
+  EXPECT_EQ(local().Texts(),
+            (std::vector<std::string>{"RecognizeList(Pop)", "RecognizeList(本地曲库)"}));
+}
+
+TEST_F(LocalMusicOpWndTest, DirectoryBreadcrumbShortensLongPaths) {
+  struct Case {
+    std::string folder;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"C:\\", "C:\\(1)"},
+      {"D:\\Music", "D:\\Music(1)"},
+      {"D:\\Music\\Pop\\Old", "D:\\...\\Old(1)"},
+      {"D:\\Music\\Pop\\Old\\", "D:\\...\\Old(1)"},
+      {"/music", "/music(1)"},
+  };
+  for (const Case& c : cases) {
+    CSongListBase* group = local().AddGroup("g", kListKindDirectory, c.folder);
+    local().AddSong(group, "歌");
+    local().SetCurListDirect(group);
+    Send(kShowLocalList, {JxLib::Variant(group)});
+    EXPECT_EQ(InfoPage(), "directorydisplaylayout");
+    EXPECT_EQ(Text("label_directorystatic"), "目录->");
+    EXPECT_EQ(Text("button_directorypath"), c.shown) << c.folder;
+    EXPECT_EQ(Control("button_directorypath")->GetToolTip(), "本地曲库->" + c.folder + "(1)");
+  }
+}
+
+TEST_F(LocalMusicOpWndTest, BreadcrumbOfTheRootAndOfArtists) {
+  local().SetCurListDirect(local().root());
+  Send(kShowLocalList, {JxLib::Variant(local().root())});
+  EXPECT_EQ(InfoPage(), "normaltextdisplaylayout");
+  EXPECT_EQ(Text("label_normaltext"), "目录->全部显示");
+
+  local().root()->SetListKind(kListKindArtist);
+  Send(kShowLocalList, {JxLib::Variant(local().root())});
+  EXPECT_EQ(Text("label_normaltext"), "歌手->全部显示");
+
+  CSongListBase* jay = local().AddGroup("周杰伦", kListKindArtist);
+  local().AddSong(jay, "晴天");
+  local().AddSong(jay, "稻香");
+  local().SetCurListDirect(jay);
+  Send(kShowLocalList, {JxLib::Variant(jay)});
+  EXPECT_EQ(Text("label_normaltext"), "歌手->周杰伦(2)");
+
+  local().SetWorkState(kLocalScanning);
+  Control("label_normaltext")->SetText("扫描中");
+  Send(kShowLocalList, {JxLib::Variant(jay)});
+  EXPECT_EQ(Text("label_normaltext"), "扫描中") << "no breadcrumb while work runs";
+}
+
+TEST_F(LocalMusicOpWndTest, DirectoryButtonOpensTheCurrentFolder) {
+  CSongListBase* pop = local().AddGroup("Pop", kListKindDirectory, "D:\\Pop\\");
+  CSongListBase* jay = local().AddGroup("周杰伦", kListKindArtist);
+  local().SetCurListDirect(pop);
+  Send(kShowLocalList, {JxLib::Variant(pop)});
+  ASSERT_TRUE(host_.Click("button_directorypath"));
+  local().SetCurListDirect(jay);
+  host_.Click("button_directorypath");
+  EXPECT_EQ(local().Texts(), std::vector<std::string>{"OpenFolder(D:\\Pop\\)"})
+      << "only a directory list has a folder";
+}
+
+TEST_F(LocalMusicOpWndTest, SearchResultShowsKeywordAndCount) {
+  CSongListBase* result = local().AddGroup("result", kListKindOther);
+  local().AddSong(result, "晴天");
+  Send(kLocalSearchResult, {JxLib::Variant(result), JxLib::Variant("晴")});
+  EXPECT_EQ(InfoPage(), "normaltextdisplaylayout");
+  EXPECT_EQ(Text("label_normaltext"), "搜索结果->晴(1)");
+}
+
+TEST_F(LocalMusicOpWndTest, ScanPhasesDriveButtonsAndTexts) {
+  Send(kScanStart);
+  EXPECT_EQ(LeftPage(), "localworkingwnd");
+  EXPECT_EQ(InfoPage(), "workinttextdisplaylayout");
+  EXPECT_EQ(Text("label_workingtext"), "开始搜索");
+  EXPECT_TRUE(Visible("pauseworkbutton"));
+  EXPECT_TRUE(Visible("stopworkbutton"));
+  EXPECT_FALSE(Visible("startworkbutton"));
+  for (const char* name : {"localaddsong", "localrecosong", "localrefreshsong"}) {
+    EXPECT_FALSE(Enabled(name)) << name;
+  }
+
+  Send(kScanPath, {JxLib::Variant("D:\\Music\\Pop\\Old\\")});
+  EXPECT_EQ(Text("label_workingtext"), "D:\\...\\Old");
+  EXPECT_EQ(Control("label_workingtext")->GetToolTip(), "D:\\...\\Old");
+  EXPECT_TRUE(Visible("loading"));
+
+  Send(kScanAdded, {JxLib::Variant(12)});
+  EXPECT_EQ(Text("label_addedsongcount"), "已添加12首");
+  EXPECT_EQ(Control("label_addedsongcount")->GetToolTip(), "已添加12首");
+  EXPECT_TRUE(Visible("label_addedsongcount"));
+
+  Send(kScanPause);
+  EXPECT_EQ(Text("label_workingtext"), "搜索已暂停：D:\\...\\Old");
+  EXPECT_FALSE(Visible("loading"));
+  EXPECT_FALSE(Visible("label_addedsongcount"));
+  EXPECT_TRUE(Visible("startworkbutton"));
+  EXPECT_FALSE(Visible("pauseworkbutton"));
+
+  Send(kScanResume);
+  EXPECT_EQ(Text("label_workingtext"), "D:\\...\\Old");
+  EXPECT_TRUE(Visible("loading"));
+  EXPECT_TRUE(Visible("pauseworkbutton"));
+  EXPECT_FALSE(Visible("startworkbutton"));
+
+  Send(kScanFinish, {JxLib::Variant(12)});
+  EXPECT_EQ(LeftPage(), "localinfotablayout");
+  EXPECT_EQ(InfoPage(), "normaltextdisplaylayout");
+  EXPECT_EQ(Text("label_normaltext"), "搜索完毕，共添加 12 首歌曲");
+  EXPECT_EQ(Text("label_addedsongcount"), "");
+  for (const char* name : {"startworkbutton", "pauseworkbutton", "stopworkbutton",
+                           "label_addedsongcount"}) {
+    EXPECT_FALSE(Visible(name)) << name;
+  }
+  for (const char* name : {"localaddsong", "localrecosong", "localrefreshsong"}) {
+    EXPECT_TRUE(Enabled(name)) << name;
+  }
+}
+
+TEST_F(LocalMusicOpWndTest, RecognitionPauseKeepsTheLastItem) {
+  Send(kRecognizeStart);
+  EXPECT_EQ(Text("label_workingtext"), "开始识别");
+  Send(kRecognizeSong, {JxLib::Variant("D:\\Music\\Pop\\晴天.mp3")});
+  EXPECT_EQ(Text("label_workingtext"), "D:\\...\\晴天.mp3");
+  Send(kRecognizeSong, {JxLib::Variant("晴天")});
+  EXPECT_EQ(Text("label_workingtext"), "晴天") << "a bare name is not cut apart";
+  Send(kRecognizePause);
+  EXPECT_EQ(Text("label_workingtext"), "暂停已识别：晴天");
+  Send(18);
+  EXPECT_EQ(Text("label_workingtext"), "正在识别：晴天");
+  Send(20, {JxLib::Variant(7)});
+  EXPECT_EQ(Text("label_addedsongcount"), "已识别7首");
+}
+
+TEST_F(LocalMusicOpWndTest, RecognitionFinishTextsByReason) {
+  CSongListBase* jay = local().AddGroup("周杰伦", kListKindArtist);
+  local().root()->SetListKind(kListKindArtist);
+  local().SetCurListDirect(jay);
+  struct Case {
+    int reason;
+    std::string text;
+    bool balloon;
+  };
+  const Case cases[] = {
+      {0, "识别完毕，共成功识别 9 首", false},
+      {1, "识别完毕，共成功识别 9 首", false},
+      {2, "识别完毕，已达每天识别上限3000首", true},
+      {3, "歌手->周杰伦(0)", false},
+  };
+  for (const Case& c : cases) {
+    CBallonWnd::GetBallon()->ResetForTesting();
+    Send(kRecognizeStart);
+    CBallonWnd::GetBallon()->ResetForTesting();
+    Send(kRecognizeFinish, {JxLib::Variant(c.reason), JxLib::Variant(9)});
+    EXPECT_EQ(Text("label_normaltext"), c.text) << c.reason;
+    EXPECT_EQ(LeftPage(), "localinfotablayout");
+    EXPECT_FALSE(Enabled("localrefreshsong")) << "the current list is not a directory";
+    EXPECT_TRUE(Enabled("localaddsong"));
+    EXPECT_EQ(CBallonWnd::GetBallon()->IsShown(), c.balloon) << c.reason;
+    if (c.balloon) {
+      EXPECT_EQ(CBallonWnd::GetBallon()->GetBody(), "已达每天识别上限3000首");
+      EXPECT_EQ(CBallonWnd::GetBallon()->GetTitle(), "识别提示");
+      EXPECT_EQ(CBallonWnd::GetBallon()->GetDuration(), 10000);
+    }
+  }
+}
+
+TEST_F(LocalMusicOpWndTest, RecognitionBalloonAtMostOncePerRunAndFiveRunsInAll) {
+  page_.reset();
+  std::vector<int> stored;
+  std::vector<int> shown;
+  for (int run = 0; run < 6; ++run) {
+    CBallonWnd::GetBallon()->ResetForTesting();
+    CLocalMusicOpWnd panel;
+    Send(kRecognizeStart);
+    Send(kRecognizeStart);
+    shown.push_back(CBallonWnd::GetBallon()->GetShowCountForTesting());
+    stored.push_back(ConfigInt("App", "LocalRecoStartAlertCount", 99));
+  }
+  EXPECT_EQ(stored, (std::vector<int>{4, 3, 2, 1, 0, 0}));
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1, 1, 0}));
+}
+
+TEST_F(LocalMusicOpWndTest, RecognitionBalloonSitsAtTheRecogniseButton) {
+  Send(kRecognizeStart);
+  const CBallonWnd* ballon = CBallonWnd::GetBallon();
+  ASSERT_TRUE(ballon->IsShown());
+  EXPECT_EQ(ballon->GetBody(), "该过程需要一些时间，您可以先欣赏音乐。");
+  EXPECT_EQ(ballon->GetTitle(), "Jx正在为您修正歌曲信息");
+  EXPECT_EQ(ballon->GetDuration(), 5000);
+  EXPECT_EQ(ballon->GetArrow(), 0);
+  EXPECT_EQ(ballon->GetOwner(), nullptr);
+  RECT window{};
+  GetWindowRect(host_.main_frame().GetMainWnd(), &window);
+  const RECT& button = Control("localrecosong")->GetPos();
+  EXPECT_EQ(ballon->GetAnchor(),
+            (POINT{window.left + button.left + 25, window.top + button.top + 12}));
+  host_.AdvanceBy(std::chrono::milliseconds(5000));
+  EXPECT_FALSE(ballon->IsShown());
+}
+
+TEST_F(LocalMusicOpWndTest, ListCreatedAndLibraryReadyEnableTheRescanButton) {
+  CSongListBase* dir = local().AddGroup("Pop", kListKindDirectory, "D:\\Pop\\");
+  CSongListBase* artist = local().AddGroup("周杰伦", kListKindArtist);
+  Send(0, {JxLib::Variant(artist)});
+  EXPECT_FALSE(Enabled("localrefreshsong"));
+  Send(0, {JxLib::Variant(dir)});
+  EXPECT_TRUE(Enabled("localrefreshsong"));
+  local().SetWorkState(kLocalScanning);
+  Send(0, {JxLib::Variant(dir)});
+  EXPECT_FALSE(Enabled("localrefreshsong"));
+
+  Send(23);
+  EXPECT_FALSE(Enabled("localrefreshsong")) << "not while work runs";
+  local().SetWorkState(kLocalIdle);
+  Send(23);
+  EXPECT_TRUE(Enabled("localrefreshsong"));
+}
+
+}  // namespace
