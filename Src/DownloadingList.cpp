@@ -1,4 +1,652 @@
 #include "DownloadingList.h"
 
-CDownloadingList::CDownloadingList() = default;
-CDownloadingList::~CDownloadingList() = default;
+#include <algorithm>
+
+#include "DownloadActions.h"
+#include "HostAccess.h"
+#include "datadef/LocalResource.h"
+#include "datadef/SongInfoBase.h"
+#include "jxlib/SizeFormat.h"
+#include "jxlib/StringUtil.h"
+#include "os/Window.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/ColorMgr.h"
+#include "ui/JxMessageBox.h"
+#include "ui/List.h"
+#include "ui/ListElement.h"
+#include "ui/ListHeader.h"
+#include "ui/ListHeaderItem.h"
+#include "ui/Menu.h"
+#include "ui/Option.h"
+#include "ui/TabLayout.h"
+
+namespace {
+
+constexpr const char* kListName = names::kListDownloading;
+constexpr const char* kListControl = "DownloadingList";
+constexpr const char* kNavOption = "btn_Downloading";
+constexpr const char* kNavText = "下载中";
+constexpr const char* kAccelerated = "已加速";
+constexpr const char* kAccelerate = "加速";
+
+constexpr DWORD kTextColor = 0xFF6A6A6A;
+constexpr DWORD kNumberColor = 0xFFBABABA;
+constexpr DWORD kFailedColor = 0xFF0066FF;
+constexpr UINT kTextFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+constexpr const char* kNumberFont = "Main.PlayControl";
+constexpr const char* kTextFont = "Default.FontName";
+constexpr const char* kLinkFont = "Default.Underline";
+constexpr const char* kBarImage = "process_uidownload_bk.png";
+constexpr const char* kBarFillImage = "process_uidownload_progress.png";
+constexpr int kBarInset = 15;
+constexpr int kButtonColumn = 4;
+constexpr int kDailyLimitError = 4;
+
+// Menu commands.
+constexpr int kCmdStart = 40000;
+constexpr int kCmdPause = 40001;
+constexpr int kCmdDelete = 40002;
+constexpr int kCmdStartAll = 40003;
+constexpr int kCmdPauseAll = 40004;
+constexpr int kCmdDeleteAll = 40005;
+constexpr int kCmdSettings = 40007;
+
+struct HeaderColumn {
+  const char* text;
+  int width;
+};
+constexpr HeaderColumn kColumns[] = {
+    {"文件名称", 195}, {"进度", 60}, {"大小", 70}, {"速度", 95}, {"操作", 70}};
+constexpr int kHeaderMaxWidth = 250;
+
+int SortKeyOf(const std::string& header_text) {
+  if (header_text == "文件名称") return 0;
+  if (header_text == "进度") return 1000;
+  if (header_text == "速度") return 1001;
+  if (header_text == "大小") return 1003;
+  return -1;
+}
+
+bool IsStoppedState(int state) {
+  return state == kDownStatePaused || state == kDownStateFailed;
+}
+
+bool IsActiveState(int state) {
+  return state == kDownStateDownloading || state == kDownStateWaiting;
+}
+
+std::string StateText(CSongInfoBase* task) {
+  switch (task->GetDownState()) {
+    case kDownStateDownloading:
+      return utility::FileSizeToString(task->GetDownSpeed()) + "/s";
+    case kDownStateWaiting:
+      return "等待中...";
+    case kDownStateFailed:
+      return "下载失败";
+    case kDownStatePaused:
+      return "已暂停";
+    default:
+      return {};
+  }
+}
+
+std::string AccelerateLabelFor(bool on) { return on ? kAccelerated : kAccelerate; }
+
+CTabLayoutUI* RightTabs() {
+  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+}
+
+IVipData* Vip() { return GetDataAs<IVipData>(names::kModVip); }
+
+}  // namespace
+
+CDownloadingList::CDownloadingList() : CBaseDownloadList(kListName) {
+  FindToolbar();
+  SetUpList();
+  IVipData* vip = Vip();
+  accelerateLabel = AccelerateLabelFor(vip && vip->IsVipUser() && vip->IsVipAccelerateOn());
+  RebuildListItems();
+  host::Register(names::kObsVip, static_cast<IVIPDataObserver*>(this));
+  host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
+  host::Register(names::kObsNetCheck, static_cast<ICheckNetConnectObserver*>(this));
+}
+
+CDownloadingList::~CDownloadingList() {
+  host::Unregister(names::kObsVip, static_cast<IVIPDataObserver*>(this));
+  host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
+  host::Unregister(names::kObsNetCheck, static_cast<ICheckNetConnectObserver*>(this));
+  // The list outlives the page: it must not call back into it.
+  if (listUI) {
+    if (listUI->GetListRenderCallback() == this) listUI->SetListRenderCallback(nullptr);
+    if (listUI->GetListEventCallback() == this) listUI->SetListEventCallback(nullptr);
+  }
+  if (IMainFrame* frame = host::MainFrame()) {
+    for (CControlUI* control : watched) frame->RemoveNotifier(this, control);
+  }
+}
+
+void CDownloadingList::WatchControl(CControlUI* control) {
+  IMainFrame* frame = host::MainFrame();
+  if (!control || !frame) return;
+  frame->AddNotifier(this, control);
+  watched.push_back(control);
+}
+
+void CDownloadingList::FindToolbar() {
+  startAllButton = host::FindMainControlAs<CButtonUI>("downloadstartall", "Button");
+  pauseAllButton = host::FindMainControlAs<CButtonUI>("downloadpauseall", "Button");
+  deleteAllButton = host::FindMainControlAs<CButtonUI>("downloaddeleteall", "Button");
+  shutdownButton = host::FindMainControlAs<CButtonUI>("downloadshutdown", "Button");
+  settingButton = host::FindMainControlAs<CButtonUI>("downloadsetting", "Button");
+  navOption = host::FindMainControlAs<COptionUI>(kNavOption, "Option");
+  for (CControlUI* control : std::initializer_list<CControlUI*>{
+           startAllButton, pauseAllButton, deleteAllButton, shutdownButton, settingButton,
+           navOption}) {
+    WatchControl(control);
+  }
+}
+
+void CDownloadingList::SetUpList() {
+  listUI = host::FindMainControlAs<CListUI>(kListControl, "List");
+  if (!listUI) return;
+  WatchControl(listUI);
+  paintManager = listUI->GetManager();
+  listUI->SetListRenderCallback(this);
+  listUI->SetListEventCallback(this);
+  selectColor = CColorMgr::GetInstance().GetColor("NetSong.ListSelect");
+  listUI->SetSelectedItemBkColor(selectColor);
+  listUI->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
+  listUI->SetMultiSelect(true);
+  listUI->SetShowCheckBox(false);
+  header = listUI->GetHeader();
+  if (!header) return;
+  header->SetBkImage("img_uidown_headerbk.png");
+  if (header->GetCount() == 0) AddHeaderItems();
+}
+
+void CDownloadingList::AddHeaderItems() {
+  for (const HeaderColumn& column : kColumns) {
+    auto* item = new CListHeaderItemUI();
+    item->SetName(column.text);
+    item->SetText(column.text);
+    item->SetNormalImage("list_netsong_head_1.png");
+    item->SetHotImage("list_netsong_head_2.png");
+    item->SetPushedImage("list_netsong_head_3.png");
+    item->SetSepWidth(1);
+    item->SetSepImage("list_netsong_headsep.png");
+    item->SetFixedWidth(column.width);
+    item->SetMinWidth(column.width);
+    item->SetMaxWidth(kHeaderMaxWidth);
+    header->Add(item);
+  }
+}
+
+// Rows and tasks.
+
+std::vector<int> CDownloadingList::AllRows() {
+  std::vector<int> rows(std::max(0, GetListSongCount()));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
+  return rows;
+}
+
+std::vector<int> CDownloadingList::SelectedRows() {
+  return listUI ? listUI->GetSelectedIndices() : std::vector<int>();
+}
+
+CSongInfoBase* CDownloadingList::TaskAt(int row) {
+  IDownloadData* download = host::Download();
+  CSongInfoBase* task = nullptr;
+  if (!download || !download->FindTask(kListName, row, task)) return nullptr;
+  return task;
+}
+
+void CDownloadingList::RepaintRow(int row) {
+  if (listUI) listUI->InvalidateItem(row);
+}
+
+void CDownloadingList::RepaintRows(const Rows& rows) {
+  for (int row : rows) RepaintRow(row);
+}
+
+void CDownloadingList::Repaint() {
+  if (listUI) listUI->Invalidate();
+}
+
+void CDownloadingList::UpdateNavText() {
+  if (!navOption) return;
+  const int count = GetListSongCount();
+  navOption->SetText(count > 0 ? StringFormat("%s(%d)", kNavText, count) : kNavText);
+}
+
+// Drawing.
+
+void CDownloadingList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) {
+  if (!item) return;
+  const int index = item->GetIndex();
+  CSongInfoBase* task = GetSongAt(index);
+  if (!task || !task->GetLocalRes()) return;
+  const RECT bar_back{row.left, row.top, row.right, row.bottom - 1};
+  if (item->IsSelected()) canvas.DrawImage(kBarImage, bar_back);
+
+  const int left0 = GetColumnLeft(0);
+  const int right0 = left0 + GetColumnWidth(0) - 15;
+  const std::string number = StringFormat("%02d", index + 1);
+  canvas.DrawText(number, RECT{left0 + 10, row.top, right0, row.bottom}, kNumberFont,
+                  kNumberColor, kTextFormat);
+  const int name_left = left0 + 10 + canvas.MeasureText(number, kNumberFont).cx;
+  canvas.DrawText(task->GetSongName() + " - " + task->GetArtist() + task->GetSuffixText(),
+                  RECT{name_left, row.top, right0, row.bottom}, kTextFont, kTextColor,
+                  kTextFormat);
+
+  const int progress = task->GetDownProgress();
+  const int left1 = GetColumnLeft(1);
+  canvas.DrawText(StringFormat("%d%%", progress),
+                  RECT{left1 + 10, row.top, left1 + GetColumnWidth(1), row.bottom}, kTextFont,
+                  kTextColor, kTextFormat);
+
+  canvas.DrawImage(kBarImage, bar_back);
+  const RECT bar{row.left + kBarInset, row.top, row.right - kBarInset, row.bottom - 2};
+  canvas.DrawImage(kBarImage, bar);
+  if (progress > 0) {
+    // A module that reports more than 100 % must not draw past the bar.
+    const int percent = std::min(progress, 100);
+    canvas.DrawImage(kBarFillImage,
+                     RECT{bar.left, bar.top, bar.left + RectWidth(bar) * percent / 100,
+                          bar.bottom});
+  }
+
+  const int left2 = GetColumnLeft(2);
+  canvas.DrawText(utility::FileSizeToString(GetSongFileSize(task)),
+                  RECT{left2 + 10, row.top + 5, left2 + GetColumnWidth(2), row.bottom}, kTextFont,
+                  kTextColor, kTextFormat);
+
+  const int state = task->GetDownState();
+  const std::string state_text = StateText(task);
+  if (!state_text.empty()) {
+    const int left3 = GetColumnLeft(3) + (state == kDownStateDownloading ? 20 : 30);
+    canvas.DrawText(state_text, RECT{left3, row.top, left3 + GetColumnWidth(3) - 20, row.bottom},
+                    kTextFont, state == kDownStateFailed ? kFailedColor : kTextColor,
+                    kTextFormat);
+  }
+
+  if (index == hotRow) DrawLink(canvas, row);
+  DrawButtons(canvas, row, index, state);
+}
+
+void CDownloadingList::DrawLink(ICanvas& canvas, const RECT& row) {
+  // Under the speed, so that the two never overlap.
+  const int left = GetColumnLeft(3) + 20;
+  const SIZE size = canvas.MeasureText(accelerateLabel, kLinkFont);
+  linkRect = RECT{left, row.top + 28, left + size.cx, row.bottom - 3};
+  canvas.DrawText(accelerateLabel, linkRect, kLinkFont, kTextColor, kTextFormat);
+}
+
+void CDownloadingList::DrawButtons(ICanvas& canvas, const RECT& row, int index, int state) {
+  if (!listUI || listUI->GetListInfo()->nColumns <= kButtonColumn) return;
+  auto lit = [&](int button) {
+    return (index == hotRow && hotButton == button) ||
+           (index == pressedRow && pressedButton == button);
+  };
+  const bool start = IsStoppedState(state);
+  const std::string first = std::string(start ? "icon_uidownload_start_" : "icon_uidownload_pause_") +
+                            (lit(kStartPauseButton) ? "2" : "1") + ".png";
+  canvas.DrawImage(first, ButtonRect(kStartPauseButton, row.top));
+  const std::string second =
+      std::string("icon_uidownload_delete_") + (lit(kDeleteButton) ? "2" : "1") + ".png";
+  canvas.DrawImage(second, ButtonRect(kDeleteButton, row.top));
+}
+
+RECT CDownloadingList::ButtonRect(int button, int row_top) {
+  const int left = GetColumnLeft(kButtonColumn);
+  if (button == kStartPauseButton) return RECT{left + 30, row_top + 25, left + 41, row_top + 39};
+  return RECT{left + 50, row_top + 27, left + 61, row_top + 38};
+}
+
+int CDownloadingList::HitTestButton(int index, POINT point) {
+  if (!listUI || listUI->GetListInfo()->nColumns <= kButtonColumn) return kNoButton;
+  const int top = listUI->GetItemRect(index).top;
+  if (PtInRect(ButtonRect(kStartPauseButton, top), point)) return kStartPauseButton;
+  if (PtInRect(ButtonRect(kDeleteButton, top), point)) return kDeleteButton;
+  return kNoButton;
+}
+
+// Row events.
+
+void CDownloadingList::OnItemEvent(CListElementUI* item, const TEventUI& event) {
+  if (!item) return;
+  const int index = item->GetIndex();
+  switch (event.Type) {
+    case UIEVENT_KEYDOWN:
+      if (event.chKey != VK_DELETE) return;
+      DeleteTasks(kListName, SelectedRows(), true, false);
+      RefreshPanel();
+      return;
+    case UIEVENT_MOUSEMOVE: {
+      if (index != hotRow) linkRect = RECT{};
+      hotRow = index;
+      const int button = HitTestButton(index, event.ptMouse);
+      if (button != hotButton) {
+        hotButton = button;
+        RepaintRow(index);
+      }
+      return;
+    }
+    case UIEVENT_MOUSELEAVE:
+      if (index != hotRow) return;
+      hotRow = -1;
+      hotButton = kNoButton;
+      linkRect = RECT{};
+      RepaintRow(index);
+      return;
+    case UIEVENT_BUTTONUP: {
+      pressedRow = index;
+      pressedButton = HitTestButton(index, event.ptMouse);
+      const bool on_link = PtInRect(linkRect, event.ptMouse);
+      if (pressedButton != kNoButton) {
+        DoRowButton(index, pressedButton);
+      } else if (on_link) {
+        DoAccelerate(index);
+      }
+      pressedRow = -1;
+      pressedButton = kNoButton;
+      RepaintRow(index);
+      return;
+    }
+    case UIEVENT_DBLCLICK: {
+      if (HitTestButton(index, event.ptMouse) != kNoButton) return;
+      CSongInfoBase* task = TaskAt(index);
+      IDownloadData* download = host::Download();
+      if (!task || !download) return;
+      if (IsActiveState(task->GetDownState())) {
+        download->PauseTasks({index});
+      } else {
+        download->StartTasks({index}, kListName);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CDownloadingList::DoRowButton(int row, int button) {
+  CSongInfoBase* task = TaskAt(row);
+  IDownloadData* download = host::Download();
+  if (!task || !download) return;
+  if (button == kStartPauseButton) {
+    if (IsStoppedState(task->GetDownState())) {
+      download->StartTasks({row}, kListName);
+    } else {
+      download->PauseTasks({row});
+    }
+    return;
+  }
+  download->RemoveTasks(kListName, {row});
+  RefreshPanel();
+}
+
+void CDownloadingList::DoAccelerate(int row) {
+  CSongInfoBase* task = TaskAt(row);
+  if (!task || task->GetDownState() != kDownStateDownloading) return;
+  IVipData* vip = Vip();
+  if (!vip || !vip->IsVipUser()) {
+    host::Post(names::kObsVip, names::kMsgVipNotice, 0,
+               {JxLib::Variant(kVipNoticeAccelerateGuide), JxLib::Variant(0)});
+    return;
+  }
+  if (!vip->SwitchAccelerateOn()) return;
+  accelerateLabel = kAccelerated;
+  Repaint();
+}
+
+std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) {
+  if (!item) return {};
+  const int index = item->GetIndex();
+  CSongInfoBase* task = GetSongAt(index);
+  if (!task) return {};
+  switch (HitTestButton(index, point)) {
+    case kStartPauseButton:
+      return IsActiveState(task->GetDownState()) ? "暂停下载" : "开始下载";
+    case kDeleteButton:
+      return "删除任务";
+    default:
+      return "歌名:  " + task->GetSongName() + "\n歌手:  " + task->GetArtist() + "\n专辑:  " +
+             task->GetAlbum() + "\n大小:  " + utility::FileSizeToString(GetSongFileSize(task));
+  }
+}
+
+// Notifications and the menu.
+
+void CDownloadingList::Notify(TNotifyUI& msg) {
+  IDownloadData* download = host::Download();
+  const std::string sender = msg.pSender ? msg.pSender->GetName() : std::string();
+  if (msg.sType == "menu") {
+    if (msg.pSender == listUI) ShowContextMenu(msg);
+  } else if (msg.sType == "click") {
+    if (sender == "downloadstartall") {
+      if (download) download->StartTasks(AllRows(), kListName);
+      RefreshPanel();
+    } else if (sender == "downloadpauseall") {
+      if (download) download->PauseTasks(AllRows());
+      RefreshPanel();
+    } else if (sender == "downloadshutdown") {
+      host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
+                 {JxLib::Variant(kShutDownOpenSettings)});
+    } else if (sender == "downloaddeleteall") {
+      DeleteTasks(kListName, AllRows(), true, true);
+      RefreshPanel();
+    } else if (sender == "downloadsetting") {
+      ShowDownloadSettings();
+    } else if (sender == kNavOption) {
+      if (download) download->ShowSongList(kListName);
+    }
+  } else if (msg.sType == "headerclick") {
+    if (download && msg.pSender) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
+  } else if (msg.sType == "itemcheck") {
+    if (CSongInfoBase* task = GetSongAt(static_cast<int>(msg.lParam))) {
+      task->SetChecked(msg.wParam != 0);
+    }
+  } else if (msg.sType == "itemselect") {
+    if (download && msg.pSender == listUI) download->HandleListSelection(kListName, SelectedRows());
+  }
+}
+
+void CDownloadingList::ShowContextMenu(const TNotifyUI& msg) {
+  CMenuUI menu;
+  menu.AddItem(kCmdStart, "启动任务");
+  menu.AddItem(kCmdPause, "暂停任务");
+  menu.AddItem(kCmdDelete, "删除任务");
+  menu.AddSeparator();
+  menu.AddItem(kCmdStartAll, "全部启动");
+  menu.AddItem(kCmdPauseAll, "全部暂停");
+  menu.AddItem(kCmdDeleteAll, "全部删除");
+  menu.AddSeparator();
+  menu.AddItem(kCmdSettings, "下载设置");
+
+  const std::vector<int> selected = SelectedRows();
+  std::vector<int> states;
+  for (int row : selected) {
+    CSongInfoBase* task = TaskAt(row);
+    states.push_back(task ? task->GetDownState() : 0);
+  }
+  auto all_in = [&](int state) {
+    return !states.empty() &&
+           std::all_of(states.begin(), states.end(), [&](int s) { return s == state; });
+  };
+  auto disable = [&](int id) {
+    if (JxMenuItem* item = menu.FindItem(id)) item->SetEnabled(false);
+  };
+  if (all_in(kDownStateDownloading) || all_in(kDownStateWaiting)) {
+    disable(kCmdStart);
+  } else if (all_in(kDownStatePaused)) {
+    disable(kCmdPause);
+  }
+  if (selected.empty()) {
+    disable(kCmdStart);
+    disable(kCmdPause);
+    disable(kCmdDelete);
+  }
+  if (GetListSongCount() <= 0) {
+    disable(kCmdStartAll);
+    disable(kCmdPauseAll);
+    disable(kCmdDeleteAll);
+  }
+
+  POINT screen = msg.ptMouse;
+  RECT window;
+  if (::GetWindowRect(host::MainWnd(), &window)) {
+    screen.x += window.left;
+    screen.y += window.top;
+  }
+  RunMenuCommand(menu.TrackPopupMenu(host::MainWnd(), screen));
+}
+
+void CDownloadingList::RunMenuCommand(int command) {
+  IDownloadData* download = host::Download();
+  switch (command) {
+    case kCmdStart:
+      if (download) download->StartTasks(SelectedRows(), kListName);
+      break;
+    case kCmdPause:
+      if (download) download->PauseTasks(SelectedRows());
+      break;
+    case kCmdDelete:
+      DeleteTasks(kListName, SelectedRows(), true, false);
+      break;
+    case kCmdStartAll:
+      if (download) download->StartTasks(AllRows(), kListName);
+      break;
+    case kCmdPauseAll:
+      if (download) download->PauseTasks(AllRows());
+      break;
+    case kCmdDeleteAll:
+      DeleteTasks(kListName, AllRows(), true, true);
+      break;
+    case kCmdSettings:
+      ShowDownloadSettings();
+      return;
+    default:
+      return;
+  }
+  RefreshPanel();
+}
+
+// Switching between the list and the empty-state page.
+
+void CDownloadingList::RefreshPanel() {
+  const bool empty = GetListSongCount() <= 0;
+  bool empty_selected = false;
+  if (CTabLayoutUI* tabs = RightTabs()) {
+    tabs->SelectItem(empty ? names::kPageDownloadingEmpty : names::kPageDownloading);
+    empty_selected = empty;
+  }
+  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
+  if (empty && net && net->IsConnected()) {
+    host::Send(names::kObsDownload, names::kMsgPageCreate,
+               {JxLib::Variant(std::string(names::kContainerDownloadEmpty))});
+    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
+               {JxLib::Variant(std::string(names::kContainerDownloadEmpty))});
+  }
+  host::Send(names::kObsDownload, names::kMsgPageShow,
+             {JxLib::Variant(std::string(names::kPageDownloadingEmpty)),
+              JxLib::Variant(empty_selected)});
+}
+
+// Observers.
+
+void CDownloadingList::OnTaskListChanged(const std::string& page_to_leave) {
+  UpdateNavText();
+  RebuildListItems();
+  CTabLayoutUI* tabs = RightTabs();
+  if (!tabs) return;
+  const std::string current = tabs->GetCurSelName();
+  if (page_to_leave.empty() ? (current == names::kPageDownloadingEmpty ||
+                               current == names::kPageDownloading)
+                            : current == page_to_leave) {
+    RefreshPanel();
+  }
+}
+
+void CDownloadingList::OnShowList(const std::string& name) {
+  if (name != kListName) {
+    if (navOption) navOption->Selected(false);
+    return;
+  }
+  if (navOption) navOption->Selected(true);
+  if (listUI) listUI->UnSelectAllItems();
+  RefreshPanel();
+}
+
+void CDownloadingList::OnListItemChanged(const std::string& list, int a, int b) {
+  if (list == kListName) Repaint();
+}
+
+void CDownloadingList::OnTaskInserted(const std::string& list, int a, int b,
+                                      const std::string& text) {
+  if (list == kListName) OnTaskListChanged(names::kPageDownloadingEmpty);
+}
+
+void CDownloadingList::OnTasksDeleted(const std::string& list, const Rows& rows) {
+  if (list == kListName) OnTaskListChanged(names::kPageDownloading);
+}
+
+void CDownloadingList::OnTasksMoved(const std::string& from, const Rows& rows,
+                                    const std::string& to, int value) {
+  if (from == kListName || to == kListName) OnTaskListChanged("");
+}
+
+void CDownloadingList::OnTasksSelect(const std::string& list, const Rows& rows) {
+  if (list != kListName || !listUI) return;
+  if (rows.size() == 1) listUI->EnsureVisible(rows.front());
+  listUI->SetSelectedIndices(rows);
+}
+
+void CDownloadingList::OnTaskStateChanged(const std::string& list, int row) { RepaintRow(row); }
+
+void CDownloadingList::OnTaskProgress(const std::string& list, int row, int a, int b, int c) {
+  RepaintRow(row);
+}
+
+void CDownloadingList::OnTasksStateChanged(const std::string& list, const Rows& rows) {
+  RepaintRows(rows);
+}
+
+void CDownloadingList::OnTasksUpdated(const std::string& list, const Rows& rows) {
+  RepaintRows(rows);
+}
+
+void CDownloadingList::OnTaskError(const std::string& list, int row, int code) {
+  RepaintRow(row);
+  if (code != kDailyLimitError) return;
+  CJxMessageBox box(300, 145);
+  box.ShowMessageBox(host::MainWnd(), "您今天下载的歌曲超过了2000首，请明天再下载。",
+                     names::kMessageBoxTitle, kJxBoxOk);
+}
+
+void CDownloadingList::OnShowLocalList(CSongListBase* list) {
+  if (navOption) navOption->Selected(false);
+}
+
+void CDownloadingList::OnVipInfoChanged() {
+  IVipData* vip = Vip();
+  accelerateLabel = AccelerateLabelFor(vip && vip->IsVipAccelerateOn());
+  Repaint();
+}
+
+void CDownloadingList::OnVipAccelerateChanged(bool on) {
+  accelerateLabel = AccelerateLabelFor(on);
+  Repaint();
+}
+
+void CDownloadingList::OnNetCheckResult(bool connected) {
+  IDownloadData* download = host::Download();
+  if (connected && restartMark) {
+    if (!download) return;
+    const std::vector<int> rows = AllRows();
+    download->PauseTasks(rows);
+    download->StartTasks(rows, kListName);
+    return;
+  }
+  restartMark = download && download->IsDownloadIdle() == 0;
+}

@@ -1,0 +1,76 @@
+#include "DownloadingIcon.h"
+
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "ui/Button.h"
+
+namespace {
+
+using JxLib::Variant;
+
+class DownloadingIconTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CDownloadingIcon::Instance();
+    badge_ = host_.FindAs<CButtonUI>("downingnum", "Button");
+    ASSERT_NE(badge_, nullptr);
+  }
+
+  void StateChanged() {
+    host_.Send("moddownloadobserver", 8, {Variant(std::string(kListDownloading)), Variant(0)});
+  }
+  void CountChanged(int running, int waiting) {
+    host_.Send("moddownloadobserver", 14, {Variant(running), Variant(waiting)});
+  }
+
+  TestHost host_;
+  CButtonUI* badge_ = nullptr;
+};
+
+TEST_F(DownloadingIconTest, CountsBeforeTheBadgeIsFoundAreIgnored) {
+  CountChanged(3, 0);
+  EXPECT_FALSE(badge_->IsOwnVisible());
+  EXPECT_EQ(CDownloadingIcon::Instance().badge_for_testing(), nullptr);
+}
+
+TEST_F(DownloadingIconTest, BadgeShowsTheCountUpToNineAndTenBeyond) {
+  StateChanged();
+  const struct {
+    int running, waiting;
+    const char* image;
+  } cases[] = {{1, 0, "icon_tool_AddToolBtn_1.png"},
+               {4, 5, "icon_tool_AddToolBtn_9.png"},
+               {10, 0, "icon_tool_AddToolBtn_10.png"},
+               {7, 5, "icon_tool_AddToolBtn_10.png"}};
+  for (const auto& c : cases) {
+    CountChanged(c.running, c.waiting);
+    EXPECT_TRUE(badge_->IsOwnVisible()) << c.running << "+" << c.waiting;
+    EXPECT_EQ(badge_->GetBkImage(), c.image) << c.running << "+" << c.waiting;
+  }
+  CountChanged(0, 0);
+  EXPECT_FALSE(badge_->IsOwnVisible());
+}
+
+TEST_F(DownloadingIconTest, AllTasksFinishedHidesTheBadge) {
+  StateChanged();
+  CountChanged(2, 1);
+  ASSERT_TRUE(badge_->IsOwnVisible());
+  host_.Send("moddownloadobserver", 19,
+             {Variant(0), Variant(IDownloadDataObserver::SongSet{}),
+              Variant(IDownloadDataObserver::SongSet{}), Variant(5)});
+  EXPECT_FALSE(badge_->IsOwnVisible());
+}
+
+TEST_F(DownloadingIconTest, BadgeIsLookedUpAgainUntilFound) {
+  badge_->SetName("hidden-for-now");
+  StateChanged();
+  CountChanged(2, 0);
+  EXPECT_FALSE(badge_->IsOwnVisible());
+  badge_->SetName("downingnum");
+  StateChanged();
+  CountChanged(2, 0);
+  EXPECT_EQ(badge_->GetBkImage(), "icon_tool_AddToolBtn_2.png");
+}
+
+}  // namespace
