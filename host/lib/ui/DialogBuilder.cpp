@@ -1,7 +1,6 @@
 #include "ui/DialogBuilder.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 #include <pugixml.hpp>

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "JxLib/Diagnostics.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
 #include "ui/ListHeader.h"
@@ -279,9 +280,16 @@ TEST_F(ListTest, EditorKillFocusNotifiesFromTheListThenCloses) {
 }
 
 TEST_F(ListTest, NonRowControlsAreRefused) {
+  std::vector<std::string> reports;
+  JxLib::DiagnosticHandler previous = JxLib::SetDiagnosticHandler(
+      [&](const std::string& expression, const std::string& where) { reports.push_back(where); });
   CControlUI label;
+
   EXPECT_FALSE(list_->Add(&label));
+
+  JxLib::SetDiagnosticHandler(previous);
   EXPECT_EQ(list_->GetCount(), 50);
+  EXPECT_EQ(reports, std::vector<std::string>{"CListUI::Add Control"});
 }
 
 }  // namespace
