@@ -330,6 +330,8 @@ void CDownloadingList::OnItemEvent(CListElementUI* item, const TEventUI& event) 
         hotButton = button;
         RepaintRow(index);
       }
+      ::SetCursorShape(PtInRect(linkRect, event.ptMouse) ? CursorShape::kHand
+                                                         : CursorShape::kArrow);
       return;
     }
     case UIEVENT_MOUSELEAVE:

@@ -278,6 +278,14 @@ HWND SetFocus(HWND hwnd) {
   return std::exchange(Table().focus, hwnd);
 }
 
+namespace {
+CursorShape g_cursor_shape = CursorShape::kArrow;
+}  // namespace
+
+void SetCursorShape(CursorShape shape) { g_cursor_shape = shape; }
+
+CursorShape GetCursorShape() { return g_cursor_shape; }
+
 POINT GetCursorPos() { return Table().cursor; }
 
 void SetCursorPos(POINT point) { Table().cursor = point; }

@@ -59,6 +59,11 @@ HWND GetActiveWindow();
 void SetActiveWindow(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 
+// The pointer's shape, which the renderer shows.
+enum class CursorShape { kArrow, kHand };
+void SetCursorShape(CursorShape shape);
+CursorShape GetCursorShape();
+
 POINT GetCursorPos();
 void SetCursorPos(POINT point);
 // The desktop's work area.
