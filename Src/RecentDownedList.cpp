@@ -1,4 +1,559 @@
 #include "RecentDownedList.h"
 
-CRecentDownedList::CRecentDownedList() = default;
-CRecentDownedList::~CRecentDownedList() = default;
+#include <algorithm>
+#include <set>
+
+#include "DownloadActions.h"
+#include "HostAccess.h"
+#include "PhoneKeyIndex.h"
+#include "PlayListActions.h"
+#include "datadef/SongInfoBase.h"
+#include "datadef/SongListBase.h"
+#include "jxlib/Path.h"
+#include "jxlib/SizeFormat.h"
+#include "jxlib/StringUtil.h"
+#include "os/Window.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/ColorMgr.h"
+#include "ui/JxMessageBox.h"
+#include "ui/List.h"
+#include "ui/ListElement.h"
+#include "ui/ListHeader.h"
+#include "ui/ListHeaderItem.h"
+#include "ui/Menu.h"
+#include "ui/Option.h"
+#include "ui/PaintManager.h"
+#include "ui/TabLayout.h"
+
+namespace {
+
+constexpr const char* kListName = names::kListDownloaded;
+constexpr const char* kListControl = "RecentDownedList";
+constexpr const char* kNavOption = "btn_Downloaded";
+constexpr const char* kPlayAll = "downloadedplayall";
+constexpr const char* kDeleteAll = "downloadeddeleteall";
+constexpr const char* kSettings = "downloadsetting2";
+
+constexpr const char* kNumberFont = "Main.PlayControl";
+constexpr const char* kNameFont = "Default.FontName";
+constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr DWORD kNumberColor = 0xFFBABABA;
+constexpr DWORD kTextColor = 0xFF6A6A6A;
+constexpr int kMaxColumnWidth = 250;
+constexpr int kPhoneConnected = 1;
+// The download module's kind of song copies for GetSongsAt.
+constexpr int kSongCopyKind = 5;
+
+// Commands of the context menu.
+constexpr int kCmdPlay = 41000;
+constexpr int kCmdRemove = 41001;
+constexpr int kCmdOpenFolder = 41002;
+constexpr int kCmdDeleteFiles = 41003;
+constexpr int kCmdRedownload = 41004;
+constexpr int kCmdSettings = 41005;
+constexpr int kCmdNewPlayList = 41006;
+constexpr int kCmdDefaultListBase = 41007;
+constexpr int kCmdCopyToPhone = 41500;
+constexpr int kCmdUserListBase = 43000;
+
+struct ColumnSpec {
+  const char* title;
+  int width;
+};
+
+constexpr ColumnSpec kColumns[] = {
+    {"歌曲", 165}, {"歌手", 88}, {"专辑", 82}, {"大小", 75}, {"完成时间", 85},
+};
+
+int SortKeyOf(const std::string& header) {
+  if (header == "歌曲") return 0;
+  if (header == "歌手") return 1;
+  if (header == "专辑") return 2;
+  if (header == "大小") return 1003;
+  if (header == "完成时间") return 1006;
+  return -1;
+}
+
+IAndroidMgrData* Phone() { return GetDataAs<IAndroidMgrData>(names::kModAndroid); }
+
+// The check-box column shows while the phone manager is in check mode with a
+// phone connected.
+bool IsPhoneCheckMode() {
+  IAndroidMgrData* phone = Phone();
+  return phone && phone->IsCheckMode() && phone->GetPhoneState() == kPhoneConnected;
+}
+
+bool IsNetConnected() {
+  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
+  return net && net->IsConnected();
+}
+
+POINT ToScreen(HWND window, POINT point) {
+  RECT origin;
+  if (window && GetWindowRect(window, &origin)) {
+    point.x += origin.left;
+    point.y += origin.top;
+  }
+  return point;
+}
+
+}  // namespace
+
+CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
+  InitToolbar();
+  InitList();
+  RebuildRows();
+  UpdateNavText();
+  host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
+  host::Register(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
+}
+
+CRecentDownedList::~CRecentDownedList() {
+  host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
+  host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
+  IMainFrame* frame = host::MainFrame();
+  if (frame) {
+    frame->RemoveNotifier(this, playAllButton);
+    frame->RemoveNotifier(this, deleteAllButton);
+    frame->RemoveNotifier(this, settingButton);
+    frame->RemoveNotifier(this, navOption);
+    frame->RemoveNotifier(this, listUI);
+  }
+  if (listUI) {
+    listUI->SetListRenderCallback(nullptr);
+    listUI->SetListEventCallback(nullptr);
+  }
+}
+
+void CRecentDownedList::InitToolbar() {
+  playAllButton = host::FindMainControlAs<CButtonUI>(kPlayAll, "Button");
+  deleteAllButton = host::FindMainControlAs<CButtonUI>(kDeleteAll, "Button");
+  settingButton = host::FindMainControlAs<CButtonUI>(kSettings, "Button");
+  navOption = host::FindMainControlAs<COptionUI>(kNavOption, "Option");
+  IMainFrame* frame = host::MainFrame();
+  if (!frame) return;
+  frame->AddNotifier(this, playAllButton);
+  frame->AddNotifier(this, deleteAllButton);
+  frame->AddNotifier(this, settingButton);
+  frame->AddNotifier(this, navOption);
+}
+
+void CRecentDownedList::InitList() {
+  listUI = host::FindMainControlAs<CListUI>(kListControl, "List");
+  if (!listUI) return;
+  if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, listUI);
+  paintManager = listUI->GetManager();
+  listUI->SetListRenderCallback(this);
+  listUI->SetListEventCallback(this);
+  selectColor = CColorMgr::GetInstance().GetColor("NetSong.ListSelect");
+  listUI->SetSelectedItemBkColor(selectColor);
+  listUI->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
+  listUI->SetMultiSelect(true);
+  header = listUI->GetHeader();
+  if (header) {
+    header->SetBkImage("img_uidown_headerbk.png");
+    if (header->GetCount() == 0) AddColumns();
+  }
+  ShowCheckColumn(IsPhoneCheckMode());
+}
+
+void CRecentDownedList::AddColumns() {
+  for (const ColumnSpec& spec : kColumns) {
+    auto* item = new CListHeaderItemUI();
+    item->SetName(spec.title);
+    item->SetText(spec.title);
+    item->SetNormalImage("list_netsong_head_1.png");
+    item->SetHotImage("list_netsong_head_2.png");
+    item->SetPushedImage("list_netsong_head_3.png");
+    item->SetSepWidth(1);
+    item->SetSepImage("list_netsong_headsep.png");
+    item->SetFixedWidth(spec.width);
+    item->SetMinWidth(spec.width);
+    item->SetMaxWidth(kMaxColumnWidth);
+    header->Add(item);
+  }
+}
+
+std::vector<int> CRecentDownedList::SelectedRows() const {
+  return listUI ? listUI->GetSelectedIndices() : std::vector<int>();
+}
+
+std::vector<int> CRecentDownedList::AllRows() {
+  std::vector<int> rows(std::max(0, GetListSongCount()));
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) rows[row] = row;
+  return rows;
+}
+
+std::vector<CSongInfoBase*> CRecentDownedList::SongsAt(const std::vector<int>& rows) {
+  std::vector<CSongInfoBase*> songs;
+  IDownloadData* download = host::Download();
+  if (!download || rows.empty() || !download->GetSongsAt(kListName, rows, songs, kSongCopyKind))
+    return {};
+  return songs;
+}
+
+CSongListBase* CRecentDownedList::TaskList() {
+  IDownloadData* download = host::Download();
+  CSongListBase* list = nullptr;
+  if (!download || !download->GetSongList(kListName, list)) return nullptr;
+  return list;
+}
+
+void CRecentDownedList::UpdateNavText() {
+  if (!navOption) return;
+  const int count = GetListSongCount();
+  navOption->SetText(count > 0 ? StringFormat("已下载(%d)", count) : std::string("已下载"));
+}
+
+void CRecentDownedList::RebuildRows() {
+  RebuildListItems();
+  SyncCheckMarks();
+}
+
+void CRecentDownedList::SyncCheckMarks() {
+  if (!listUI) return;
+  const int count = std::min(listUI->GetCount(), GetListSongCount());
+  for (int row = 0; row < count; ++row) {
+    const CSongInfoBase* song = GetSongAt(row);
+    listUI->SetItemCheck(row, song && song->IsChecked());
+  }
+}
+
+void CRecentDownedList::ShowCheckColumn(bool show) {
+  if (!listUI) return;
+  listUI->SetShowCheckBox(show);
+  listUI->SetHeaderCheckVisible(show);
+}
+
+void CRecentDownedList::ClearCheckMarks() {
+  if (!listUI) return;
+  listUI->SetAllItemsCheck(false);
+  listUI->SetHeaderCheck(false);
+  if (CSongListBase* list = TaskList()) {
+    for (CSongInfoBase* song : list->GetSongInfoVector()) {
+      if (song) song->SetChecked(false);
+    }
+  }
+}
+
+void CRecentDownedList::RefreshPanel() {
+  CSongListBase* list = TaskList();
+  if (!list) return;
+  const bool has_songs = !list->GetSongInfoVector().empty();
+  if (playAllButton) playAllButton->SetEnabled(has_songs);
+  if (deleteAllButton) deleteAllButton->SetEnabled(has_songs);
+  SyncCheckMarks();
+}
+
+void CRecentDownedList::SwitchPage() {
+  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  if (!tabs) return;
+  const bool empty = GetListSongCount() <= 0;
+  tabs->SelectItem(empty ? names::kPageDownloadedEmpty : names::kPageDownloaded);
+  if (empty && IsNetConnected()) {
+    const std::string container = names::kContainerDownloadedEmpty;
+    host::Send(names::kObsDownload, names::kMsgPageCreate, {JxLib::Variant(container)});
+    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
+               {JxLib::Variant(container)});
+  }
+  host::Send(names::kObsDownload, names::kMsgPageShow,
+             {JxLib::Variant(std::string(names::kPageDownloadedEmpty)), JxLib::Variant(empty)});
+}
+
+void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark) {
+  IAndroidMgrData* phone = Phone();
+  if (!phone) return;
+  const int state = phone->GetPhoneState();
+  if (state == kPhoneConnected) return;
+  const std::vector<CSongInfoBase*> songs = SongsAt(rows);
+  if (state == 4 || state == 6) {
+    phone->ReportSongs(songs, mark);
+    return;
+  }
+  // Message 13 carries a bool first; the songs follow it, so that every
+  // dispatcher reads the type it expects.
+  host::Send(names::kObsAndroid, names::kMsgPhoneCheckBoxShow,
+             {JxLib::Variant(mark), JxLib::Variant(songs)});
+}
+
+void CRecentDownedList::Notify(TNotifyUI& msg) {
+  if (!msg.pSender) return;
+  IDownloadData* download = host::Download();
+  const std::string& sender = msg.pSender->GetName();
+  if (msg.sType == "menu") {
+    ShowMenu(msg);
+  } else if (msg.sType == "click") {
+    if (sender == kPlayAll) {
+      if (download) download->PlayTasks(kListName, AllRows());
+    } else if (sender == kDeleteAll) {
+      DeleteTasks(kListName, AllRows(), true, true);
+      RefreshPanel();
+      SwitchPage();
+    } else if (sender == kSettings) {
+      ShowDownloadSettings();
+    } else if (sender == kNavOption) {
+      if (download) download->ShowSongList(kListName);
+    }
+  } else if (msg.sType == "headerclick") {
+    if (download) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
+  } else if (msg.sType == "headercheck") {
+    const bool checked = msg.wParam != 0;
+    if (listUI) listUI->SetAllItemsCheck(checked);
+    if (download) {
+      for (int row : AllRows()) download->HandleListCheck(kListName, row, checked);
+    }
+  } else if (msg.sType == "itemcheck") {
+    if (download)
+      download->HandleListCheck(kListName, static_cast<int>(msg.lParam), msg.wParam != 0);
+  } else if (msg.sType == "itemselect") {
+    if (download && msg.pSender == listUI) download->HandleListSelection(kListName, SelectedRows());
+  }
+}
+
+void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) {
+  if (!item || !listUI) return;
+  rowIndent = listUI->IsShowCheckBox() ? 24 : 10;
+  const int index = item->GetIndex();
+  const CSongInfoBase* song = GetSongAt(index);
+  if (!song || !song->GetLocalRes()) return;
+  const CLocalResource* local = song->GetLocalRes();
+  if (item->IsSelected()) canvas.DrawImage("process_uidownload_bk.png", row);
+
+  const int left = GetColumnLeft(0) + rowIndent;
+  const RECT number_rect{left, row.top, left + GetColumnWidth(0) - 30, row.bottom};
+  const std::string number = StringFormat("%02d", index + 1);
+  canvas.DrawText(number, number_rect, kNumberFont, kNumberColor, kTextFormat);
+  // A file name without "." adds nothing: the song name stands alone.
+  const std::string name = StringFormat("%s%s", song->GetSongName().c_str(),
+                                        Dir::GetFileExtension(local->GetPath()).c_str());
+  const int name_left = left + canvas.MeasureText(number, kNumberFont).cx;
+  canvas.DrawText(name, RECT{name_left, row.top, number_rect.right, row.bottom}, kNameFont,
+                  kTextColor, kTextFormat);
+
+  const JxLib::DateTime& finished = song->GetFinishTime();
+  const std::string cells[] = {
+      song->GetArtist(), song->GetAlbum(), utility::FileSizeToString(local->GetFileSize()),
+      StringFormat("%d-%02d-%02d", finished.year, finished.month, finished.day)};
+  for (int column = 1; column <= 4; ++column) {
+    const int column_left = GetColumnLeft(column);
+    canvas.DrawText(
+        cells[column - 1],
+        RECT{column_left + 10, row.top, column_left + GetColumnWidth(column), row.bottom},
+        kNumberFont, kTextColor, kTextFormat);
+  }
+}
+
+void CRecentDownedList::OnItemEvent(CListElementUI* item, const TEventUI& event) {
+  if (!item) return;
+  if (event.Type == UIEVENT_KEYDOWN && event.chKey == VK_DELETE) {
+    DeleteTasks(kListName, SelectedRows(), true, false);
+    RefreshPanel();
+    SwitchPage();
+  } else if (event.Type == UIEVENT_DBLCLICK) {
+    if (IDownloadData* download = host::Download())
+      download->PlayTasks(kListName, {item->GetIndex()});
+  }
+}
+
+std::string CRecentDownedList::GetItemToolTip(CListElementUI* item, POINT point) {
+  const CSongInfoBase* song = item ? GetSongAt(item->GetIndex()) : nullptr;
+  if (!song) return "";
+  const CLocalResource* local = song->GetLocalRes();
+  return "歌名:  " + song->GetSongName() + "\n歌手:  " + song->GetArtist() +
+         "\n专辑:  " + song->GetAlbum() +
+         "\n大小:  " + utility::FileSizeToString(local ? local->GetFileSize() : 0) +
+         "\n本地路径:  " + (local ? local->GetPath() : std::string());
+}
+
+void CRecentDownedList::ShowMenu(const TNotifyUI& msg) {
+  CMenuUI menu;
+  menu.AddItem(kCmdPlay, "播放歌曲");
+  JxMenuItem& lists = menu.AddSubMenu("添加到播放列表");
+  lists.SubItems().emplace_back(kCmdNewPlayList, "新建播放列表");
+  lists.SubItems().push_back(JxMenuItem::Separator());
+  const std::vector<std::string> defaults = GetDefaultListNames();
+  for (int i = 0; i < static_cast<int>(defaults.size()); ++i) {
+    lists.SubItems().emplace_back(kCmdDefaultListBase + i, defaults[i]);
+  }
+  const std::vector<std::string> users = GetUserListNames();
+  for (int i = 0; i < static_cast<int>(users.size()); ++i) {
+    lists.SubItems().emplace_back(kCmdUserListBase + i, users[i]);
+  }
+  menu.AddItem(kCmdOpenFolder, "打开文件所在目录");
+  menu.AddItem(kCmdCopyToPhone, "复制到手机");
+  menu.AddItem(kCmdRemove, "从列表删除");
+  menu.AddItem(kCmdDeleteFiles, "从本地删除");
+  menu.AddItem(kCmdRedownload, "重新下载");
+  menu.AddItem(kCmdSettings, "下载设置");
+  EnableMenu(menu, SelectedRows());
+
+  HWND owner = paintManager ? paintManager->GetPaintWindow() : host::MainWnd();
+  const int id = menu.TrackPopupMenu(owner, ToScreen(owner, msg.ptMouse));
+  if (id > 0) RunCommand(id);
+}
+
+void CRecentDownedList::EnableMenu(CMenuUI& menu, const std::vector<int>& rows) {
+  auto disable = [&menu](std::initializer_list<int> ids) {
+    for (int id : ids) {
+      if (JxMenuItem* item = menu.FindItem(id)) item->SetEnabled(false);
+    }
+  };
+  if (rows.empty()) {
+    disable(
+        {kCmdPlay, kCmdRedownload, kCmdOpenFolder, kCmdRemove, kCmdDeleteFiles, kCmdCopyToPhone});
+    if (JxMenuItem* lists = menu.ItemAt(1)) lists->SetEnabled(false);
+    return;
+  }
+  bool any_file = false;
+  std::set<std::string> folders;
+  for (const CSongInfoBase* song : SongsAt(rows)) {
+    const CLocalResource* local = song ? song->GetLocalRes() : nullptr;
+    const std::string path = local ? local->GetPath() : std::string();
+    if (!path.empty() && Dir::IsExistFile(path)) any_file = true;
+    folders.insert(Str2Lower(Dir::GetFilePath(path)));
+  }
+  if (!any_file) disable({kCmdOpenFolder, kCmdDeleteFiles, kCmdCopyToPhone});
+  if (folders.size() > 1) disable({kCmdOpenFolder});
+}
+
+void CRecentDownedList::RunCommand(int id) {
+  IDownloadData* download = host::Download();
+  const std::vector<int> rows = SelectedRows();
+  switch (id) {
+    case kCmdPlay:
+      if (download && !rows.empty()) download->PlayTasks(kListName, {rows.front()});
+      return;
+    case kCmdRemove: RemoveFromList(rows); return;
+    case kCmdOpenFolder:
+      if (download && !rows.empty()) download->OpenRowFolder(kListName, rows.front());
+      return;
+    case kCmdDeleteFiles: DeleteFiles(rows); return;
+    case kCmdRedownload:
+      if (download) download->RedownloadTasks(kListName, rows, 0);
+      return;
+    case kCmdSettings: ShowDownloadSettings(); return;
+    case kCmdNewPlayList: AddSongsToNewPlayList(SongsAt(rows)); return;
+    case kCmdCopyToPhone:
+      if (download) {
+        int out = -1;
+        download->DownloadToPhone(SongsAt(rows), 1, "", out, "");
+      }
+      return;
+    default: AddSongsByMenuId(id, kCmdDefaultListBase, kCmdUserListBase, SongsAt(rows)); return;
+  }
+}
+
+void CRecentDownedList::RemoveFromList(const std::vector<int>& rows) {
+  if (!ConfirmDelete(kListName, rows, false)) return;
+  UpdatePhoneMarks(rows, false);
+  DeleteTasks(kListName, rows, false, false);
+  RefreshPanel();
+  SwitchPage();
+}
+
+void CRecentDownedList::DeleteFiles(const std::vector<int>& rows) {
+  CJxMessageBox box(300, 154);
+  const int answer = box.ShowMessageBox(
+      host::MainWnd(), "真的要删除文件吗？删除后本地文件将无法找回。", "删除", kJxBoxTwoButtons);
+  if (answer != kJxAnswerConfirm) return;
+  UpdatePhoneMarks(rows, false);
+  if (IDownloadData* download = host::Download())
+    download->DeleteTasksWithFiles(kListName, rows, 0);
+  RefreshPanel();
+  SwitchPage();
+}
+
+void CRecentDownedList::OnShowList(const std::string& name) {
+  if (name == names::kPageDownloadArea) {
+    if (navOption) navOption->Selected(false, false);
+  } else if (name == kListName) {
+    if (navOption) navOption->Selected(true, false);
+    if (listUI) listUI->UnSelectAllItems();
+    SwitchPage();
+  }
+}
+
+void CRecentDownedList::OnListItemChanged(const std::string& list, int a, int b) {
+  if (list == kListName && listUI) listUI->Invalidate();
+}
+
+void CRecentDownedList::OnTaskInserted(const std::string& list, int a, int b,
+                                       const std::string& text) {
+  if (list != kListName) return;
+  UpdateNavText();
+  RebuildRows();
+  SwitchPage();
+}
+
+void CRecentDownedList::OnTasksDeleted(const std::string& list, const Rows& rows) {
+  if (list != kListName) return;
+  UpdateNavText();
+  RebuildRows();
+  SwitchPage();
+}
+
+void CRecentDownedList::OnTasksMoved(const std::string& from, const Rows& rows,
+                                     const std::string& to, int value) {
+  // Rows that leave the list change it as much as rows that arrive.
+  if (to != kListName && from != kListName) return;
+  UpdateNavText();
+  RebuildRows();
+  SwitchPage();
+}
+
+void CRecentDownedList::OnTasksSelect(const std::string& list, const Rows& rows) {
+  if (list != kListName || !listUI) return;
+  listUI->SetSelectedIndices(rows);
+  if (rows.size() == 1) listUI->EnsureVisible(rows.front());
+}
+
+void CRecentDownedList::OnShowLocalList(CSongListBase* list) {
+  if (navOption) navOption->Selected(false, false);
+}
+
+void CRecentDownedList::OnPhoneStatusChanged(int status) { OnPhoneConnectChanged(status != 0); }
+
+void CRecentDownedList::OnPhoneConnectChanged(bool connected) {
+  if (!listUI) return;
+  ShowCheckColumn(connected && IsPhoneCheckMode());
+  SyncCheckMarks();
+  listUI->Invalidate();
+}
+
+void CRecentDownedList::OnPhoneCheckBoxShow(bool show) {
+  if (!listUI) return;
+  ShowCheckColumn(show);
+  SyncCheckMarks();
+  listUI->Invalidate();
+}
+
+void CRecentDownedList::OnPhoneSongsState(const std::string& text, const Keys& keys, int value) {
+  CSongListBase* list = TaskList();
+  if (keys.empty() || !list || !listUI) return;
+  const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
+  const CPhoneKeyIndex index(songs);
+  for (const std::string& key : keys) {
+    const std::vector<int>& rows = index.RowsOf(key);
+    if (rows.empty()) continue;
+    listUI->SetItemCheck(rows.front(), true);
+    songs[rows.front()]->SetChecked(true);
+  }
+}
+
+void CRecentDownedList::OnPhoneSongsExist(const std::string& text, const Keys& keys) {
+  CSongListBase* list = TaskList();
+  if (keys.empty() || !list || !listUI) return;
+  const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
+  const CPhoneKeyIndex index(songs);
+  for (const std::string& key : keys) {
+    for (int row : index.RowsOf(key)) {
+      listUI->SetItemCheck(row, false);
+      songs[row]->SetChecked(false);
+    }
+  }
+}
+
+void CRecentDownedList::OnPhoneDisconnect() { ClearCheckMarks(); }
+
+void CRecentDownedList::OnPhoneSelectionClear() { ClearCheckMarks(); }
