@@ -3,9 +3,137 @@
 #include "HostAccess.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
+#include "host/Log.h"
+#include "jxlib/JxPath.h"
+#include "os/Window.h"
+#include "ui/Control.h"
 
-CAlreadDownDialog::CAlreadDownDialog() = default;
+namespace {
+
+constexpr const char* kTag = "CAlreadDownDialog::Notify";
+constexpr int kStateDownloaded = 2;
+
+bool IsCompactMode(IMainFrame* frame) {
+  const int mode = frame->GetWindowMode();
+  return mode == 3 || mode == 5;
+}
+
+}  // namespace
+
+CAlreadDownDialog::CAlreadDownDialog() {
+  SetSkinFile(GetJxCurrentDir() + "skin\\base\\AlreadDownloadDialog.xml");
+}
+
 CAlreadDownDialog::~CAlreadDownDialog() = default;
+
+LRESULT CAlreadDownDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
+  if (result != 0) return result;
+  m_PaintManager.SetLayered(true);
+  const RECT placed = PlaceAtPointer();
+  if (m_nState != kStateDownloaded) {
+    if (CControlUI* redownload = FindControl("button_redownload")) redownload->SetEnabled(false);
+    if (CControlUI* open_dir = FindControl("button_opendir")) open_dir->SetEnabled(false);
+  }
+  MoveWindow(hwnd_, placed);
+  SetWindowTopmost(hwnd_, true);
+  m_nHoverTimer = SetTimer(hwnd_, kHoverTimerId, kHoverTimerMs, nullptr);
+  return 0;
+}
+
+RECT CAlreadDownDialog::PlaceAtPointer() const {
+  const POINT cursor = GetCursorPos();
+  RECT rect{cursor.x - kWidth / 2, cursor.y - 56, cursor.x + kWidth / 2, cursor.y + 57};
+  IMainFrame* frame = host::MainFrame();
+  if (!frame || IsCompactMode(frame)) return rect;
+  RECT main_rect{};
+  if (!GetWindowRect(frame->GetMainWnd(), &main_rect)) return rect;
+  RECT playlist_rect{};
+  if (auto* playlist = GetDataAs<IUiPlayListData>(names::kModUiPlayList)) {
+    GetWindowRect(playlist->GetPlayListWnd(), &playlist_rect);
+  }
+  if (rect.right > main_rect.right && !PtInRect(playlist_rect, cursor)) {
+    rect.right = main_rect.right;
+    rect.left = rect.right - kWidth;
+  }
+  return rect;
+}
+
+LRESULT CAlreadDownDialog::OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  if (wparam == kHoverTimerId) {
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    if (!PtInRect(window, GetCursorPos())) {
+      KillTimer(hwnd_, kHoverTimerId);
+      m_nHoverTimer = 0;
+      m_nFadeTimer = SetTimer(hwnd_, kFadeTimerId, kFadeTimerMs, nullptr);
+    }
+  } else if (wparam == kFadeTimerId) {
+    m_nAlpha -= kFadeStep;
+    if (m_nAlpha < 0) {
+      KillTimer(hwnd_, kFadeTimerId);
+      m_nFadeTimer = 0;
+      m_nAlpha = 0;
+      PostMessage(WM_CLOSE);
+    }
+    m_PaintManager.SetLayeredAlpha(m_nAlpha);
+  }
+  return CJxBaseDialog::OnTimer(message, wparam, lparam, handled);
+}
+
+LRESULT CAlreadDownDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
+                                        BOOL& handled) {
+  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
+}
+
+void CAlreadDownDialog::Notify(TNotifyUI& msg) {
+  if (msg.sType != "click" || !msg.pSender) return;
+  // The task may have changed while the bubble was up; ask again.
+  CSongInfoBase* task = nullptr;
+  GetSongDownloadState(m_pSong, task);
+  const std::string& name = msg.pSender->GetName();
+  if (name == "button_Close") {
+    PostMessage(WM_CLOSE);
+  } else if (name == "button_redownload") {
+    OnRedownload(task);
+  } else if (name == "button_opendir") {
+    IDownloadData* download = host::Download();
+    if (download && task) {
+      download->OpenTaskFolder(task);
+    } else {
+      WriteModuleLog(names::kLogModule, 1, kTag, "button_opendir: the task is gone");
+    }
+    PostMessage(WM_CLOSE);
+  } else if (name == "button_veiwtast") {
+    OnViewTask(task);
+    PostMessage(WM_CLOSE);
+  }
+}
+
+void CAlreadDownDialog::OnRedownload(CSongInfoBase* task) {
+  PostMessage(WM_CLOSE);
+  // The download dialogs ask again from now on.
+  host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, true);
+  IDownloadData* download = host::Download();
+  if (download && task) {
+    download->Redownload(task, m_bHasSource);
+  } else {
+    WriteModuleLog(names::kLogModule, 1, kTag, "button_redownload: the task is gone");
+  }
+  m_bHasSource = false;
+}
+
+void CAlreadDownDialog::OnViewTask(CSongInfoBase* task) {
+  if (IMainFrame* frame = host::MainFrame()) {
+    frame->ShowMainFrame(2, 0);
+    frame->ShowChannel(names::kChannelId, "");
+  }
+  IDownloadData* download = host::Download();
+  CSongListBase* holder = task ? task->GetParent() : nullptr;
+  if (!download || !holder || !holder->GetParent()) return;
+  download->ShowSongList(holder->GetName());
+  download->SelectTask(task, true);
+}
 
 int GetSongDownloadState(CSongInfoBase* song, CSongInfoBase*& task) {
   IDownloadData* download = host::Download();

@@ -1,29 +1,54 @@
-// Placeholder of the dialog CAlreadDownDialog; its issue brings the behaviour.
+// The bubble that pops up at the mouse pointer when the user asks to download
+// one song that is already downloaded or queued. It offers to download the
+// song again, to open its folder or to show its task, and fades away once the
+// pointer has left it. The channel fills it and runs it modally.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ui/JxBaseDialog.h"
 
-class CDownloadChannel;
 class CSongInfoBase;
 
 class CAlreadDownDialog : public CJxBaseDialog {
  public:
+  static constexpr UINT_PTR kHoverTimerId = 100;
+  static constexpr UINT kHoverTimerMs = 400;
+  static constexpr UINT_PTR kFadeTimerId = 101;
+  static constexpr UINT kFadeTimerMs = 100;
+  static constexpr int kFadeStep = 20;
+  static constexpr int kWidth = 300;
+  static constexpr int kHeight = 113;
+
   CAlreadDownDialog();
   ~CAlreadDownDialog() override;
 
   std::string GetWindowClassName() const override { return "AlreadDownDialog"; }
+  std::string GetSkinStyle() override { return "PopWnd"; }
+  void Notify(TNotifyUI& msg) override;
 
-  void SetSong(CSongInfoBase* song) { song_ = song; }
-  void SetState(int state) { state_ = state; }
-  void SetHasSource(bool has_source) { has_source_ = has_source; }
+  void SetSong(CSongInfoBase* song) { m_pSong = song; }
+  void SetState(int state) { m_nState = state; }
+  void SetHasSource(bool has_source) { m_bHasSource = has_source; }
+
+ protected:
+  LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
-  CSongInfoBase* song_ = nullptr;
-  int state_ = 0;
-  bool has_source_ = false;
+  // The bubble's rectangle: centred on the pointer, kept inside the main
+  // window's right edge unless the pointer is over the play list.
+  RECT PlaceAtPointer() const;
+  void OnRedownload(CSongInfoBase* task);
+  void OnViewTask(CSongInfoBase* task);
+
+  CSongInfoBase* m_pSong = nullptr;
+  int m_nState = 0;
+  int m_nAlpha = 255;
+  UINT_PTR m_nHoverTimer = 0;
+  UINT_PTR m_nFadeTimer = 0;
+  bool m_bHasSource = false;
 };
 
 // Whether `song` already has a task: 0 none, 1 queued, 2 downloaded, 3
