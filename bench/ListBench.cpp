@@ -8,6 +8,7 @@
 #include "ui/ListHeader.h"
 #include "ui/ListHeaderItem.h"
 #include "ui/RecordingCanvas.h"
+#include "ui/TabLayout.h"
 
 namespace {
 
