@@ -1,11 +1,64 @@
 #include "ExitTipDialog.h"
 
 #include "DownloadChannel.h"
+#include "HostAccess.h"
+#include "IDownloadDataObserver.h"
+#include "jxlib/JxPath.h"
+#include "ui/CheckBox.h"
+
+namespace {
+
+void AnswerExit(bool exit) {
+  host::SetConfigBool(names::kSectionSetting, names::kKeyIsExitWhenDowning, exit);
+}
+
+}  // namespace
 
 CExitTipDialog::CExitTipDialog(CDownloadChannel* channel) : channel_(channel) {
+  SetSkinFile(GetJxCurrentDir() + "skin\\base\\ExitTipDialog.xml");
   if (channel_) channel_->m_bExitTipOpen = true;
 }
 
 CExitTipDialog::~CExitTipDialog() {
   if (channel_) channel_->m_bExitTipOpen = false;
+}
+
+LRESULT CExitTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
+  m_PaintManager.SetLayered(true);
+  CenterOnScreen();
+  return result;
+}
+
+LRESULT CExitTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  // Escape leaves the host's answer as it was.
+  if (message == WM_KEYDOWN && wparam == VK_ESCAPE) Close();
+  return CJxBaseDialog::HandleMessage(message, wparam, lparam);
+}
+
+LRESULT CExitTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
+                                     BOOL& handled) {
+  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
+  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
+}
+
+void CExitTipDialog::Notify(TNotifyUI& msg) {
+  if (msg.sType != "click") return;
+  if (auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox")) {
+    host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit,
+                        no_tip->GetCheck());
+  }
+  const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
+  if (name == "button_Close" || name == "button_no") {
+    AnswerExit(false);
+    Close();
+  } else if (name == "button_shutdown") {
+    Close();
+    AnswerExit(false);
+    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
+               {JxLib::Variant(kShutDownOpenSettings)});
+  } else if (name == "button_yes") {
+    AnswerExit(true);
+    Close();
+  }
 }

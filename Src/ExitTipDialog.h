@@ -1,4 +1,8 @@
-// Placeholder of the dialog CExitTipDialog; its issue brings the behaviour.
+// The warning when the host wants to exit while downloads run: exit anyway,
+// stay, or shut the computer down after the downloads instead; a check box
+// stops the warning. The answer goes to the host as "IsExitWhenDowning".
+// The channel runs it modally on its handler's stack; while the object
+// exists the channel's exit-tip flag is set.
 #pragma once
 
 #include <string>
@@ -12,7 +16,18 @@ class CExitTipDialog : public CJxBaseDialog {
   explicit CExitTipDialog(CDownloadChannel* channel);
   ~CExitTipDialog() override;
 
+  // CWindowWnd:
   std::string GetWindowClassName() const override { return "ExitTipDialog"; }
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  // ISkinImplementer:
+  std::string GetSkinStyle() override { return "PopWnd"; }
+  // INotifyUI:
+  void Notify(TNotifyUI& msg) override;
+
+ protected:
+  // CJxBaseDialog:
+  LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   CDownloadChannel* channel_;

@@ -1,4 +1,118 @@
 #include "ShutDownTipDialog.h"
 
-CShutDownTipDialog::CShutDownTipDialog() = default;
+#include "HostAccess.h"
+#include "IDownloadDataObserver.h"
+#include "ShutDownSettingDialog.h"
+#include "jxlib/JxPath.h"
+#include "os/OsServices.h"
+#include "os/Window.h"
+#include "ui/Canvas.h"
+#include "ui/VerticalLayout.h"
+
+namespace {
+
+constexpr const char* kFont = "Default.FontName";
+constexpr UINT kTextFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr DWORD kLeadColor = 0xFF333333;
+constexpr DWORD kNumberColor = 0xFF0000CC;
+constexpr DWORD kBlack = 0xFF000000;
+// ExitWindowsEx: shut down, forced.
+constexpr UINT kShutDownForced = 1 | 4;
+
+}  // namespace
+
+void ShutDownComputer() {
+  os::OsBackend& backend = os::Backend();
+  if (!backend.EnableShutdownPrivilege()) return;
+  backend.ExitWindows(kShutDownForced, 0);
+}
+
+CShutDownTipDialog::CShutDownTipDialog() {
+  SetSkinFile(GetJxCurrentDir() + "skin\\base\\ShutDownTipDialog.xml");
+}
+
 CShutDownTipDialog::~CShutDownTipDialog() = default;
+
+LRESULT CShutDownTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
+                                     BOOL& handled) {
+  const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
+  m_PaintManager.SetLayered(true);
+  CenterOnScreen();
+  SetWindowTopmost(hwnd_, true);
+  m_pTextLayout = FindControlAs<CVerticalLayoutUI>("layout_text1", "VerticalLayout");
+  if (m_pTextLayout) m_pTextLayout->SetRenderCallback(this);
+  m_nCountdownTimer = ::SetTimer(hwnd_, kCountdownTimerId, kCountdownTimerPeriodMs, nullptr);
+  return result;
+}
+
+void CShutDownTipDialog::RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) {
+  const int middle = rect.top + RectHeight(rect) / 2;
+  const RECT first{rect.left, rect.top, rect.right, middle};
+  const RECT second{rect.left, middle, rect.right, rect.bottom};
+  struct Part {
+    std::string text;
+    DWORD color;
+  };
+  const Part parts[] = {
+      {"Jx音乐将在", kLeadColor},
+      {std::to_string(m_nRemainSeconds) + "秒", kNumberColor},
+      {"后帮您自动关机，", kBlack},
+  };
+  int left = first.left;
+  for (const Part& part : parts) {
+    const SIZE size = canvas.MeasureText(part.text, kFont);
+    canvas.DrawText(part.text, RECT{left, first.top, first.right, first.bottom}, kFont,
+                    part.color, kTextFormat);
+    left += size.cx;
+  }
+  canvas.DrawText("请做好其他程序的存档工作。", second, kFont, kBlack, kTextFormat);
+}
+
+LRESULT CShutDownTipDialog::OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  if (wparam == kCountdownTimerId) {
+    --m_nRemainSeconds;
+    if (m_pTextLayout) m_pTextLayout->Invalidate();
+    if (m_nRemainSeconds == -1) {
+      Cancel();
+      Close();
+      ShutDownComputer();
+    }
+  }
+  return CJxBaseDialog::OnTimer(message, wparam, lparam, handled);
+}
+
+void CShutDownTipDialog::Cancel() {
+  if (m_nCountdownTimer) ::KillTimer(hwnd_, kCountdownTimerId);
+  m_nCountdownTimer = 0;
+  CShutDownSettingDialog::ClearPlan();
+}
+
+LRESULT CShutDownTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN && wparam == VK_ESCAPE) {
+    Cancel();
+    Close();
+  }
+  return CJxBaseDialog::HandleMessage(message, wparam, lparam);
+}
+
+LRESULT CShutDownTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
+                                         BOOL& handled) {
+  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
+  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
+}
+
+void CShutDownTipDialog::Notify(TNotifyUI& msg) {
+  if (msg.sType != "click") return;
+  Cancel();
+  const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
+  if (name == "button_Close" || name == "button_cancel") {
+    Close();
+  } else if (name == "button_shutdown") {
+    Close();
+    ShutDownComputer();
+  } else if (name == "button_reset") {
+    Close();
+    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
+               {JxLib::Variant(kShutDownOpenSettings)});
+  }
+}

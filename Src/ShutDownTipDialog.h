@@ -1,19 +1,49 @@
-// Placeholder of the dialog CShutDownTipDialog; its issue brings the behaviour.
+// The 30-second countdown before a planned shutdown. It draws the remaining
+// seconds into "layout_text1", shuts the computer down when they run out,
+// and every way out of it (cancel, Escape, reset, shut down now) returns the
+// plan to none. The channel runs it modally, on its handler's stack.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ui/JxBaseDialog.h"
+#include "ui/UIDefs.h"
 
-class CDownloadChannel;
-class CSongInfoBase;
-
-class CShutDownTipDialog : public CJxBaseDialog {
+class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI {
  public:
+  static constexpr UINT_PTR kCountdownTimerId = 100;
+  static constexpr UINT kCountdownTimerPeriodMs = 1000;
+  static constexpr int kCountdownSeconds = 30;
+
   CShutDownTipDialog();
   ~CShutDownTipDialog() override;
 
-  std::string GetWindowClassName() const override { return "ShutDownTipDialog"; }
+  int remaining_seconds_for_testing() const { return m_nRemainSeconds; }
 
+  // CWindowWnd:
+  std::string GetWindowClassName() const override { return "ShutDownTipDialog"; }
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  // ISkinImplementer:
+  std::string GetSkinStyle() override { return "PopWnd"; }
+  // INotifyUI:
+  void Notify(TNotifyUI& msg) override;
+  // IControlRenderCallbackUI:
+  void RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) override;
+
+ protected:
+  // CJxBaseDialog:
+  LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+
+ private:
+  // Stops the countdown and drops the plan.
+  void Cancel();
+
+  int m_nRemainSeconds = kCountdownSeconds;
+  UINT_PTR m_nCountdownTimer = 0;
+  CControlUI* m_pTextLayout = nullptr;
 };
+
+// Shuts the computer down (forced) when the process gets the right to.
+void ShutDownComputer();

@@ -1,0 +1,580 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DownMultiSongDialog.h"
+#include "DownSettingDialog.h"
+#include "DownSingleSongDialog.h"
+#include "DownloadChannel.h"
+#include "FinishTipDialog.h"
+#include "IDownloadDataObserver.h"
+#include "IVIPDataObserver.h"
+#include "ShutDownSettingDialog.h"
+#include "TestHost.h"
+#include "os/Window.h"
+#include "ui/WindowWnd.h"
+
+namespace {
+
+using std::chrono::seconds;
+using SongList = std::vector<CSongInfoBase*>;
+using SongSet = std::set<CSongInfoBase*>;
+using Rows = std::vector<int>;
+
+constexpr int kMsgDownloadSongs = 2;
+constexpr int kMsgDownloadListSongs = 3;
+constexpr int kMsgDownloadSongsEx = 4;
+constexpr int kMsgAllTasksFinished = 19;
+constexpr int kMsgAppExitQuery = 20;
+constexpr int kMsgShutDownNotify = 27;
+constexpr int kMsgVipNotice = 29;
+constexpr int kMsgSongResReady = 30;
+constexpr int kMsgScanFinish = 15;
+constexpr int kMsgMainFrameActivate = 3;
+
+void CloseDialog(CWindowWnd& dialog) { dialog.Close(); }
+
+// A window that records the resource notices it receives.
+class ResourceWindow : public CWindowWnd {
+ public:
+  ResourceWindow() { Create(nullptr, "", 0, 0, 0, 0, 10, 10); }
+  std::string GetWindowClassName() const override { return "ResourceWindow"; }
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_SONGRES_READY) {
+      received.push_back(wparam);
+      // A song list arrives by address; it is valid while the message is sent.
+      if (wparam && list_sizes_by_address) {
+        list_sizes.push_back(reinterpret_cast<const SongList*>(wparam)->size());
+      }
+    }
+    return CWindowWnd::HandleMessage(message, wparam, lparam);
+  }
+  std::vector<WPARAM> received;
+  bool list_sizes_by_address = false;
+  std::vector<size_t> list_sizes;
+};
+
+class ChannelEventsTest : public ::testing::Test {
+ protected:
+  ChannelEventsTest() {
+    channel_ = static_cast<CDownloadChannel*>(host_.LoadChannel());
+    host_.main_frame().ClearCalls();
+  }
+
+  void Request(int id, const SongList& songs, int reveal, const std::string& source, int mv = 0) {
+    JxLib::ArgumentList args{JxLib::Variant(songs), JxLib::Variant(reveal),
+                             JxLib::Variant(source)};
+    if (id == kMsgDownloadSongsEx) args.push_back(JxLib::Variant(mv));
+    host_.Send("moddownloadobserver", id, args);
+  }
+  void BatchEnd(int kind, const SongSet& finished, const SongSet& failed, int elapsed) {
+    host_.Send("moddownloadobserver", kMsgAllTasksFinished,
+               {JxLib::Variant(kind), JxLib::Variant(finished), JxLib::Variant(failed),
+                JxLib::Variant(elapsed)});
+  }
+  void ShutDownNotify(ShutDownNotifyCode code) {
+    host_.Send("moddownloadobserver", kMsgShutDownNotify, {JxLib::Variant(code)});
+  }
+  // The answer to the host's exit question, or "unset".
+  std::string ExitAnswer() {
+    return host_.config().Read("Setting", "IsExitWhenDowning").value_or("unset");
+  }
+  SongList Songs(int count) {
+    SongList songs;
+    for (int i = 0; i < count; ++i) {
+      songs.push_back(host_.download().NewSong("歌" + std::to_string(i), "歌手",
+                                               "music_" + std::to_string(i)));
+    }
+    return songs;
+  }
+  int CountEntryLogs() {
+    int count = 0;
+    for (const core::LogRecord& record : host_.logs()) count += record.tag == "ENTRY_DOWNLOAD";
+    return count;
+  }
+
+  TestHost host_;
+  CDownloadChannel* channel_ = nullptr;
+};
+
+// Download requests.
+
+TEST_F(ChannelEventsTest, ADownloadRequestOpensTheDialogOfItsKindModally) {
+  struct Case {
+    bool charge;
+    int songs;
+    int id;
+    std::string dialog;
+  };
+  const Case cases[] = {
+      {true, 1, kMsgDownloadSongs, "DownSingleSongDialog"},
+      {true, 3, kMsgDownloadSongs, "DownMultiSongDialog"},
+      {false, 1, kMsgDownloadSongs, "DownSettingDialog"},
+      {false, 2, kMsgDownloadSongsEx, "DownSettingDialog"},
+      {true, 1, kMsgDownloadSongsEx, "DownSingleSongDialog"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog + " for " + std::to_string(c.songs));
+    host_.charge().charge_enabled = c.charge;
+    host_.main_frame().ClearCalls();
+    host_.radio().ClearCalls();
+    const int entries_before = CountEntryLogs();
+    bool modal_flag_during_run = false;
+    host_.OnModal(c.dialog, [&](CWindowWnd& dialog) {
+      modal_flag_during_run = host_.main_frame().modal_flag();
+      dialog.Close();
+    });
+    Request(c.id, Songs(c.songs), 0, "专辑");
+
+    EXPECT_EQ(host_.pending_modal_actions(), 0) << "the dialog ran modally";
+    EXPECT_TRUE(modal_flag_during_run);
+    EXPECT_EQ(host_.main_frame().calls(),
+              (std::vector<std::string>{"SetModalFlag(1)", "SetModalFlag(0)"}));
+    EXPECT_EQ(host_.radio().Texts(),
+              (std::vector<std::string>{"SetModalFlag(1)", "SetModalFlag(0)"}));
+    EXPECT_EQ(CountEntryLogs(), entries_before + 1);
+    // The dialog stays with the channel, with what the request gave it.
+    if (c.dialog == "DownSingleSongDialog") {
+      ASSERT_TRUE(channel_->single_song_dialog_for_testing());
+      EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_pChannel, channel_);
+    } else if (c.dialog == "DownMultiSongDialog") {
+      ASSERT_TRUE(channel_->multi_song_dialog_for_testing());
+      EXPECT_EQ(channel_->multi_song_dialog_for_testing()->m_strSource, "专辑");
+    } else {
+      ASSERT_TRUE(channel_->setting_dialog_for_testing());
+      EXPECT_EQ(channel_->setting_dialog_for_testing()->m_strSource, "专辑");
+    }
+  }
+}
+
+TEST_F(ChannelEventsTest, AnMvRequestAsksForTheVideoQuality) {
+  for (int mv : {1, 0}) {
+    SCOPED_TRACE(mv);
+    host_.OnModal("DownSingleSongDialog", CloseDialog);
+    Request(kMsgDownloadSongsEx, Songs(1), 0, "", mv);
+    ASSERT_TRUE(channel_->single_song_dialog_for_testing());
+    EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_nDownSongType == 4, mv == 1);
+  }
+}
+
+TEST_F(ChannelEventsTest, AQueuedSongWithRevealShowsItsTaskInsteadOfADialog) {
+  host_.download().AddTask(kListDownloading, "前一首");
+  host_.download().AddTask(kListDownloading, "晴天");
+  SongList songs = Songs(1);
+  host_.download().SetQueued("music_0", 2, 1);
+
+  Request(kMsgDownloadSongs, songs, 1, "");
+  EXPECT_EQ(host_.main_frame().calls(), std::vector<std::string>{"ShowChannel(6,)"});
+  EXPECT_EQ(host_.download().Last("ShowSongList")->Text(), "ShowSongList(正在下载)");
+  EXPECT_EQ(host_.download().Last("SelectTask")->Text(), "SelectTask(晴天,1)");
+  EXPECT_FALSE(channel_->single_song_dialog_for_testing());
+  EXPECT_FALSE(host_.charge().Called("IsChargeEnabled"));
+}
+
+TEST_F(ChannelEventsTest, AKnownSongOpensTheAlreadyDownloadedBubble) {
+  struct Case {
+    const char* what;
+    bool queued;
+    int reveal;
+    std::string source;
+  };
+  const Case cases[] = {
+      {"queued without reveal", true, 0, "歌单"},
+      {"downloaded, reveal asked", false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.download().ClearCalls();
+    SongList songs = Songs(1);
+    CSongInfoBase* task = nullptr;
+    if (c.queued) {
+      task = host_.download().AddTask(kListDownloading, "排队");
+      const int row =
+          static_cast<int>(host_.download().List(kListDownloading)->GetSongInfoVector().size()) - 1;
+      host_.download().SetQueued("music_0", 2, row);
+    } else {
+      task = host_.download().AddTask(kListDownloaded, "已下");
+      host_.download().SetDownloaded("music_0", 2, task);
+    }
+    host_.OnModal("AlreadDownDialog", CloseDialog);
+    Request(kMsgDownloadSongs, songs, c.reveal, c.source);
+
+    EXPECT_EQ(host_.pending_modal_actions(), 0) << "the bubble ran";
+    EXPECT_EQ(host_.download().Count("SetTaskSource"), c.source.empty() ? 0 : 1);
+    EXPECT_FALSE(host_.download().Called("SelectTask"));
+    EXPECT_FALSE(channel_->single_song_dialog_for_testing()) << "no download dialog";
+    host_.download().SetDownloaded("music_0", 2, nullptr);
+    host_.download().SetQueued("music_0", 2, -1);
+  }
+}
+
+TEST_F(ChannelEventsTest, ARequestForSeveralSongsSkipsTheDownloadedCheck) {
+  SongList songs = Songs(2);
+  host_.download().SetDownloaded("music_0", 2, host_.download().AddTask(kListDownloaded, "a"));
+  host_.OnModal("DownMultiSongDialog", CloseDialog);
+  Request(kMsgDownloadSongs, songs, 1, "");
+  EXPECT_FALSE(host_.download().Called("IsSongDownloaded"));
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+}
+
+TEST_F(ChannelEventsTest, AListRequestHandsCopiesAndTheirLabelOnlyWhenKept) {
+  host_.charge().charge_enabled = false;
+  CSongInfoBase* first = host_.download().AddTask(kListFailed, "一");
+  CSongInfoBase* second = host_.download().AddTask(kListFailed, "二");
+  CSongInfoBase* third = host_.download().AddTask(kListFailed, "三");
+  first->SetLabel("包甲");
+  third->SetLabel("包乙");
+  struct Case {
+    bool keep;
+    std::string source;
+  };
+  for (const Case& c : {Case{false, ""}, Case{true, "包乙"}}) {
+    SCOPED_TRACE(c.keep);
+    std::vector<std::string> labels;
+    std::vector<bool> has_file;
+    std::vector<CSongInfoBase*> handed;
+    std::string source = "<none>";
+    host_.OnModal("DownSettingDialog", [&](CWindowWnd& dialog) {
+      CDownSettingDialog* settings = channel_->setting_dialog_for_testing();
+      source = settings->m_strSource;
+      for (CSongInfoBase* song : *settings->m_pSongList) {
+        handed.push_back(song);
+        labels.push_back(song->GetLabel());
+        has_file.push_back(song->GetLocalRes() != nullptr);
+      }
+      dialog.Close();
+    });
+    host_.Send("moddownloadobserver", kMsgDownloadListSongs,
+               {JxLib::Variant(std::string(kListFailed)), JxLib::Variant(Rows{0, 1, 2}),
+                JxLib::Variant(c.keep)});
+
+    EXPECT_EQ(host_.download().Last("GetSongsAt")->Text(), "GetSongsAt(下载失败,0,1,2,5)");
+    EXPECT_EQ(source, c.source);
+    ASSERT_EQ(handed.size(), 3u);
+    for (CSongInfoBase* song : handed) {
+      EXPECT_TRUE(song != first && song != second && song != third) << "copies, not the tasks";
+    }
+    if (c.keep) {
+      EXPECT_EQ(labels, (std::vector<std::string>{"包甲", "", "包乙"}));
+      EXPECT_EQ(has_file, (std::vector<bool>{true, true, true}));
+    } else {
+      EXPECT_EQ(labels, (std::vector<std::string>{"", "", ""}));
+      EXPECT_EQ(has_file, (std::vector<bool>{false, true, false}));
+    }
+    EXPECT_EQ(first->GetLabel(), "包甲") << "the tasks keep their labels";
+  }
+}
+
+TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSafely) {
+  HWND first_window = nullptr;
+  bool first_gone_in_second_run = false;
+  host_.OnModal("DownSingleSongDialog", [&](CWindowWnd& first) {
+    first_window = first.GetHWND();
+    // The user asks for another song while the first dialog is up.
+    Request(kMsgDownloadSongs, Songs(1), 0, "第二次");
+  });
+  host_.OnModal("DownSingleSongDialog", [&](CWindowWnd& second) {
+    first_gone_in_second_run = !IsWindow(first_window);
+    second.Close();
+  });
+  Request(kMsgDownloadSongs, Songs(1), 0, "第一次");
+
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+  EXPECT_TRUE(first_gone_in_second_run) << "the earlier dialog is closed first";
+  ASSERT_TRUE(channel_->single_song_dialog_for_testing());
+  EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_strSource, "第二次");
+  // The modal flag ends off once both runs returned.
+  EXPECT_FALSE(host_.main_frame().modal_flag());
+}
+
+TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
+  host_.Send("moddownloadobserver", kMsgDownloadSongs,
+             {JxLib::Variant(SongList{nullptr}), JxLib::Variant(0), JxLib::Variant(std::string())});
+  EXPECT_FALSE(host_.diagnostics().empty());
+  Request(kMsgDownloadSongs, {}, 0, "");
+  host_.Send("moddownloadobserver", kMsgDownloadListSongs,
+             {JxLib::Variant(std::string(kListFailed)), JxLib::Variant(Rows{7}),
+              JxLib::Variant(false)});
+  EXPECT_FALSE(channel_->multi_song_dialog_for_testing());
+  EXPECT_FALSE(channel_->setting_dialog_for_testing());
+  EXPECT_FALSE(host_.main_frame().modal_flag());
+}
+
+// The end of a batch.
+
+TEST_F(ChannelEventsTest, WithThePlanAfterDownloadsABatchEndCountsDownAndShutsDown) {
+  host_.config().SetConfigLong("Setting", "ShowDownType", 2);
+  host_.main_frame().SetWindowMode(4);
+  bool shut_down_early = true;
+  host_.OnModal("ShutDownTipDialog", [&](CWindowWnd&) {
+    host_.AdvanceBy(seconds(30));
+    shut_down_early = !host_.os().shutdowns().empty();
+    host_.AdvanceBy(seconds(1));
+  });
+  BatchEnd(0, {host_.download().AddTask(kListDownloaded, "完")}, {}, 20);
+
+  EXPECT_EQ(host_.pending_modal_actions(), 0) << "the countdown ran";
+  EXPECT_FALSE(shut_down_early);
+  EXPECT_EQ(host_.os().shutdowns(), std::vector<UINT>{5});
+  EXPECT_FALSE(channel_->finish_tip_for_testing()) << "no finish tip with this plan";
+}
+
+// Each case starts its own host: the channel keeps the last tip.
+TEST(ChannelFinishTipTest, OpensOnlyForFinishedTasksInWindowModeFour) {
+  struct Case {
+    int kind;
+    int mode;
+    int finished;
+    bool opens;
+  };
+  const Case cases[] = {
+      {0, 4, 1, true}, {0, 0, 1, false}, {0, 2, 1, false}, {0, 4, 0, false}, {1, 4, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " mode " << c.mode << " finished "
+                                    << c.finished);
+    TestHost host;
+    auto* channel = static_cast<CDownloadChannel*>(host.LoadChannel());
+    host.main_frame().SetWindowMode(c.mode);
+    SongSet finished;
+    for (int i = 0; i < c.finished; ++i) {
+      finished.insert(host.download().AddTask(kListDownloaded, "完" + std::to_string(i)));
+    }
+    host.Send("moddownloadobserver", kMsgAllTasksFinished,
+              {JxLib::Variant(c.kind), JxLib::Variant(finished), JxLib::Variant(SongSet{}),
+               JxLib::Variant(30)});
+    CFinishTipDialog* tip = channel->finish_tip_for_testing();
+    EXPECT_EQ(tip != nullptr, c.opens);
+    if (tip) {
+      EXPECT_TRUE(IsWindowVisible(tip->GetHWND()));
+      EXPECT_FALSE(GetOwnerWindow(tip->GetHWND())) << "a tip without parent";
+      EXPECT_EQ(tip->FindControl("text_text1")->GetText(), "1个下载任务已完成，其中：");
+    }
+  }
+}
+
+TEST_F(ChannelEventsTest, ANewBatchReplacesTheEarlierFinishTip) {
+  host_.main_frame().SetWindowMode(4);
+  BatchEnd(0, {host_.download().AddTask(kListDownloaded, "一")}, {}, 5);
+  ASSERT_TRUE(channel_->finish_tip_for_testing());
+  const HWND first = channel_->finish_tip_for_testing()->GetHWND();
+  BatchEnd(0, {host_.download().AddTask(kListDownloaded, "二")}, {}, 5);
+  EXPECT_FALSE(IsWindow(first));
+  ASSERT_TRUE(channel_->finish_tip_for_testing());
+  EXPECT_TRUE(IsWindow(channel_->finish_tip_for_testing()->GetHWND()));
+}
+
+// Exit while downloading.
+
+TEST_F(ChannelEventsTest, AnExitQueryIsAnsweredAtOnceWhenIdleOrWhenTheUserSaidNoMore) {
+  struct Case {
+    int idle;
+    bool no_tip;
+  };
+  for (const Case c : {Case{1, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.idle);
+    host_.download().SetIdle(c.idle);
+    host_.config().SetConfigBool("Setting", "NoTipDownloadAppExit", c.no_tip);
+    host_.config().SetConfigBool("Setting", "IsExitWhenDowning", false);
+    host_.Send("moddownloadobserver", kMsgAppExitQuery);
+    EXPECT_EQ(ExitAnswer(), "1");
+  }
+}
+
+TEST_F(ChannelEventsTest, AnExitDuringDownloadsAsksOnceEvenWhenAskedAgain) {
+  host_.download().SetIdle(0);
+  std::string answer_while_open;
+  bool flag_while_open = false;
+  host_.OnModal("ExitTipDialog", [&](CWindowWnd& tip) {
+    flag_while_open = channel_->m_bExitTipOpen;
+    // The host asks again while the tip is up: no second tip.
+    host_.Send("moddownloadobserver", kMsgAppExitQuery);
+    answer_while_open = ExitAnswer();
+    TestHost::ClickIn(static_cast<CJxBaseDialog&>(tip), "button_yes");
+  });
+  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+
+  EXPECT_TRUE(flag_while_open);
+  EXPECT_EQ(answer_while_open, "0");
+  EXPECT_EQ(ExitAnswer(), "1");
+  EXPECT_FALSE(channel_->m_bExitTipOpen);
+}
+
+TEST_F(ChannelEventsTest, NoMoreTipsThenTheNextExitQueryAnswersYesWithoutATip) {
+  host_.download().SetIdle(0);
+  host_.OnModal("ExitTipDialog", [](CWindowWnd& tip) {
+    auto& dialog = static_cast<CJxBaseDialog&>(tip);
+    TestHost::ClickIn(dialog, "checkbox_notip");
+    TestHost::ClickIn(dialog, "button_no");
+  });
+  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  EXPECT_EQ(ExitAnswer(), "0");
+  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  EXPECT_EQ(ExitAnswer(), "1");
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+}
+
+TEST_F(ChannelEventsTest, ShutDownAfterDownloadsFromTheExitTipOpensTheSettings) {
+  host_.download().SetIdle(0);
+  host_.OnModal("ExitTipDialog", [](CWindowWnd& tip) {
+    TestHost::ClickIn(static_cast<CJxBaseDialog&>(tip), "button_shutdown");
+  });
+  host_.OnModal("ShutDownSettingDialog", [](CWindowWnd& settings) {
+    auto& dialog = static_cast<CJxBaseDialog&>(settings);
+    TestHost::ClickIn(dialog, "option_downfinish");
+    TestHost::ClickIn(dialog, "button_comfort");
+  });
+  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  host_.RunUntilIdle();
+
+  EXPECT_EQ(ExitAnswer(), "0");
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+  int plan = 0;
+  host_.config().GetConfigLong("Setting", "ShowDownType", plan, 0);
+  EXPECT_EQ(plan, 2);
+  EXPECT_TRUE(channel_->shutdown_settings_for_testing()) << "kept after it closed";
+}
+
+// Shutdown notifications.
+
+TEST_F(ChannelEventsTest, ShutDownNotificationsOpenTheSettingsOrTheCountdown) {
+  struct Case {
+    int code;
+    int plan;
+    std::string opens;
+  };
+  const Case cases[] = {
+      {0, 0, "ShutDownSettingDialog"},
+      {2, 1, "ShutDownTipDialog"},
+      {2, 0, ""},
+      {2, 2, ""},
+      {1, 1, ""},
+      {3, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " plan " << c.plan);
+    host_.config().SetConfigLong("Setting", "ShowDownType", c.plan);
+    if (!c.opens.empty()) host_.OnModal(c.opens, CloseDialog);
+    ShutDownNotify(static_cast<ShutDownNotifyCode>(c.code));
+    EXPECT_EQ(host_.pending_modal_actions(), 0) << "nothing left unrun or unopened";
+  }
+  EXPECT_TRUE(host_.os().shutdowns().empty());
+}
+
+TEST_F(ChannelEventsTest, SettingsAskedForAgainWhileOpenReplaceTheOpenOnes) {
+  bool first_gone = false;
+  HWND first = nullptr;
+  host_.OnModal("ShutDownSettingDialog", [&](CWindowWnd& dialog) {
+    first = dialog.GetHWND();
+    ShutDownNotify(kShutDownOpenSettings);
+  });
+  host_.OnModal("ShutDownSettingDialog", [&](CWindowWnd& dialog) {
+    first_gone = !IsWindow(first);
+    dialog.Close();
+  });
+  ShutDownNotify(kShutDownOpenSettings);
+  EXPECT_TRUE(first_gone);
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+  EXPECT_TRUE(channel_->shutdown_settings_for_testing());
+}
+
+TEST_F(ChannelEventsTest, ASecondCountdownRequestWhileOneRunsOpensNoSecondCountdown) {
+  host_.config().SetConfigLong("Setting", "ShowDownType", 1);
+  host_.OnModal("ShutDownTipDialog", [&](CWindowWnd& tip) {
+    ShutDownNotify(kShutDownShowCountdown);
+    TestHost::ClickIn(static_cast<CJxBaseDialog&>(tip), "button_cancel");
+  });
+  ShutDownNotify(kShutDownShowCountdown);
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+}
+
+// Notices relayed or forwarded.
+
+TEST_F(ChannelEventsTest, AVipNoticeAsksTheVipObserversForTheGuide) {
+  MessageProbe& vip = host_.Probe("modvipobserver");
+  host_.Send("moddownloadobserver", kMsgVipNotice,
+             {JxLib::Variant(9), JxLib::Variant(std::string("x"))});
+  EXPECT_TRUE(vip.messages().empty()) << "posted";
+  host_.RunUntilIdle();
+  const std::vector<ProbedMessage> messages = vip.WithId(8);
+  ASSERT_EQ(messages.size(), 1u);
+  const ProbedMessage& message = messages[0];
+  ASSERT_EQ(message.args.size(), 2u);
+  ASSERT_TRUE(message.args[0].As<VipNoticeCode>());
+  EXPECT_EQ(*message.args[0].As<VipNoticeCode>(), kVipNoticeGuide);
+  EXPECT_EQ(message.args[1].ToString(), "0");
+}
+
+TEST_F(ChannelEventsTest, SongResourcesReachTheDialogWindowThatAskedForThem) {
+  struct Case {
+    const char* what;
+    bool charge;
+    int songs;
+    HWND CDownloadChannel::*window;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"single", true, 1, &CDownloadChannel::m_hSingleSongDlgWnd, true},
+      {"multi", true, 2, &CDownloadChannel::m_hMultiSongDlgWnd, true},
+      {"one song, only a multi dialog", true, 1, &CDownloadChannel::m_hMultiSongDlgWnd, false},
+      {"settings", false, 1, &CDownloadChannel::m_hSettingDlgWnd, true},
+      {"settings, several songs", false, 2, &CDownloadChannel::m_hSettingDlgWnd, false},
+      {"charge on, only settings", true, 1, &CDownloadChannel::m_hSettingDlgWnd, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.charge().charge_enabled = c.charge;
+    ResourceWindow window;
+    window.list_sizes_by_address = c.songs > 1;
+    channel_->*c.window = window.GetHWND();
+    SongList songs = Songs(c.songs);
+    host_.Send("moddownloadobserver", kMsgSongResReady, {JxLib::Variant(songs)});
+    channel_->*c.window = nullptr;
+
+    ASSERT_EQ(window.received.size(), c.delivered ? 1u : 0u);
+    if (c.delivered && c.songs == 1) {
+      EXPECT_EQ(window.received[0], reinterpret_cast<WPARAM>(songs[0]));
+    }
+    if (c.delivered && c.songs > 1) {
+      EXPECT_EQ(window.list_sizes, std::vector<size_t>{static_cast<size_t>(c.songs)});
+    }
+  }
+}
+
+TEST_F(ChannelEventsTest, SongResourcesForAClosedDialogWindowAreDropped) {
+  HWND stale = nullptr;
+  {
+    ResourceWindow window;
+    stale = window.GetHWND();
+  }
+  channel_->m_hSingleSongDlgWnd = stale;
+  host_.Send("moddownloadobserver", kMsgSongResReady, {JxLib::Variant(Songs(1))});
+  channel_->m_hSingleSongDlgWnd = nullptr;
+  EXPECT_FALSE(IsWindow(stale));
+}
+
+TEST_F(ChannelEventsTest, AScanThatAddedSongsOpensTheAddedSongsTip) {
+  struct Case {
+    int added;
+    bool no_tip;
+    bool opens;
+  };
+  for (const Case c : {Case{3, false, true}, Case{0, false, false}, Case{3, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.added << " no tip " << c.no_tip);
+    host_.config().SetConfigBool("localmusiclib", "istiprecotip", c.no_tip);
+    if (c.opens) host_.OnModal("RecoTipDialog", CloseDialog);
+    host_.Send("modlocalmusicobserver", kMsgScanFinish, {JxLib::Variant(c.added)});
+    EXPECT_EQ(host_.pending_modal_actions(), 0);
+  }
+}
+
+TEST_F(ChannelEventsTest, MainFrameActivationChecksTheNetwork) {
+  host_.Send("mainframe_1", kMsgMainFrameActivate, {JxLib::Variant(1)});
+  EXPECT_TRUE(host_.net().Called("IsConnected"));
+}
+
+}  // namespace
