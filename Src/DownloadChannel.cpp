@@ -214,11 +214,12 @@ void CDownloadChannel::TearDown() {
   }
   if (registered_) UnregisterObservers();
   DeletePages();
-  // The timer's procedure lives in this module; it must not outlive it.
+  // The timers' procedures live in this module; they must not outlive it.
   if (timer_wnd_) {
     ::KillTimer(timer_wnd_, kChannelTimerId);
     timer_wnd_ = nullptr;
   }
+  CShutDownSettingDialog::KillPlanTimer();
 }
 
 void CDownloadChannel::OnMainFrameActivate(int value) {

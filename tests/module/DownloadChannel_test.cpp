@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestHost.h"
+#include "os/Time.h"
 #include "os/Window.h"
 #include "ui/TabLayout.h"
 
@@ -155,8 +156,11 @@ TEST_F(DownloadChannelTest, DialogOwnerFollowsWindowPlacementAndMode) {
 }
 
 TEST_F(DownloadChannelTest, MainFrameCloseTearsDownAndStopsTheTimer) {
+  host.config().SetConfigLong("Setting", "ShowDownType", 1);
+  host.config().SetConfigLong("Setting", "TimingShutDownTime", os::NowSeconds() + 600);
   CDownloadChannel* channel = Load();
   channel->Activate();
+  ASSERT_TRUE(HasTimerForTesting(host.main_frame().GetMainWnd(), 20110307));
   const int routes = host.main_frame().NotifierCount();
   host.Send("mainframe_1", 18);
   EXPECT_EQ(channel->downloading_list_for_testing(), nullptr);
@@ -167,6 +171,8 @@ TEST_F(DownloadChannelTest, MainFrameCloseTearsDownAndStopsTheTimer) {
   EXPECT_LT(host.main_frame().NotifierCount(), routes);
   EXPECT_FALSE(HasTimerForTesting(host.main_frame().GetMainWnd(), 1002))
       << "the timer procedure lives in the module and must not outlive it";
+  EXPECT_FALSE(HasTimerForTesting(host.main_frame().GetMainWnd(), 20110307))
+      << "nor does the shutdown plan's";
 }
 
 TEST_F(DownloadChannelTest, UnloadWithoutMainFrameCloseLeavesNothingRegistered) {
