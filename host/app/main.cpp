@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   {
     modules::ModuleSet module_set;
     module_set.RegisterAll(data);
+    module_set.SeedDemoTasks();
 
     PluginLoader plugin(options.module_path);
     if (!plugin.Load()) {
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
                 channel->GetChannelId(), channel->GetTitle().c_str(), channel->GetName().c_str());
     frame->ShowChannel(channel->GetChannelId(), "");
 
+    // The demo download module moves its tasks on once a second.
+    std::function<void()> tick = [&] {
+      module_set.download().Tick();
+      loop.PostTask(tick, 1000);
+    };
+    loop.PostTask(tick, 1000);
     loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
     loop.Run();
     PrintState(*frame, messages);

@@ -1,12 +1,84 @@
 #include "ModuleSet.h"
 
+#include <utility>
+
 #include "core/DataManager.h"
+#include "datadef/PlaySongInfo.h"
+#include "jxlib/JxPath.h"
 
 namespace modules {
 
-ModuleSet::ModuleSet() = default;
-ModuleSet::~ModuleSet() = default;
+namespace {
 
-void ModuleSet::RegisterAll(CDataManager& data) {}
+struct DemoSong {
+  const char* name;
+  const char* artist;
+  const char* album;
+  const char* rid;
+};
+
+constexpr DemoSong kWaitingSongs[] = {
+    {"晴天", "周杰伦", "叶惠美", "music_demo_1"},
+    {"后来", "刘若英", "我等你", "music_demo_2"},
+    {"平凡之路", "朴树", "猎户星座", "music_demo_3"},
+};
+
+constexpr DemoSong kFinishedSongs[] = {
+    {"月亮代表我的心", "邓丽君", "岛国之情歌第四集", "music_demo_4"},
+    {"小幸运", "田馥甄", "我的少女时代", "music_demo_5"},
+};
+
+CPlaySongInfo MakeSong(const DemoSong& demo) {
+  CPlaySongInfo song;
+  song.SetSongName(demo.name);
+  song.SetArtist(demo.artist);
+  song.SetAlbum(demo.album);
+  song.SetRid(demo.rid);
+  return song;
+}
+
+}  // namespace
+
+ModuleSet::ModuleSet()
+    : download_(GetJxPath(kJxPathSongs)), local_music_(GetJxPath(kJxPathSongs)) {}
+
+ModuleSet::~ModuleSet() {
+  if (!data_) return;
+  for (const std::string& name : registered_) data_->Unregister(name);
+}
+
+void ModuleSet::RegisterAll(CDataManager& data) {
+  const std::pair<const char*, IData*> modules[] = {
+      {"moddownload", &download_},
+      {"modlocalmusicdata", &local_music_},
+      {"modUser_1", &user_},
+      {"modUser_3", &charge_},
+      {"modvip", &vip_},
+      {"modandroidmgr", &android_},
+      {"modplaylist_1", &playlists_},
+      {"modplaylsit_2", &now_playing_},
+      {"modsyslist_2", &net_check_},
+      {"moddownloadpack", &download_pack_},
+      {"modradio_1", &radio_},
+      {"modUpdateWeb_1", &update_web_},
+      {"IIEProxyHostData", &html_host_},
+      {"moduiplaylist_1", &ui_playlist_},
+  };
+  data_ = &data;
+  for (const auto& [name, module] : modules) {
+    data.Register(name, module);
+    registered_.push_back(name);
+  }
+}
+
+void ModuleSet::SeedDemoTasks() {
+  IDownloadData::SongList songs;
+  std::vector<CPlaySongInfo> waiting;
+  for (const DemoSong& demo : kWaitingSongs) waiting.push_back(MakeSong(demo));
+  for (CPlaySongInfo& song : waiting) songs.push_back(&song);
+  download_.AddDownloadTasksWithLevels(songs, {1, 2, 3}, std::vector<int>(songs.size(), 1),
+                                       "", false);
+  for (const DemoSong& demo : kFinishedSongs) download_.AddFinishedTask(MakeSong(demo), 1);
+}
 
 }  // namespace modules

@@ -1,6 +1,25 @@
-// The reference host's data modules, registered under the names the module
-// looks up.
+// The reference host's data modules. The set owns one of each and registers
+// them under the names the download channel looks up; the app registers
+// "IMainFrame" itself. Registrations are undone when the set goes away.
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "MemoryDownloadData.h"
+#include "MemoryLocalMusicData.h"
+#include "SimpleAndroidMgr.h"
+#include "SimpleCharge.h"
+#include "SimpleDownloadPack.h"
+#include "SimpleHtmlHost.h"
+#include "SimpleNetCheck.h"
+#include "SimpleNowPlaying.h"
+#include "SimplePlayLists.h"
+#include "SimpleRadio.h"
+#include "SimpleUiPlayList.h"
+#include "SimpleUpdateWeb.h"
+#include "SimpleUser.h"
+#include "SimpleVip.h"
 
 class CDataManager;
 
@@ -8,12 +27,40 @@ namespace modules {
 
 class ModuleSet {
  public:
+  // The download module saves under the host's songs folder, which also
+  // stands in for "all disks" in the local library's automatic scans.
   ModuleSet();
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
 
   void RegisterAll(CDataManager& data);
+
+  MemoryDownloadData& download() { return download_; }
+  MemoryLocalMusicData& local_music() { return local_music_; }
+
+  // Three waiting tasks and two finished ones, so that the channel opens
+  // on lists with rows.
+  void SeedDemoTasks();
+
+ private:
+  MemoryDownloadData download_;
+  MemoryLocalMusicData local_music_;
+  SimpleUser user_;
+  SimpleCharge charge_;
+  SimpleVip vip_;
+  SimpleAndroidMgr android_;
+  SimplePlayLists playlists_;
+  SimpleNowPlaying now_playing_;
+  SimpleNetCheck net_check_;
+  SimpleDownloadPack download_pack_;
+  SimpleRadio radio_;
+  SimpleUpdateWeb update_web_;
+  SimpleHtmlHost html_host_;
+  SimpleUiPlayList ui_playlist_;
+
+  CDataManager* data_ = nullptr;
+  std::vector<std::string> registered_;
 };
 
 }  // namespace modules

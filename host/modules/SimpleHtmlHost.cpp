@@ -1,0 +1,9 @@
+#include "SimpleHtmlHost.h"
+
+#include "NullHtmlView.h"
+
+namespace modules {
+
+IInterProcessHtmlView* SimpleHtmlHost::CreateHtmlView(int kind) { return new NullHtmlView(kind); }
+
+}  // namespace modules

@@ -1,0 +1,7 @@
+#include "SimpleNetCheck.h"
+
+namespace modules {
+
+bool SimpleNetCheck::IsConnected() { return true; }
+
+}  // namespace modules

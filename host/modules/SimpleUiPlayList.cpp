@@ -1,0 +1,7 @@
+#include "SimpleUiPlayList.h"
+
+namespace modules {
+
+HWND SimpleUiPlayList::GetPlayListWnd() { return nullptr; }
+
+}  // namespace modules
