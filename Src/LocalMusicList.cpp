@@ -175,17 +175,17 @@ void CLocalMusicList::InitList() {
 }
 
 void CLocalMusicList::AddColumns() {
-  for (const ColumnSpec& spec : kColumns) {
+  for (const ColumnSpec& column : kColumns) {
     auto* item = new CListHeaderItemUI();
-    item->SetName(spec.title);
-    item->SetText(spec.title);
+    item->SetName(column.title);
+    item->SetText(column.title);
     item->SetNormalImage("list_netsong_head_1.png");
     item->SetHotImage("list_netsong_head_2.png");
     item->SetPushedImage("list_netsong_head_3.png");
     item->SetSepWidth(1);
     item->SetSepImage("list_netsong_headsep.png");
-    item->SetFixedWidth(spec.width);
-    item->SetMinWidth(spec.min_width);
+    item->SetFixedWidth(column.width);
+    item->SetMinWidth(column.min_width);
     item->SetMaxWidth(kMaxColumnWidth);
     header->Add(item);
   }

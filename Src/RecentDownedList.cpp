@@ -159,17 +159,17 @@ void CRecentDownedList::InitList() {
 }
 
 void CRecentDownedList::AddColumns() {
-  for (const ColumnSpec& spec : kColumns) {
+  for (const ColumnSpec& column : kColumns) {
     auto* item = new CListHeaderItemUI();
-    item->SetName(spec.title);
-    item->SetText(spec.title);
+    item->SetName(column.title);
+    item->SetText(column.title);
     item->SetNormalImage("list_netsong_head_1.png");
     item->SetHotImage("list_netsong_head_2.png");
     item->SetPushedImage("list_netsong_head_3.png");
     item->SetSepWidth(1);
     item->SetSepImage("list_netsong_headsep.png");
-    item->SetFixedWidth(spec.width);
-    item->SetMinWidth(spec.width);
+    item->SetFixedWidth(column.width);
+    item->SetMinWidth(column.width);
     item->SetMaxWidth(kMaxColumnWidth);
     header->Add(item);
   }

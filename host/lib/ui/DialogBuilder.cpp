@@ -61,11 +61,11 @@ const std::map<std::string, CControlUI* (*)()>& Factories() {
 void DefineFont(const pugi::xml_node& node) {
   std::string name = node.attribute("name").as_string();
   if (name.empty()) return;
-  ui::FontSpec spec;
-  spec.size_px = ui::ParseInt(node.attribute("size").as_string(), spec.size_px);
-  spec.bold = ui::ParseBool(node.attribute("bold").as_string());
-  spec.underline = ui::ParseBool(node.attribute("underline").as_string());
-  ui::FontRegistry::Get().Define(name, spec);
+  ui::FontSpec font_spec;
+  font_spec.size_px = ui::ParseInt(node.attribute("size").as_string(), font_spec.size_px);
+  font_spec.bold = ui::ParseBool(node.attribute("bold").as_string());
+  font_spec.underline = ui::ParseBool(node.attribute("underline").as_string());
+  ui::FontRegistry::Get().Define(name, font_spec);
 }
 
 void DefineColor(const pugi::xml_node& node) {

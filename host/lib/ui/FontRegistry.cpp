@@ -151,9 +151,9 @@ FontRegistry::FontRegistry() : measurer_(std::make_unique<Measurer>()) {
 
 FontRegistry::~FontRegistry() = default;
 
-void FontRegistry::Define(const std::string& name, FontSpec spec) {
-  if (spec.size_px <= 0) spec.size_px = FontSpec().size_px;
-  fonts_[name] = spec;
+void FontRegistry::Define(const std::string& name, FontSpec font_spec) {
+  if (font_spec.size_px <= 0) font_spec.size_px = FontSpec().size_px;
+  fonts_[name] = font_spec;
 }
 
 FontSpec FontRegistry::Find(const std::string& name) const {
@@ -162,9 +162,9 @@ FontSpec FontRegistry::Find(const std::string& name) const {
 }
 
 SIZE FontRegistry::Measure(const std::string& text, const std::string& font) const {
-  FontSpec spec = Find(font);
-  double width = measurer_->Width(text, spec.size_px, spec.bold);
-  return SIZE{static_cast<int>(std::ceil(width - 1e-6)), measurer_->LineHeight(spec.size_px)};
+  FontSpec font_spec = Find(font);
+  double width = measurer_->Width(text, font_spec.size_px, font_spec.bold);
+  return SIZE{static_cast<int>(std::ceil(width - 1e-6)), measurer_->LineHeight(font_spec.size_px)};
 }
 
 std::string FontRegistry::FontFilePath() { return UIDOWNLOAD_FONT_FILE; }

@@ -26,7 +26,7 @@ class FontRegistry {
   FontRegistry& operator=(const FontRegistry&) = delete;
   ~FontRegistry();
 
-  void Define(const std::string& name, FontSpec spec);
+  void Define(const std::string& name, FontSpec font_spec);
   // An unknown name gets the default font.
   FontSpec Find(const std::string& name) const;
 
