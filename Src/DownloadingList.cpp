@@ -4,6 +4,7 @@
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
+#include "ListColumns.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -52,13 +53,8 @@ constexpr int kCmdPauseAll = 40004;
 constexpr int kCmdDeleteAll = 40005;
 constexpr int kCmdSettings = 40007;
 
-struct HeaderColumn {
-  const char* text;
-  int width;
-};
-constexpr HeaderColumn kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {"文件名称", 195}, {"进度", 60}, {"大小", 70}, {"速度", 95}, {"操作", 70}};
-constexpr int kHeaderMaxWidth = 250;
 
 int SortKeyOf(const std::string& header_text) {
   if (header_text == "文件名称") return 0;
@@ -165,22 +161,7 @@ void CDownloadingList::SetUpList() {
   if (header->GetCount() == 0) AddHeaderItems();
 }
 
-void CDownloadingList::AddHeaderItems() {
-  for (const HeaderColumn& column : kColumns) {
-    auto* item = new CListHeaderItemUI();
-    item->SetName(column.text);
-    item->SetText(column.text);
-    item->SetNormalImage("list_netsong_head_1.png");
-    item->SetHotImage("list_netsong_head_2.png");
-    item->SetPushedImage("list_netsong_head_3.png");
-    item->SetSepWidth(1);
-    item->SetSepImage("list_netsong_headsep.png");
-    item->SetFixedWidth(column.width);
-    item->SetMinWidth(column.width);
-    item->SetMaxWidth(kHeaderMaxWidth);
-    header->Add(item);
-  }
-}
+void CDownloadingList::AddHeaderItems() { AddListColumns(header, kColumns); }
 
 // Rows and tasks.
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "HostAccess.h"
+#include "ListColumns.h"
 #include "LocalPages.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
@@ -30,7 +31,6 @@ constexpr const char* kFont = "Main.PlayControl";
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr DWORD kNumberColor = 0xFFBABABA;
 constexpr DWORD kTextColor = 0xFF666666;
-constexpr int kMaxColumnWidth = 250;
 constexpr int kPhoneConnected = 1;
 
 // Commands of the context menu.
@@ -61,14 +61,8 @@ enum MenuPosition {
 // Editable columns.
 enum EditColumn { kEditTitle = 0, kEditArtist = 1, kEditAlbum = 2 };
 
-struct ColumnSpec {
-  const char* title;
-  int width;
-  int min_width;
-};
-
 // The song column is added at 160 and may shrink to 120.
-constexpr ColumnSpec kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {"歌曲", 160, 120}, {"歌手", 85, 85}, {"专辑", 85, 85}, {"大小", 75, 75}, {"添加时间", 85, 85},
 };
 
@@ -174,22 +168,7 @@ void CLocalMusicList::InitList() {
   ShowCheckColumn(IsPhoneReady());
 }
 
-void CLocalMusicList::AddColumns() {
-  for (const ColumnSpec& column : kColumns) {
-    auto* item = new CListHeaderItemUI();
-    item->SetName(column.title);
-    item->SetText(column.title);
-    item->SetNormalImage("list_netsong_head_1.png");
-    item->SetHotImage("list_netsong_head_2.png");
-    item->SetPushedImage("list_netsong_head_3.png");
-    item->SetSepWidth(1);
-    item->SetSepImage("list_netsong_headsep.png");
-    item->SetFixedWidth(column.width);
-    item->SetMinWidth(column.min_width);
-    item->SetMaxWidth(kMaxColumnWidth);
-    header->Add(item);
-  }
-}
+void CLocalMusicList::AddColumns() { AddListColumns(header, kColumns); }
 
 void CLocalMusicList::ShowCheckColumn(bool show) {
   if (!list) return;

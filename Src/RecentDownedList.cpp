@@ -5,6 +5,7 @@
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
+#include "ListColumns.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -40,7 +41,6 @@ constexpr const char* kNameFont = "Default.FontName";
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr DWORD kNumberColor = 0xFFBABABA;
 constexpr DWORD kTextColor = 0xFF6A6A6A;
-constexpr int kMaxColumnWidth = 250;
 constexpr int kPhoneConnected = 1;
 // The download module's kind of song copies for GetSongsAt.
 constexpr int kSongCopyKind = 5;
@@ -57,12 +57,7 @@ constexpr int kCmdDefaultListBase = 41007;
 constexpr int kCmdCopyToPhone = 41500;
 constexpr int kCmdUserListBase = 43000;
 
-struct ColumnSpec {
-  const char* title;
-  int width;
-};
-
-constexpr ColumnSpec kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {"歌曲", 165}, {"歌手", 88}, {"专辑", 82}, {"大小", 75}, {"完成时间", 85},
 };
 
@@ -158,22 +153,7 @@ void CRecentDownedList::InitList() {
   ShowCheckColumn(IsPhoneCheckMode());
 }
 
-void CRecentDownedList::AddColumns() {
-  for (const ColumnSpec& column : kColumns) {
-    auto* item = new CListHeaderItemUI();
-    item->SetName(column.title);
-    item->SetText(column.title);
-    item->SetNormalImage("list_netsong_head_1.png");
-    item->SetHotImage("list_netsong_head_2.png");
-    item->SetPushedImage("list_netsong_head_3.png");
-    item->SetSepWidth(1);
-    item->SetSepImage("list_netsong_headsep.png");
-    item->SetFixedWidth(column.width);
-    item->SetMinWidth(column.width);
-    item->SetMaxWidth(kMaxColumnWidth);
-    header->Add(item);
-  }
-}
+void CRecentDownedList::AddColumns() { AddListColumns(header, kColumns); }
 
 std::vector<int> CRecentDownedList::SelectedRows() const {
   return listUI ? listUI->GetSelectedIndices() : std::vector<int>();

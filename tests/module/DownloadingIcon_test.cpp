@@ -16,6 +16,8 @@ class DownloadingIconTest : public ::testing::Test {
     badge_ = host_.FindAs<CButtonUI>("downingnum", "Button");
     ASSERT_NE(badge_, nullptr);
   }
+  // As the module does when it exits, while the host's services still exist.
+  void TearDown() override { CDownloadingIcon::Instance().Detach(); }
 
   void StateChanged() {
     host_.Send("moddownloadobserver", 8, {Variant(std::string(kListDownloading)), Variant(0)});
