@@ -144,3 +144,66 @@ void CContainerUI::PlaceFloat(CControlUI* child) {
   child->SetPos(RECT{pos_.left + offset.left, pos_.top + offset.top, pos_.left + offset.right,
                      pos_.top + offset.bottom});
 }
+
+void CContainerUI::LayoutInLine(Axis axis) {
+  const bool vertical = axis == Axis::kVertical;
+  auto main_size = [&](const CControlUI* c) {
+    return vertical ? c->GetFixedHeight() : c->GetFixedWidth();
+  };
+  auto cross_size = [&](const CControlUI* c) {
+    return vertical ? c->GetFixedWidth() : c->GetFixedHeight();
+  };
+  auto main_padding = [&](const RECT& p) {
+    return vertical ? std::pair(p.top, p.bottom) : std::pair(p.left, p.right);
+  };
+  auto cross_padding = [&](const RECT& p) {
+    return vertical ? std::pair(p.left, p.right) : std::pair(p.top, p.bottom);
+  };
+  const RECT content = ContentRect();
+  const auto [cross_start, cross_end] =
+      vertical ? std::pair(content.left, content.right) : std::pair(content.top, content.bottom);
+  const int main_length = vertical ? RectHeight(content) : RectWidth(content);
+
+  int fixed_total = 0;
+  int stretch_count = 0;
+  int placed_count = 0;
+  for (CControlUI* child : items_) {
+    if (child->IsFloat() || !child->IsOwnVisible()) continue;
+    ++placed_count;
+    const auto [before, after] = main_padding(child->GetPadding());
+    fixed_total += before + after;
+    if (main_size(child) > 0) {
+      fixed_total += main_size(child);
+    } else {
+      ++stretch_count;
+    }
+  }
+  if (placed_count > 1) fixed_total += child_padding_ * (placed_count - 1);
+  const int remaining = std::max(0, main_length - fixed_total);
+  const int share = stretch_count > 0 ? remaining / stretch_count : 0;
+  // The last stretching child takes what integer division left over.
+  const int leftover = stretch_count > 0 ? remaining - share * stretch_count : 0;
+
+  int position = vertical ? content.top : content.left;
+  int stretched = 0;
+  for (CControlUI* child : items_) {
+    if (child->IsFloat()) {
+      PlaceFloat(child);
+      continue;
+    }
+    if (!child->IsOwnVisible()) continue;
+    const auto [before, after] = main_padding(child->GetPadding());
+    const auto [cross_before, cross_after] = cross_padding(child->GetPadding());
+    int length = main_size(child);
+    if (length <= 0) {
+      ++stretched;
+      length = share + (stretched == stretch_count ? leftover : 0);
+    }
+    const int low = cross_start + cross_before;
+    const int high = cross_size(child) > 0 ? low + cross_size(child) : cross_end - cross_after;
+    position += before;
+    child->SetPos(vertical ? RECT{low, position, high, position + length}
+                           : RECT{position, low, position + length, high});
+    position += length + after + child_padding_;
+  }
+}

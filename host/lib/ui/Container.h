@@ -49,6 +49,10 @@ class CContainerUI : public CControlUI {
   void PlaceFloat(CControlUI* child);
   // Lays the children out in the content rectangle.
   virtual void LayoutChildren();
+  // Places the children one after another along `axis`: fixed sizes as
+  // given, the rest shared among the children without a fixed size.
+  enum class Axis { kVertical, kHorizontal };
+  void LayoutInLine(Axis axis);
   // Relayout, once layout has given the container a rectangle.
   void RelayoutIfPlaced();
   void PaintChildren(ICanvas& canvas) override;
