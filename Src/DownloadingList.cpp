@@ -103,6 +103,8 @@ CDownloadingList::CDownloadingList() : CBaseDownloadList(kListName) {
   IVipData* vip = Vip();
   accelerateLabel = AccelerateLabelFor(vip && vip->IsVipUser() && vip->IsVipAccelerateOn());
   RebuildListItems();
+  // A module that already holds tasks is counted from the start.
+  UpdateNavText();
   host::Register(names::kObsVip, static_cast<IVIPDataObserver*>(this));
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Register(names::kObsNetCheck, static_cast<ICheckNetConnectObserver*>(this));

@@ -326,10 +326,12 @@ TEST_F(BaseDownloadListTest, JxMoreAndUnknownCallsArePostedAndNothingIsAnswered)
   host_.RunUntilIdle();
 
   EXPECT_EQ(download.TextsOf(0), (std::vector<std::string>{"DownloadAreaPanel"}));
+  EXPECT_NE(download.WithId(0)[0].args[0].As<std::string>(), nullptr);
   ASSERT_EQ(net_song.messages().size(), 1u) << "LogPackDown is taken, not forwarded";
   EXPECT_EQ(net_song.messages()[0].id, 0);
   EXPECT_EQ(net_song.messages()[0].args.size(), 1u);
-  EXPECT_EQ(net_song.messages()[0].Text(0), "PlaySong:music_1");
+  ASSERT_NE(net_song.messages()[0].args[0].As<std::string>(), nullptr);
+  EXPECT_EQ(*net_song.messages()[0].args[0].As<std::string>(), "PlaySong:music_1");
   EXPECT_EQ(result, "untouched");
 }
 

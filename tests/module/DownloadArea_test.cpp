@@ -67,7 +67,11 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
   ASSERT_TRUE(host_.Click("btn_DownloadArea"));
   EXPECT_EQ(host_.RightPage(), "DownloadArea");
   std::vector<std::pair<int, std::string>> sent;
-  for (const ProbedMessage& m : download.messages()) sent.emplace_back(m.id, m.Text(0));
+  for (const ProbedMessage& m : download.messages()) {
+    sent.emplace_back(m.id, m.Text(0));
+    ASSERT_EQ(m.args.size(), 1u) << m.id;
+    EXPECT_NE(m.args[0].As<std::string>(), nullptr) << "page names travel as strings: " << m.id;
+  }
   EXPECT_EQ(sent, (std::vector<std::pair<int, std::string>>{
                       {36, "DownloadArea"}, {0, "DownloadArea"}, {39, "DownloadArea"}}));
 
@@ -75,6 +79,7 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
   ASSERT_NE(view, nullptr) << "message 39 made the view";
   host_.AdvanceBy(std::chrono::milliseconds(100));
   EXPECT_EQ(download.TextsOf(38), (std::vector<std::string>{"DownloadArea"}));
+  EXPECT_NE(download.WithId(38)[0].args[0].As<std::string>(), nullptr);
   ASSERT_EQ(view->Count("Navigate"), 1);
   EXPECT_EQ(view->Last("Navigate")->args[0], area.GetPageUrl());
 

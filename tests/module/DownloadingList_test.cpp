@@ -621,11 +621,15 @@ TEST_F(DownloadingListTest, RefreshPanelShowsTheEmptyPageAndLoadsItWhenOnline) {
   auto shows = download.WithId(40);
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0].Text(0), "downloademptywnd");
-  EXPECT_EQ(shows[0].Text(1), "true");
+  ASSERT_NE(shows[0].args[1].As<bool>(), nullptr) << "the shown flag is a bool";
+  EXPECT_TRUE(*shows[0].args[1].As<bool>());
   host_.AdvanceBy(std::chrono::milliseconds(99));
   EXPECT_TRUE(download.WithId(38).empty());
   host_.AdvanceBy(std::chrono::milliseconds(1));
   EXPECT_EQ(download.TextsOf(38), (std::vector<std::string>{"DownloadEmpty"}));
+  for (const ProbedMessage& m : download.messages()) {
+    EXPECT_NE(m.args[0].As<std::string>(), nullptr) << "page names travel as strings: " << m.id;
+  }
 
   download.Clear();
   host_.net().connected = false;
@@ -658,6 +662,13 @@ TEST_F(DownloadingListTest, LastTaskFinishingShowsAndLoadsTheEmptyPage) {
   host_.AdvanceBy(std::chrono::milliseconds(100));
   EXPECT_EQ(view->Count("Navigate"), 1);
   EXPECT_EQ(view->Last("Show")->args[0], "1");
+}
+
+TEST_F(DownloadingListTest, NavigationCountsTheTasksHeldAtStart) {
+  AddTask("a");
+  AddTask("b");
+  MakeList();
+  EXPECT_EQ(host_.Find("btn_Downloading")->GetText(), "下载中(2)");
 }
 
 TEST_F(DownloadingListTest, InsertAndDeleteSwitchPagesOnlyFromTheOtherState) {
