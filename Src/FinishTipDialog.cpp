@@ -194,12 +194,12 @@ void CFinishTipDialog::OpenSongFolder() {
 
 void CFinishTipDialog::PlayAll() {
   const std::vector<CSongInfoBase*> songs = StillDownloaded();
-  if (songs.empty()) return;
   auto* lists = GetDataAs<IPlayListData>(names::kModPlayList);
-  if (!lists) return;
-  const int index = lists->AddSongsToList(names::kGroupDefault, kDefaultList, songs, -1, 1);
-  if (auto* now_playing = GetDataAs<INowPlayingData>(names::kModNowPlaying)) {
-    now_playing->PlayList(names::kGroupDefault, kDefaultList, index, 0);
+  if (!songs.empty() && lists) {
+    const int index = lists->AddSongsToList(names::kGroupDefault, kDefaultList, songs, -1, 1);
+    if (auto* now_playing = GetDataAs<INowPlayingData>(names::kModNowPlaying)) {
+      now_playing->PlayList(names::kGroupDefault, kDefaultList, index, 0);
+    }
   }
   if (IMainFrame* frame = host::MainFrame()) frame->ShowMainFrame(2, 0);
 }

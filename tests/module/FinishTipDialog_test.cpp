@@ -216,4 +216,26 @@ TEST_F(FinishTipDialogTest, PlayAllLeavesOutTasksRemovedSinceTheBatchEnded) {
   EXPECT_EQ(host_.playlists().Last("AddSongsToList")->args[2], SongNames({kept}));
 }
 
+TEST_F(FinishTipDialogTest, PlayAllStillBringsUpThePlayerWhenNothingCanBePlayed) {
+  // First every task is gone, then the play lists are too.
+  for (const char* what : {"tasks gone", "no play lists"}) {
+    SCOPED_TRACE(what);
+    SongSet finished = Downloaded(1);
+    if (std::string(what) == "tasks gone") {
+      host_.download().RemoveTaskAt(kListDownloaded, 0);
+    } else {
+      host_.RemoveModule("modplaylist_1");
+    }
+    CFinishTipDialog& tip = Open(finished, {}, 10);
+    host_.main_frame().ClearCalls();
+
+    ASSERT_TRUE(TestHost::ClickIn(tip, "label_playall"));
+    host_.RunUntilIdle();
+    EXPECT_FALSE(host_.playlists().Called("AddSongsToList"));
+    EXPECT_FALSE(host_.now_playing().Called("PlayList"));
+    EXPECT_EQ(host_.main_frame().calls(), std::vector<std::string>{"ShowMainFrame(2,0)"});
+    EXPECT_FALSE(IsOpen());
+  }
+}
+
 }  // namespace
