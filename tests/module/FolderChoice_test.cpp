@@ -32,6 +32,7 @@ TEST(FolderChoiceTest, FolderPickerAnswers) {
   ASSERT_EQ(host.os().boxes().size(), 1u);
   EXPECT_EQ(host.os().last_box()->text, "没有选中一个本地目录, 请重新选择");
   EXPECT_EQ(host.os().last_box()->caption, "Jx提示");
+  EXPECT_EQ(host.os().last_box()->type, MB_OK);
 
   host.os().PickFolderNext("D:\\Songs");
   EXPECT_EQ(BrowseForSaveFolder(nullptr, "t"), "D:\\Songs\\");

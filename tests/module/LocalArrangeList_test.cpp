@@ -17,8 +17,11 @@ namespace {
 constexpr int kLocalListCreated = 0;
 constexpr int kShowLocalList = 1;
 constexpr int kLocalListRemoved = 2;
+constexpr int kLocalListChanged = 4;
+constexpr int kLocalListReload = 6;
 constexpr int kLocalViewChanged = 9;
 constexpr int kScanStart = 10;
+constexpr int kScanAdded = 14;
 constexpr int kRecognizeFinish = 21;
 constexpr int kLocalMusicLoaded = 23;
 
@@ -388,6 +391,20 @@ TEST_F(LocalArrangeListTest, ObserverMessagesRefillOrClear) {
 
   send(kLocalListCreated, {JxLib::Variant(extra)});
   EXPECT_EQ(list()->GetCount(), 5);
+
+  struct Refill {
+    int id;
+    JxLib::ArgumentList args;
+  };
+  const Refill refills[] = {{kLocalListChanged, {JxLib::Variant("G")}},
+                            {kLocalListReload, {}},
+                            {kScanAdded, {JxLib::Variant(3)}}};
+  for (const Refill& r : refills) {
+    local().AddGroup("G", kListKindDirectory, "G:\\");
+    send(r.id, r.args);
+    EXPECT_EQ(list()->GetCount(), static_cast<int>(local().root()->GetChildrenVector().size()))
+        << "message " << r.id << " refills";
+  }
 
   list()->SelectItem(0, false);
   send(kShowLocalList, {JxLib::Variant(pop_)});
