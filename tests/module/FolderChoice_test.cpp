@@ -41,3 +41,24 @@ TEST(FolderChoiceTest, FolderPickerAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FolderChoiceTest, FileDialogOffersTheMusicFormats) {
+  TestHost host;
+  host.os().PickFilesNext({"D:\\Music\\a.mp3", "D:\\Music\\b.flac"});
+  EXPECT_EQ(SelectMusicFiles("D:\\Music\\"),
+            (std::vector<std::string>{"D:\\Music\\a.mp3", "D:\\Music\\b.flac"}));
+  EXPECT_EQ(host.os().file_start_folders(), (std::vector<std::string>{"D:\\Music\\"}));
+  ASSERT_EQ(host.os().file_filters().size(), 1u);
+  EXPECT_EQ(host.os().file_filters()[0],
+            "所有音频文件 |*.AC3;*.APE;*.CDA;*.FLAC;*.M4A;*.MP1;*.MP2;*.MP3;*.OGG;*.RMP;*.TTA;*.WAV;"
+            "*.WMA|AC3 音频文件(*.ac3)|*.AC3|APE 无损音频文件(*.ape)|*.APE|CDA 数字音轨文件(*.cda)|"
+            "*.CDA|FLAC 无损音频文件(*.flac)|*.FLAC|MP4 音频文件(*.m4a)|*.M4A|MP3 音频文件(*.mp1;"
+            "*.mp2;*.mp3)|*.mp1;*.mp2;*.mp3|OGG 音频文件(*.ogg)|*.OGG|TTA 音频文件(*.tta)|*.TTA|"
+            "WAV 音频文件(*.wav)|*.WAV|WMA 音频文件(*.wma)|*.WMA||所有文件 (*.*)|*.*||");
+  host.os().PickFilesNext({});
+  EXPECT_TRUE(SelectMusicFiles("").empty()) << "a cancel chooses nothing";
+}
+
+}  // namespace

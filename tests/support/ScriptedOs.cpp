@@ -24,6 +24,7 @@ os::FolderPickResult ScriptedOs::BrowseForFolder(HWND owner, const std::string& 
 std::vector<std::string> ScriptedOs::PickFiles(HWND owner, const std::string& start_folder,
                                                const std::string& filter) {
   file_start_folders_.push_back(start_folder);
+  file_filters_.push_back(filter);
   if (file_picks_.empty()) {
     ADD_FAILURE() << "unscripted file picker in " << start_folder;
     return {};

@@ -24,6 +24,7 @@ class ScriptedOs : public os::OsBackend {
   const os::MessageBoxRequest* last_box() const { return boxes_.empty() ? nullptr : &boxes_.back(); }
   const std::vector<std::string>& folder_titles() const { return folder_titles_; }
   const std::vector<std::string>& file_start_folders() const { return file_start_folders_; }
+  const std::vector<std::string>& file_filters() const { return file_filters_; }
   const std::vector<std::string>& opened_folders() const { return opened_folders_; }
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
   const std::vector<std::string>& sounds() const { return sounds_; }
@@ -48,6 +49,7 @@ class ScriptedOs : public os::OsBackend {
   std::vector<os::MessageBoxRequest> boxes_;
   std::vector<std::string> folder_titles_;
   std::vector<std::string> file_start_folders_;
+  std::vector<std::string> file_filters_;
   std::vector<std::string> opened_folders_;
   std::vector<std::string> opened_urls_;
   std::vector<std::string> sounds_;
