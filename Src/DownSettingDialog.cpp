@@ -788,10 +788,14 @@ void CDownSettingDialog::DrawLine(ICanvas& canvas, const RECT& area, int slot,
   const int bottom = top + kLineHeight;
   const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
   canvas.DrawImage(icon, RECT{area.left + kIconLeft, top + 2, area.left + kIconLeft + 16, top + 18});
-  canvas.DrawText(name, RECT{area.left + kNameLeft, top, area.left + kSizeLeft, bottom}, kFont,
+  // A line without a size text (the AAC line) carries its size in the name.
+  const int name_right = size_text.empty() ? kSizeRight : kSizeLeft;
+  canvas.DrawText(name, RECT{area.left + kNameLeft, top, area.left + name_right, bottom}, kFont,
                   kLineTextColor, format);
-  canvas.DrawText(size_text, RECT{area.left + kSizeLeft, top, area.left + kSizeRight, bottom},
-                  kFont, kSizeTextColor, format);
+  if (!size_text.empty()) {
+    canvas.DrawText(size_text, RECT{area.left + kSizeLeft, top, area.left + kSizeRight, bottom},
+                    kFont, kSizeTextColor, format);
+  }
   // The promotion image sits beside the first line only.
   if (m_bVivoImage && !vivo_drawn) {
     canvas.DrawImage("download_vivo.png",
@@ -826,8 +830,8 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
     const CNetResource* aac = m_pSongList->front()->GetAAC();
     const std::string rate = aac->GetKpbs() == 0 ? "/48K" : "/" + std::to_string(aac->GetKpbs()) + "K";
     header("歌曲资源:", 0);
-    DrawLine(canvas, area, 0, "icon_uidownload_aac.png", "流畅音质  ",
-             FormatFileSize(aac->GetFileSize()) + rate, vivo_drawn);
+    DrawLine(canvas, area, 0, "icon_uidownload_aac.png",
+             "流畅音质  " + FormatFileSize(aac->GetFileSize()) + rate, "", vivo_drawn);
     return;
   }
   if (!m_pNetRes) {

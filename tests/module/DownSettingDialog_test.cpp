@@ -226,17 +226,27 @@ TEST_F(DownSettingDialogTest, ChoosingAnOptionChangesTheLevel) {
 }
 
 TEST_F(DownSettingDialogTest, CloudSongWithAacOffersOnlyAac) {
-  CSongInfoBase* song = AddSong("晴天");
-  song->SetCloudSong(true);
-  CNetResource aac(0, 2 * 1048576);
-  song->SetAAC(&aac);
-  Open();
-  DeliverResources(song, {0, 1, 2});
-  EXPECT_EQ(PresentOptions(), (std::vector<std::string>{"DownAACSong"}));
-  EXPECT_EQ(SelectedOption(), "DownAACSong");
-  const std::vector<std::string> texts = PaintSongArea();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "2.00 MB/48K"), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "流畅音质  "), texts.end());
+  struct Case {
+    int kbps;
+    const char* line;
+  } cases[] = {
+      {0, "流畅音质  2.00 MB/48K"},
+      {96, "流畅音质  2.00 MB/96K"},
+  };
+  for (const Case& c : cases) {
+    songs_.clear();
+    CSongInfoBase* song = AddSong("晴天");
+    song->SetCloudSong(true);
+    CNetResource aac(c.kbps, 2 * 1048576);
+    song->SetAAC(&aac);
+    Open();
+    DeliverResources(song, {0, 1, 2});
+    EXPECT_EQ(PresentOptions(), (std::vector<std::string>{"DownAACSong"})) << c.kbps;
+    EXPECT_EQ(SelectedOption(), "DownAACSong") << c.kbps;
+    EXPECT_EQ(dialog_->format_count_for_testing(), 1) << c.kbps;
+    EXPECT_EQ(PaintSongArea(), (std::vector<std::string>{"歌曲资源:", c.line})) << c.kbps;
+    dialog_.reset();
+  }
 }
 
 TEST_F(DownSettingDialogTest, SongAreaListsLevelsBestFirstThenTheVideo) {
@@ -475,9 +485,61 @@ TEST_F(DownSettingDialogTest, PathPopupGoesAwayWhenTheUserTurnsElsewhere) {
   reopen();
   dialog_->SendMessage(WM_RBUTTONDOWN, 0, 0);
   EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "a press in the dialog";
+  for (UINT press : {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN}) {
+    reopen();
+    dialog_->SendMessage(press, 0, 0);
+    EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "press " << press;
+  }
   reopen();
   host_.Send("mainframe_1", 9, {JxLib::Variant(1)});
   EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "the main frame changed state";
+}
+
+TEST_F(DownSettingDialogTest, APressOnTheVipLogoAsksForTheGuideAndClosesThePopup) {
+  AddSong("晴天");
+  host_.download().SetSavePathHistory({"/music/a/", "清除历史记录"});
+  Open();
+  DeliverResources(songs_[0], {1}, /*video=*/true);
+  RecordingCanvas canvas;
+  CControlUI* area = dialog_->FindControl("layout_songinfo");
+  dialog_->RenderControl(canvas, area, area->GetPos());
+  ASSERT_EQ(canvas.Images("vip_logo.png").size(), 1u);
+  const RECT logo = canvas.Images("vip_logo.png")[0]->rect;
+  MessageProbe& vip = host_.Probe("modvipobserver");
+  ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_selectpath"));
+  auto press_at = [&](int x, int y) {
+    dialog_->SendMessage(WM_LBUTTONDOWN, 0, static_cast<LPARAM>((y << 16) | (x & 0xFFFF)));
+    host_.RunUntilIdle();
+  };
+  press_at(logo.left - 5, logo.top + 2);
+  EXPECT_TRUE(vip.WithId(8).empty()) << "beside the logo";
+  press_at(logo.left + 2, logo.top + 2);
+  ASSERT_EQ(vip.WithId(8).size(), 1u);
+  EXPECT_EQ(*vip.WithId(8)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
+  EXPECT_EQ(vip.WithId(8)[0].Text(1), "0");
+  EXPECT_EQ(dialog_->path_list_for_testing(), nullptr);
+}
+
+TEST_F(DownSettingDialogTest, VipMoreSettingsAndCloseButtons) {
+  AddSong("晴天");
+  MessageProbe& vip = host_.Probe("modvipobserver");
+  Open();
+  ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_OpenVip"));
+  host_.RunUntilIdle();
+  ASSERT_EQ(vip.WithId(8).size(), 1u);
+  ASSERT_NE(vip.WithId(8)[0].args[0].As<VipNoticeCode>(), nullptr);
+  EXPECT_EQ(*vip.WithId(8)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
+  ASSERT_NE(vip.WithId(8)[0].args[1].As<int>(), nullptr);
+  EXPECT_EQ(*vip.WithId(8)[0].args[1].As<int>(), 0);
+
+  ASSERT_TRUE(TestHost::ClickIn(*dialog_, "label_moresetting"));
+  EXPECT_EQ(host_.main_frame().calls().back(), "ShowSettingsPage(4,-1,-1)");
+  EXPECT_TRUE(IsOpen());
+
+  ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_Close"));
+  host_.RunUntilIdle();
+  EXPECT_FALSE(IsOpen());
+  EXPECT_FALSE(host_.download().Called("AddDownloadTasks"));
 }
 
 TEST_F(DownSettingDialogTest, FirstTimeBalloonShowsOnceWithTheFormat) {
