@@ -141,11 +141,14 @@ TEST_F(DownMultiSongDialogTest, DownloadFreeTakesOnlyFreeSongsAtLevelOne) {
   songs_[1]->SetSongCharge(0x10 | 0x1);
   songs_.push_back(nullptr);
   Open();
-  host.download().SetDownloaded("music_3", 1, songs_[2]);
+  host.download().SetDownloaded("music_1", 1, songs_[0]);
   Call("DDownFree?pos=" + Pos() + "&n=5&s1=" + Item("b", "music_2", "无损音质"));
-  EXPECT_EQ(host.download().Last("AddDownloadTasksWithLevels")->Text(),
-            "AddDownloadTasksWithLevels(a,1,1,1,,0)")
-      << "c is downloaded; one level per free song";
+  const RecordedCall* add = host.download().Last("AddDownloadTasksWithLevels");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->args[0], "c") << "a is downloaded, b is not free";
+  EXPECT_EQ(add->args[1], "2") << "c is the second free song";
+  EXPECT_EQ(add->args[2], "1,1") << "one level per free song";
+  EXPECT_EQ(host.charge().Last("ReportCharge")->args[3], "128") << "level 1 is format 3";
   const auto logs = host.LogsOf("Statistics.txt");
   bool free_logged = false;
   for (const auto& record : logs) {

@@ -191,6 +191,14 @@ TEST_F(DownSingleSongDialogTest, SelectPositionRefusesTheCacheAndShortensLongPat
   Call("DSelectPosition");
   EXPECT_EQ(page_->Last("CallJsFunction")->Text(), "CallJsFunction(downSavePostion," + whole + "\\)");
 
+  std::string chinese = "D:\\";
+  for (int i = 0; i < 22; ++i) chinese += "音乐";  // with "\": 48 characters, 136 bytes
+  host.os().PickFolderNext(chinese + "\\");
+  Call("DSelectPosition");
+  EXPECT_EQ(page_->Last("CallJsFunction")->Text(),
+            "CallJsFunction(downSavePostion," + chinese + "\\)")
+      << "the length is counted in characters";
+
   const std::string long_path = "D:\\" + std::string(42, 'b') + "\\Old";  // 49 + "\" = 50
   host.os().PickFolderNext(long_path);
   Call("DSelectPosition");
