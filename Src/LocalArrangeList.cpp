@@ -343,7 +343,12 @@ void CLocalArrangeList::RunCommand(int id, CSongListBase* group) {
       StartRename();
       return;
     case kCmdNewPlayList:
-      AddSongsToNewPlayList(group->GetSongInfoVector());
+      // The group is read again once the list is named: naming runs a modal
+      // loop in which the library may change.
+      AddSongsToNewPlayList([] {
+        CSongListBase* current = CurList(host::LocalMusic());
+        return current ? current->GetSongInfoVector() : std::vector<CSongInfoBase*>();
+      });
       return;
     default:
       AddSongsByMenuId(id, kCmdDefaultListBase, kCmdUserListBase, group->GetSongInfoVector());

@@ -440,7 +440,9 @@ void CLocalMusicList::RunCommand(int id) {
     case kCmdDeleteFiles: DeleteFiles(); return;
     case kCmdRecognize: local->RecognizeSongs(rows); return;
     case kCmdEdit: StartEditCommand(); return;
-    case kCmdNewPlayList: AddSongsToNewPlayList(SelectedSongs()); return;
+    case kCmdNewPlayList:
+      AddSongsToNewPlayList([this] { return SelectedSongs(); });
+      return;
     default: AddSongsByMenuId(id, kCmdDefaultListBase, kCmdUserListBase, SelectedSongs()); return;
   }
 }

@@ -24,5 +24,6 @@ std::string SongPhoneKey(const CSongInfoBase* song) {
   if (!song || !song->GetLocalRes()) return "";
   const CLocalResource* local = song->GetLocalRes();
   const std::string& id = song->GetRid().empty() ? local->GetPath() : song->GetRid();
-  return StringFormat("%s.%d", id.c_str(), static_cast<int>(local->GetFileSize()));
+  // The full size: a cast to int would give files above 2 GB a wrong key.
+  return StringFormat("%s.%lld", id.c_str(), static_cast<long long>(local->GetFileSize()));
 }

@@ -31,14 +31,14 @@ void AddSongsToPlayList(const std::string& group, const std::string& list,
   if (IPlayListData* lists = PlayLists()) lists->AddSongsToList(group, list, songs, -1, 1);
 }
 
-void AddSongsToNewPlayList(const std::vector<CSongInfoBase*>& songs) {
+void AddSongsToNewPlayList(const std::function<std::vector<CSongInfoBase*>()>& read_songs) {
   std::string name;
   host::Send(names::kObsMainFrame, names::kMsgMainFrameAskListName,
              {JxLib::Variant(std::string(names::kGroupUser)), JxLib::Variant(&name)});
   if (name.empty()) return;
   IPlayListData* lists = PlayLists();
   if (!lists) return;
-  lists->AddSongsToList(names::kGroupUser, name, songs, -1, 1);
+  lists->AddSongsToList(names::kGroupUser, name, read_songs(), -1, 1);
   lists->SaveList(names::kGroupUser, name);
   lists->RefreshGroup(names::kGroupUser);
   lists->SelectList(names::kGroupUser, name);

@@ -2,6 +2,7 @@
 // the local music views.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ std::vector<std::string> GetUserListNames();
 // Appends `songs` to list `list` of `group`.
 void AddSongsToPlayList(const std::string& group, const std::string& list,
                         const std::vector<CSongInfoBase*>& songs);
-// Asks the main frame for the name of a new list of "列表组2" and fills it.
-void AddSongsToNewPlayList(const std::vector<CSongInfoBase*>& songs);
+// Asks the main frame for the name of a new list of "列表组2" and fills it
+// with the songs that `read_songs` gives once the user has named the list:
+// the naming runs a modal loop in which the song records may change or go.
+void AddSongsToNewPlayList(const std::function<std::vector<CSongInfoBase*>()>& read_songs);
 // A menu's play-list entry: `user_base` + i names the i-th user list,
 // `default_base` + i the i-th list of "列表组1". False when the id names no
 // list (the lists changed while the menu was open).

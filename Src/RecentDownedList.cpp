@@ -251,10 +251,10 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
     phone->ReportSongs(songs, mark);
     return;
   }
-  // Message 13 carries a bool first; the songs follow it, so that every
+  // Message 13 carries the bool true; the songs follow it, so that every
   // dispatcher reads the type it expects.
   host::Send(names::kObsAndroid, names::kMsgPhoneCheckBoxShow,
-             {JxLib::Variant(mark), JxLib::Variant(songs)});
+             {JxLib::Variant(true), JxLib::Variant(songs)});
 }
 
 void CRecentDownedList::Notify(TNotifyUI& msg) {
@@ -413,7 +413,9 @@ void CRecentDownedList::RunCommand(int id) {
       if (download) download->RedownloadTasks(kListName, rows, 0);
       return;
     case kCmdSettings: ShowDownloadSettings(); return;
-    case kCmdNewPlayList: AddSongsToNewPlayList(SongsAt(rows)); return;
+    case kCmdNewPlayList:
+      AddSongsToNewPlayList([this, rows] { return SongsAt(rows); });
+      return;
     case kCmdCopyToPhone:
       if (download) {
         int out = -1;
@@ -510,25 +512,25 @@ void CRecentDownedList::OnPhoneCheckBoxShow(bool show) {
 
 void CRecentDownedList::OnPhoneSongsState(const std::string& text, const Keys& keys, int value) {
   CSongListBase* list = TaskList();
-  if (keys.empty() || !list || !listUI) return;
+  if (keys.empty() || !list) return;
   const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
   const CPhoneKeyIndex index(songs);
   for (const std::string& key : keys) {
     const std::vector<int>& rows = index.RowsOf(key);
     if (rows.empty()) continue;
-    listUI->SetItemCheck(rows.front(), true);
+    if (listUI) listUI->SetItemCheck(rows.front(), true);
     songs[rows.front()]->SetChecked(true);
   }
 }
 
 void CRecentDownedList::OnPhoneSongsExist(const std::string& text, const Keys& keys) {
   CSongListBase* list = TaskList();
-  if (keys.empty() || !list || !listUI) return;
+  if (keys.empty() || !list) return;
   const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
   const CPhoneKeyIndex index(songs);
   for (const std::string& key : keys) {
     for (int row : index.RowsOf(key)) {
-      listUI->SetItemCheck(row, false);
+      if (listUI) listUI->SetItemCheck(row, false);
       songs[row]->SetChecked(false);
     }
   }

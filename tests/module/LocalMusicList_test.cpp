@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,19 +37,23 @@ constexpr int kPhoneSelectionClear = 11;
 constexpr int kPhoneCheckBoxShow = 13;
 constexpr int kPhoneConnectChanged = 19;
 
-// The host's answer to "name a new play list" (main-frame message 26).
+// The host's answer to "name a new play list" (main-frame message 26);
+// `while_naming` stands for what happens during the host's modal question.
 class NewListNamer : public IMessageObserver {
  public:
-  explicit NewListNamer(std::string name) : name_(std::move(name)) {}
+  explicit NewListNamer(std::string name, std::function<void()> while_naming = {})
+      : name_(std::move(name)), while_naming_(std::move(while_naming)) {}
   void OnMessage(int id, JxLib::ArgumentList& args) override {
     if (id != 26 || args.size() < 2) return;
     group_ = args[0].ToString();
+    if (while_naming_) while_naming_();
     if (auto* out = JxLib::ReadPointer<std::string>(args, 1)) *out = name_;
   }
   const std::string& group() const { return group_; }
 
  private:
   std::string name_;
+  std::function<void()> while_naming_;
   std::string group_;
 };
 
@@ -354,13 +359,14 @@ TEST_F(LocalMusicListTest, PlayListSubmenuAndItsCommands) {
   ChooseFromMenu(1, 48001);
   EXPECT_FALSE(host_.playlists().Called("AddSongsToList")) << "no such list any more";
 
-  NewListNamer namer("新列表");
+  // The songs are read once the list is named: the list may change meanwhile.
+  NewListNamer namer("新列表", [this] { pop_->GetSongInfoVector()[1] = other_; });
   host_.messages().RegisterObserver("mainframe_1", &namer, 2);
   ChooseFromMenu(1, 45007);
   host_.messages().UnregisterObserver("mainframe_1", &namer);
   EXPECT_EQ(namer.group(), "列表组2");
   EXPECT_EQ(host_.playlists().Texts(),
-            (std::vector<std::string>{"AddSongsToList(列表组2,新列表,稻香|晴天,-1,1)",
+            (std::vector<std::string>{"AddSongsToList(列表组2,新列表,夜曲|晴天,-1,1)",
                                       "SaveList(列表组2,新列表)", "RefreshGroup(列表组2)",
                                       "SelectList(列表组2,新列表)"}));
 }
@@ -498,6 +504,17 @@ TEST_F(LocalMusicListTest, CheckBoxClicksChangeThePhoneSelection) {
   EXPECT_EQ(probe.messages()[0].id, kPhoneCheckBoxShow);
   EXPECT_EQ(probe.messages()[0].Text(0), "true");
   EXPECT_EQ(probe.messages()[1].id, kPhoneSelectionClear);
+}
+
+TEST_F(LocalMusicListTest, PhoneKeyIsIdOrPathWithTheWholeFileSize) {
+  CLocalResource res = *sunny_->GetLocalRes();
+  res.SetFileSize(3221225472);
+  sunny_->SetLocalRes(&res);
+  EXPECT_EQ(SongPhoneKey(sunny_), res.GetPath() + ".3221225472") << "above 2 GB";
+  sunny_->SetRid("music_7");
+  EXPECT_EQ(SongPhoneKey(sunny_), "music_7.3221225472");
+  sunny_->SetLocalRes(nullptr);
+  EXPECT_EQ(SongPhoneKey(sunny_), "");
 }
 
 TEST_F(LocalMusicListTest, PhoneSongsStateChecksTheFirstRowPerKey) {

@@ -257,7 +257,7 @@ TEST_F(RecentDownedListTest, RemoveFromListAsksWithoutTheUnfinishedWording) {
   EXPECT_EQ(download().Last("AdjustCheckedCount")->Text(), "AdjustCheckedCount(已下载,-1)");
   EXPECT_EQ(host_.os().boxes().size(), 2u) << "asked once per command";
   ASSERT_EQ(probe.WithId(kPhoneCheckBoxShow).size(), 1u) << "the phone learns of the removal";
-  EXPECT_EQ(probe.WithId(kPhoneCheckBoxShow)[0].Text(0), "false");
+  EXPECT_EQ(probe.WithId(kPhoneCheckBoxShow)[0].Text(0), "true");
 }
 
 TEST_F(RecentDownedListTest, DeleteFromDiskAsksTheFileQuestion) {
@@ -296,6 +296,41 @@ TEST_F(RecentDownedListTest, OtherMenuCommands) {
   EXPECT_EQ(host_.playlists().Last("AddSongsToList")->args[1], "默认列表");
   ChooseFromMenu(41005);
   EXPECT_EQ(host_.main_frame().calls().back(), "ShowSettingsPage(4,-1,-1)");
+}
+
+TEST_F(RecentDownedListTest, NewPlayListReadsTheSongsOnceNamed) {
+  // The host answers message 26 with a name; the task list may change while
+  // it asks, so the songs are read afterwards.
+  class Namer : public IMessageObserver {
+   public:
+    Namer(std::string name, ScriptedDownloadData& download)
+        : name_(std::move(name)), download_(download) {}
+    void OnMessage(int id, JxLib::ArgumentList& args) override {
+      if (id != 26 || args.size() < 2) return;
+      group_ = args[0].ToString();
+      download_.ClearCalls();
+      if (auto* out = JxLib::ReadPointer<std::string>(args, 1)) *out = name_;
+    }
+    std::string name_;
+    ScriptedDownloadData& download_;
+    std::string group_;
+  };
+  Create();
+  list()->SetSelectedIndices({1, 0});
+  Namer namer("新列表", download());
+  host_.messages().RegisterObserver("mainframe_1", &namer, 2);
+  ChooseFromMenu(41006);
+  EXPECT_EQ(namer.group_, "列表组2");
+  EXPECT_TRUE(download().Called("GetSongsAt")) << "songs read after the naming";
+  EXPECT_EQ(host_.playlists().Texts(),
+            (std::vector<std::string>{"AddSongsToList(列表组2,新列表,稻香|晴天,-1,1)",
+                                      "SaveList(列表组2,新列表)", "RefreshGroup(列表组2)",
+                                      "SelectList(列表组2,新列表)"}));
+  host_.playlists().ClearCalls();
+  namer.name_.clear();
+  ChooseFromMenu(41006);
+  EXPECT_TRUE(host_.playlists().calls().empty()) << "no name, no list";
+  host_.messages().UnregisterObserver("mainframe_1", &namer);
 }
 
 TEST_F(RecentDownedListTest, ToolbarHeaderAndRowEvents) {
@@ -436,7 +471,7 @@ TEST_F(RecentDownedListTest, PhoneMarksByState) {
   page_->UpdatePhoneMarks({0}, false);
   ASSERT_EQ(probe.messages().size(), 1u);
   EXPECT_EQ(probe.messages()[0].id, kPhoneCheckBoxShow);
-  EXPECT_EQ(probe.messages()[0].Text(0), "false") << "the bool comes first, as the message lists";
+  EXPECT_EQ(probe.messages()[0].Text(0), "true") << "message 13 carries true, as listed";
 }
 
 TEST_F(RecentDownedListTest, CheckColumnFollowsThePhone) {
