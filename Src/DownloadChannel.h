@@ -85,13 +85,6 @@ class CDownloadChannel : public IChannel,
   void OnMainFrameActivate(int value) override;
   void OnMainFrameClose() override;
 
-  // Written by the dialogs when their windows are initialised or closed.
-  HWND m_hSettingDlgWnd = nullptr;
-  HWND m_hSingleSongDlgWnd = nullptr;
-  HWND m_hMultiSongDlgWnd = nullptr;
-  // True while an exit tip exists.
-  bool m_bExitTipOpen = false;
-
   CDownloadingList* downloading_list_for_testing() const { return m_pDownloadingList; }
   CRecentDownedList* downloaded_list_for_testing() const { return m_pRecentDownedList; }
   CDownSingleSongDialog* single_song_dialog_for_testing() const { return m_pSingleSongDlg.get(); }
@@ -141,6 +134,15 @@ class CDownloadChannel : public IChannel,
   CLocalEmptyWnd* m_pLocalEmptyWnd = nullptr;
   CDownloadArea* m_pDownloadArea = nullptr;
 
+ public:
+  // Written by the dialogs when their windows are initialised or closed.
+  HWND m_hSettingDlgWnd = nullptr;
+  HWND m_hSingleSongDlgWnd = nullptr;
+  HWND m_hMultiSongDlgWnd = nullptr;
+  // True while an exit tip exists.
+  bool m_bExitTipOpen = false;
+
+ private:
   bool registered_ = false;
   bool tab_notifier_added_ = false;
   HWND timer_wnd_ = nullptr;

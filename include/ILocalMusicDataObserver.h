@@ -1,4 +1,6 @@
 // Observer of the local music data ("modlocalmusicobserver"), ids 0 to 24.
+// Callbacks follow the host's table, which lists 22 and 24 before 23; the
+// numbered ones the module never overrides.
 #pragma once
 
 #include <string>
@@ -71,6 +73,6 @@ class ILocalMusicDataObserver : public IMessageObserver {
   virtual void OnRecognizeCount(int count) {}
   virtual void OnRecognizeFinish(int reason, int count) {}
   virtual void OnLocalNotice22() {}
-  virtual void OnLocalMusicLoaded() {}
   virtual void OnLocalNotice24() {}
+  virtual void OnLocalMusicLoaded() {}
 };

@@ -1,4 +1,8 @@
 // Observer of the main frame ("mainframe_1"), ids 0 to 33.
+//
+// One callback per id. They are declared in the order of the host's table,
+// which groups the ids by argument list; the numbered callbacks are those the
+// module never overrides.
 #pragma once
 
 #include <string>
@@ -15,37 +19,79 @@ class IMainFrameObserver : public IMessageObserver {
     auto B = [&](size_t i) { return ReadValue<bool>(args, i, kWhere); };
     auto has = [&](size_t n) { return HasArguments(args, n, kWhere); };
     switch (id) {
-      case 0: case 1: case 2: case 4: case 5: case 6: case 16: case 23:
-        if (has(1)) OnMainFrameInt(id, I(0));
-        return;
+      case 0: if (has(1)) OnMainFrameNotice0(I(0)); return;
+      case 1: if (has(1)) OnMainFrameNotice1(I(0)); return;
+      case 2: if (has(1)) OnMainFrameNotice2(I(0)); return;
       case 3: if (has(1)) OnMainFrameActivate(I(0)); return;
-      case 7: case 10: case 12: case 21: case 22: case 24: case 25: case 28: case 31: case 32:
-        OnMainFrameSignal(id);
-        return;
-      case 8: case 11: case 13: case 15: case 33:
-        if (has(2)) OnMainFrameIntPair(id, I(0), I(1));
-        return;
+      case 4: if (has(1)) OnMainFrameNotice4(I(0)); return;
+      case 5: if (has(1)) OnMainFrameNotice5(I(0)); return;
+      case 6: if (has(1)) OnMainFrameNotice6(I(0)); return;
+      case 7: OnMainFrameNotice7(); return;
+      case 8: if (has(2)) OnMainFrameNotice8(I(0), I(1)); return;
       case 9: if (has(1)) OnMainFrameStateChanged(I(0)); return;
-      case 14: case 17: case 30: if (has(1)) OnMainFrameFlag(id, B(0)); return;
+      case 10: OnMainFrameNotice10(); return;
+      case 11: if (has(2)) OnMainFrameNotice11(I(0), I(1)); return;
+      case 12: OnMainFrameNotice12(); return;
+      case 13: if (has(2)) OnMainFrameNotice13(I(0), I(1)); return;
+      case 14: if (has(1)) OnMainFrameNotice14(B(0)); return;
+      case 15: if (has(2)) OnMainFrameNotice15(I(0), I(1)); return;
+      case 16: if (has(1)) OnMainFrameNotice16(I(0)); return;
+      case 17: if (has(1)) OnMainFrameNotice17(B(0)); return;
       case 18: OnMainFrameClose(); return;
-      case 19: case 20: if (has(1)) OnMainFrameText(id, S(0)); return;
+      case 19: if (has(1)) OnMainFrameNotice19(S(0)); return;
+      case 20: if (has(1)) OnMainFrameNotice20(S(0)); return;
+      case 21: OnMainFrameNotice21(); return;
+      case 22: OnMainFrameNotice22(); return;
+      case 23: if (has(1)) OnMainFrameNotice23(I(0)); return;
+      case 24: OnMainFrameNotice24(); return;
+      case 25: OnMainFrameNotice25(); return;
       case 26:
-        if (has(2)) OnMainFrameAskName(S(0), ReadPointer<std::string>(args, 1, kWhere));
+        if (has(2)) OnMainFrameNotice26(S(0), ReadPointer<std::string>(args, 1, kWhere));
         return;
-      case 27: case 29: if (has(1)) OnMainFrameTextRef(id, S(0)); return;
+      case 27: if (has(1)) OnMainFrameNotice27(S(0)); return;
+      case 28: OnMainFrameNotice28(); return;
+      case 29: if (has(1)) OnMainFrameNotice29(S(0)); return;
+      case 30: if (has(1)) OnMainFrameNotice30(B(0)); return;
+      case 31: OnMainFrameNotice31(); return;
+      case 32: OnMainFrameNotice32(); return;
+      case 33: if (has(2)) OnMainFrameNotice33(I(0), I(1)); return;
       default: return;
     }
   }
 
+  virtual void OnMainFrameNotice0(int value) {}
+  virtual void OnMainFrameNotice1(int value) {}
+  virtual void OnMainFrameNotice2(int value) {}
   virtual void OnMainFrameActivate(int value) {}
+  virtual void OnMainFrameNotice4(int value) {}
+  virtual void OnMainFrameNotice5(int value) {}
+  virtual void OnMainFrameNotice6(int value) {}
+  virtual void OnMainFrameNotice7() {}
+  virtual void OnMainFrameNotice8(int a, int b) {}
   virtual void OnMainFrameStateChanged(int state) {}
+  virtual void OnMainFrameNotice10() {}
+  virtual void OnMainFrameNotice12() {}
+  virtual void OnMainFrameNotice11(int a, int b) {}
+  virtual void OnMainFrameNotice13(int a, int b) {}
+  virtual void OnMainFrameNotice15(int a, int b) {}
+  virtual void OnMainFrameNotice14(bool value) {}
+  virtual void OnMainFrameNotice17(bool value) {}
+  virtual void OnMainFrameNotice16(int value) {}
   virtual void OnMainFrameClose() {}
-  // Ids whose callbacks the module never overrides, grouped by argument list.
-  virtual void OnMainFrameInt(int id, int value) {}
-  virtual void OnMainFrameSignal(int id) {}
-  virtual void OnMainFrameIntPair(int id, int a, int b) {}
-  virtual void OnMainFrameFlag(int id, bool value) {}
-  virtual void OnMainFrameText(int id, std::string text) {}
-  virtual void OnMainFrameAskName(const std::string& group, std::string* answer) {}
-  virtual void OnMainFrameTextRef(int id, const std::string& text) {}
+  virtual void OnMainFrameNotice19(std::string text) {}
+  virtual void OnMainFrameNotice20(std::string text) {}
+  virtual void OnMainFrameNotice21() {}
+  virtual void OnMainFrameNotice22() {}
+  virtual void OnMainFrameNotice24() {}
+  virtual void OnMainFrameNotice25() {}
+  virtual void OnMainFrameNotice28() {}
+  virtual void OnMainFrameNotice31() {}
+  virtual void OnMainFrameNotice32() {}
+  virtual void OnMainFrameNotice23(int value) {}
+  // The handler writes the name of the new play list into `answer`.
+  virtual void OnMainFrameNotice26(const std::string& group, std::string* answer) {}
+  virtual void OnMainFrameNotice27(const std::string& text) {}
+  virtual void OnMainFrameNotice29(const std::string& text) {}
+  virtual void OnMainFrameNotice30(bool value) {}
+  virtual void OnMainFrameNotice33(int a, int b) {}
 };

@@ -10,14 +10,15 @@ class IChargeDataObserver : public IMessageObserver {
   void OnMessage(int id, JxLib::ArgumentList& args) override {
     using namespace JxLib;
     static constexpr const char* kWhere = "IChargeDataObserver::OnMessage";
+    auto I = [&](size_t i) { return ReadValue<int>(args, i, kWhere); };
+    auto B = [&](size_t i) { return ReadValue<bool>(args, i, kWhere); };
+    auto V = [&](size_t i) { return ReadValue<std::vector<int>>(args, i, kWhere); };
+    auto has = [&](size_t n) { return HasArguments(args, n, kWhere); };
     switch (id) {
       case 0: OnChargeInfoReady(); return;
       case 1: OnChargeInfoChanged(); return;
-      case 2: case 3:
-        if (HasArguments(args, 3, kWhere))
-          OnChargeResult(id, ReadValue<int>(args, 0, kWhere), ReadValue<bool>(args, 1, kWhere),
-                         ReadValue<std::vector<int>>(args, 2, kWhere));
-        return;
+      case 2: if (has(3)) OnChargeNotice2(I(0), B(1), V(2)); return;
+      case 3: if (has(3)) OnChargeNotice3(I(0), B(1), V(2)); return;
       default:
         DiagnosticAssert("false", kWhere);
         return;
@@ -26,5 +27,7 @@ class IChargeDataObserver : public IMessageObserver {
 
   virtual void OnChargeInfoReady() {}
   virtual void OnChargeInfoChanged() {}
-  virtual void OnChargeResult(int id, int value, bool flag, std::vector<int> items) {}
+  // The two callbacks that the module never overrides.
+  virtual void OnChargeNotice2(int value, bool flag, std::vector<int> items) {}
+  virtual void OnChargeNotice3(int value, bool flag, std::vector<int> items) {}
 };
