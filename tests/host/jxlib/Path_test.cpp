@@ -1,6 +1,7 @@
 #include "jxlib/Path.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,9 +58,10 @@ TEST(PathTest, InsertedSeparatorIsThePathsOwn) {
 class PathFileSystemTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            StringFormat("jxlib-path-%s", testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    // A folder of its own, whatever else runs at the same time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "jxlib-path-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
   }
   void TearDown() override {
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all,

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,9 +49,10 @@ class TestDialog : public CJxBaseDialog {
 class JxBaseDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("h2_dialog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    // A folder of its own: tests of this fixture run in parallel processes.
+    std::string pattern = (std::filesystem::temp_directory_path() / "ui-dialog-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
     std::filesystem::create_directories(dir_ / "skin" / "base");
     std::ofstream(dir_ / "skin" / "base" / "TestDialog.xml") << kSkin;
     SetWorkArea(RECT{0, 0, 1000, 800});
