@@ -631,7 +631,7 @@ void CDownSettingDialog::DownloadToPhone() {
 
 void CDownSettingDialog::ShowPathInEdit(const std::string& path, std::size_t shorten_from) {
   if (!m_pEditPath) return;
-  m_pEditPath->SetText(path.size() >= shorten_from ? ShortenPathForDisplay(path) : path);
+  m_pEditPath->SetText(Utf8Length(path) >= shorten_from ? ShortenPathForDisplay(path) : path);
 }
 
 void CDownSettingDialog::BrowseFolder() {

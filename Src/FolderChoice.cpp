@@ -2,6 +2,7 @@
 
 #include "ModuleNames.h"
 #include "jxlib/Path.h"
+#include "jxlib/StringUtil.h"
 #include "os/OsServices.h"
 #include "os/Window.h"
 
@@ -14,23 +15,6 @@ constexpr const char* kMusicFileFilter =
     "MP3 音频文件(*.mp1;*.mp2;*.mp3)|*.mp1;*.mp2;*.mp3|OGG 音频文件(*.ogg)|*.OGG|"
     "TTA 音频文件(*.tta)|*.TTA|WAV 音频文件(*.wav)|*.WAV|WMA 音频文件(*.wma)|*.WMA||"
     "所有文件 (*.*)|*.*||";
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-size_t CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (char c : text) count += IsContinuationByte(c) ? 0 : 1;
-  return count;
-}
-
-// Bytes of the first `characters` characters of `text`.
-size_t PrefixBytes(const std::string& text, size_t characters) {
-  size_t bytes = 0;
-  for (size_t seen = 0; bytes < text.size(); ++bytes) {
-    if (!IsContinuationByte(text[bytes]) && seen++ == characters) break;
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -51,10 +35,10 @@ std::vector<std::string> SelectMusicFiles(const std::string& start_folder) {
 std::string ShortenPathForDisplay(const std::string& path) {
   // Counted in characters, so that a folder name in Chinese is never cut
   // inside a character.
-  if (CharacterCount(path) < 4) return path;
+  if (Utf8Length(path) < 4) return path;
   std::string trimmed = path;
   if (trimmed.back() == '\\' || trimmed.back() == '/') trimmed.pop_back();
   const char separator = Dir::SeparatorOf(path);
-  return trimmed.substr(0, PrefixBytes(trimmed, 3)) + "..." + separator +
+  return trimmed.substr(0, Utf8PrefixBytes(trimmed, 3)) + "..." + separator +
          Dir::GetShortFileName(trimmed);
 }

@@ -42,12 +42,6 @@ int SongItemNumber(const std::string& key) {
   return number > 0 && number <= INT32_MAX ? static_cast<int>(number) : 0;
 }
 
-// Characters, not bytes: a folder named in Chinese is as long as it looks.
-size_t CharacterCount(const std::string& text) {
-  return std::count_if(text.begin(), text.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
-
 }  // namespace
 
 CWebDownloadDialog::CWebDownloadDialog() = default;
@@ -203,7 +197,7 @@ void CWebDownloadDialog::SelectSavePosition() {
     return;
   }
   const std::string shown =
-      CharacterCount(folder) >= kLongPathLength ? ShortenPathForDisplay(folder) : folder;
+      Utf8Length(folder) >= kLongPathLength ? ShortenPathForDisplay(folder) : folder;
   m_strPickedFolder = folder;
   m_strPickedDisplay = shown;
   CallPage("downSavePostion", shown);

@@ -97,3 +97,23 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 bool ContainsText(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+size_t Utf8Length(const std::string& text) {
+  size_t count = 0;
+  for (char c : text) count += IsContinuationByte(c) ? 0 : 1;
+  return count;
+}
+
+size_t Utf8PrefixBytes(const std::string& text, size_t characters) {
+  size_t bytes = 0;
+  for (size_t seen = 0; bytes < text.size(); ++bytes) {
+    if (!IsContinuationByte(text[bytes]) && seen++ == characters) break;
+  }
+  return bytes;
+}

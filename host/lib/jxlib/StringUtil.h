@@ -25,3 +25,8 @@ bool StartsWith(const std::string& text, const std::string& prefix);
 // Compares ASCII letters without case.
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 bool ContainsText(const std::string& text, const std::string& part);
+
+// Characters of UTF-8 text (a Chinese folder name is as long as it looks).
+size_t Utf8Length(const std::string& text);
+// Bytes of the first `characters` characters of UTF-8 text.
+size_t Utf8PrefixBytes(const std::string& text, size_t characters);

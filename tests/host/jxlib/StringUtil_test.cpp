@@ -59,3 +59,11 @@ TEST(StringUtilTest, StringFormatHasNoLengthLimit) {
 }
 
 }  // namespace
+
+TEST(StringUtilTest, Utf8LengthCountsCharactersNotBytes) {
+  EXPECT_EQ(Utf8Length(""), 0u);
+  EXPECT_EQ(Utf8Length("D:\\Music"), 8u);
+  EXPECT_EQ(Utf8Length("音乐\\新歌"), 5u);
+  EXPECT_EQ(Utf8PrefixBytes("音乐\\新歌", 3), 7u) << "two 3-byte characters and a backslash";
+  EXPECT_EQ(Utf8PrefixBytes("ab", 5), 2u);
+}
