@@ -4,7 +4,10 @@
 
 #include <climits>
 
+#include "DownloadPageJson.h"
 #include "PageSongItem.h"
+#include "datadef/PlaySongInfo.h"
+#include "jxlib/CodePage.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/UrlEncode.h"
 
@@ -69,6 +72,37 @@ TEST(PageSongItemTest, LevelNames) {
     EXPECT_EQ(QualityLevelOfName(QualityLevelName(level)), level);
   EXPECT_EQ(QualityLevelName(5), "");
   EXPECT_EQ(QualityLevelOfName(""), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Page calls carry URL-encoded UTF-8; the module's texts are in the system
+// code page, which may be GBK.
+class GbkCodePage {
+ public:
+  GbkCodePage() { SetSystemCodePage(kCodePageGbk); }
+  ~GbkCodePage() { SetSystemCodePage(kCodePageUtf8); }
+};
+
+TEST(PageTextCodePageTest, PageItemsArriveInTheSystemCodePage) {
+  GbkCodePage gbk;
+  PageSongItem item = ParseSongItem(UrlEncode::Encode("下载\tartist\talbum\tmusic_9"));
+  ASSERT_TRUE(item.song);
+  EXPECT_EQ(item.song->GetSongName(), "\xCF\xC2\xD4\xD8") << "下载 in GBK";
+  EXPECT_EQ(CDownloadQuery("DDownload?pos=" + UrlEncode::Encode("D:\\下载\\")).GetText("pos"),
+            "D:\\\xCF\xC2\xD4\xD8\\");
+}
+
+TEST(PageTextCodePageTest, SongTextsLeaveAsUtf8) {
+  GbkCodePage gbk;
+  CPlaySongInfo song;
+  song.SetSongName("\xCF\xC2\xD4\xD8");
+  song.SetRid("music_9");
+  const std::string json =
+      BuildMusicListJson({&song}, [](const CSongInfoBase&) { return nullptr; }, false);
+  EXPECT_NE(json.find("\"name\":\"" + UrlEncode::Encode("下载") + "\""), std::string::npos) << json;
 }
 
 }  // namespace
