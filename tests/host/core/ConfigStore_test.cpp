@@ -21,7 +21,7 @@ class ConfigStoreTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("h1-config-" + std::to_string(getpid()) + "-" +
+              ("core-config-" + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);

@@ -25,7 +25,7 @@ class LogSinkTest : public testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     folder_ = fs::temp_directory_path() /
-              ("h1-log-" + std::to_string(getpid()) + "-" +
+              ("core-log-" + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     core::SetLogFolder((folder_ / "logs").string());
