@@ -32,9 +32,7 @@ constexpr const char* kAccelerated = "已加速";
 constexpr const char* kAccelerate = "加速";
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
-constexpr DWORD kNumberColor = 0xFFBABABA;
 constexpr DWORD kFailedColor = 0xFF0066FF;
-constexpr UINT kTextFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr const char* kNumberFont = "Main.PlayControl";
 constexpr const char* kTextFont = "Default.FontName";
 constexpr const char* kLinkFont = "Default.Underline";
@@ -216,17 +214,17 @@ void CDownloadingList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI
   const int right0 = left0 + GetColumnWidth(0) - 15;
   const std::string number = StringFormat("%02d", index + 1);
   canvas.DrawText(number, RECT{left0 + 10, row.top, right0, row.bottom}, kNumberFont,
-                  kNumberColor, kTextFormat);
+                  kRowNumberColor, kRowTextFormat);
   const int name_left = left0 + 10 + canvas.MeasureText(number, kNumberFont).cx;
   canvas.DrawText(task->GetSongName() + " - " + task->GetArtist() + task->GetSuffixText(),
                   RECT{name_left, row.top, right0, row.bottom}, kTextFont, kTextColor,
-                  kTextFormat);
+                  kRowTextFormat);
 
   const int progress = task->GetDownProgress();
   const int left1 = GetColumnLeft(1);
   canvas.DrawText(StringFormat("%d%%", progress),
                   RECT{left1 + 10, row.top, left1 + GetColumnWidth(1), row.bottom}, kTextFont,
-                  kTextColor, kTextFormat);
+                  kTextColor, kRowTextFormat);
 
   canvas.DrawImage(kBarImage, bar_back);
   const RECT bar{row.left + kBarInset, row.top, row.right - kBarInset, row.bottom - 2};
@@ -242,7 +240,7 @@ void CDownloadingList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI
   const int left2 = GetColumnLeft(2);
   canvas.DrawText(utility::FileSizeToString(GetSongFileSize(task)),
                   RECT{left2 + 10, row.top + 5, left2 + GetColumnWidth(2), row.bottom}, kTextFont,
-                  kTextColor, kTextFormat);
+                  kTextColor, kRowTextFormat);
 
   const int state = task->GetDownState();
   const std::string state_text = StateText(task);
@@ -250,7 +248,7 @@ void CDownloadingList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI
     const int left3 = GetColumnLeft(3) + (state == kDownStateDownloading ? 20 : 30);
     canvas.DrawText(state_text, RECT{left3, row.top, left3 + GetColumnWidth(3) - 20, row.bottom},
                     kTextFont, state == kDownStateFailed ? kFailedColor : kTextColor,
-                    kTextFormat);
+                    kRowTextFormat);
   }
 
   if (index == hotRow) DrawLink(canvas, row);
@@ -262,7 +260,7 @@ void CDownloadingList::DrawLink(ICanvas& canvas, const RECT& row) {
   const int left = GetColumnLeft(3) + 20;
   const SIZE size = canvas.MeasureText(accelerateLabel, kLinkFont);
   linkRect = RECT{left, row.top + 28, left + size.cx, row.bottom - 3};
-  canvas.DrawText(accelerateLabel, linkRect, kLinkFont, kTextColor, kTextFormat);
+  canvas.DrawText(accelerateLabel, linkRect, kLinkFont, kTextColor, kRowTextFormat);
 }
 
 void CDownloadingList::DrawButtons(ICanvas& canvas, const RECT& row, int index, int state) {

@@ -1,8 +1,15 @@
-// The header items of the channel's lists: one look (images, separator,
-// width limits) for every column.
+// The look that the channel's lists share: the header items (images,
+// separator, width limits) and the texts of their rows.
 #pragma once
 
 #include <span>
+
+#include "WinDefs.h"
+
+// Row texts: one line, vertically centred, no prefix, end ellipsis (0x8824).
+inline constexpr UINT kRowTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+// The row number in front of each row's name.
+inline constexpr DWORD kRowNumberColor = 0xFFBABABA;
 
 class CListHeaderUI;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "HostAccess.h"
+#include "ListColumns.h"
 #include "LocalPages.h"
 #include "PlayListActions.h"
 #include "datadef/SongListBase.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr const char* kListName = "LocalMusicArrangeList";
 constexpr const char* kFont = "Default.FontName";
-constexpr UINT kTextFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 constexpr int kCmdOpenFolder = 44000;
 constexpr int kCmdPlay = 44001;
@@ -206,7 +206,7 @@ void CLocalArrangeList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
       group->GetShowName() +
       StringFormat("(%u)", static_cast<unsigned>(group->GetSongInfoVector().size()));
   canvas.DrawText(text, RECT{row.left + 20, row.top, row.right, row.bottom}, kFont, color,
-                  kTextFormat);
+                  kRowTextFormat);
 }
 
 void CLocalArrangeList::OnItemEventBefore(CListElementUI* item, const TEventUI& event) {

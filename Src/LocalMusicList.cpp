@@ -28,8 +28,6 @@ namespace {
 
 constexpr const char* kListName = "localmusicList";
 constexpr const char* kFont = "Main.PlayControl";
-constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-constexpr DWORD kNumberColor = 0xFFBABABA;
 constexpr DWORD kTextColor = 0xFF666666;
 constexpr int kPhoneConnected = 1;
 
@@ -279,10 +277,10 @@ void CLocalMusicList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI*
   const int x = ColumnLeft(0) + (list->IsShowCheckBox() ? 24 : 10);
   const int right = x + ColumnWidth(0) - 15;
   const std::string number = StringFormat("%02d", index + 1);
-  canvas.DrawText(number, RECT{x, top, right, bottom}, kFont, kNumberColor, kTextFormat);
+  canvas.DrawText(number, RECT{x, top, right, bottom}, kFont, kRowNumberColor, kRowTextFormat);
   const int title_left = x + canvas.MeasureText(number, kFont).cx + 5;
   canvas.DrawText(song->GetSongName() + Dir::GetFileExtension(local->GetPath()),
-                  RECT{title_left, top, right, bottom}, kFont, kTextColor, kTextFormat);
+                  RECT{title_left, top, right, bottom}, kFont, kTextColor, kRowTextFormat);
 
   const JxLib::DateTime added = JxLib::DateTime::FromTime(song->GetAddedTime());
   const std::string cells[] = {song->GetArtist(), song->GetAlbum(),
@@ -292,7 +290,7 @@ void CLocalMusicList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI*
     const int left = ColumnLeft(column);
     canvas.DrawText(cells[column - 1],
                     RECT{left + 10, top, left + ColumnWidth(column) - 10, bottom}, kFont,
-                    kTextColor, kTextFormat);
+                    kTextColor, kRowTextFormat);
   }
 }
 

@@ -38,8 +38,6 @@ constexpr const char* kSettings = "downloadsetting2";
 
 constexpr const char* kNumberFont = "Main.PlayControl";
 constexpr const char* kNameFont = "Default.FontName";
-constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-constexpr DWORD kNumberColor = 0xFFBABABA;
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 constexpr int kPhoneConnected = 1;
 // The download module's kind of song copies for GetSongsAt.
@@ -303,13 +301,13 @@ void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
   const int left = GetColumnLeft(0) + rowIndent;
   const RECT number_rect{left, row.top, left + GetColumnWidth(0) - 30, row.bottom};
   const std::string number = StringFormat("%02d", index + 1);
-  canvas.DrawText(number, number_rect, kNumberFont, kNumberColor, kTextFormat);
+  canvas.DrawText(number, number_rect, kNumberFont, kRowNumberColor, kRowTextFormat);
   // A file name without "." adds nothing: the song name stands alone.
   const std::string name = StringFormat("%s%s", song->GetSongName().c_str(),
                                         Dir::GetFileExtension(local->GetPath()).c_str());
   const int name_left = left + canvas.MeasureText(number, kNumberFont).cx;
   canvas.DrawText(name, RECT{name_left, row.top, number_rect.right, row.bottom}, kNameFont,
-                  kTextColor, kTextFormat);
+                  kTextColor, kRowTextFormat);
 
   const JxLib::DateTime& finished = song->GetFinishTime();
   const std::string cells[] = {
@@ -320,7 +318,7 @@ void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
     canvas.DrawText(
         cells[column - 1],
         RECT{column_left + 10, row.top, column_left + GetColumnWidth(column), row.bottom},
-        kNumberFont, kTextColor, kTextFormat);
+        kNumberFont, kTextColor, kRowTextFormat);
   }
 }
 
