@@ -2,12 +2,13 @@
 //
 // One callback per id, declared in the order of the host's table (which
 // groups ids by argument list); the numbered ones the module never overrides.
+// Senders: `vip_events::Name(arguments)`.
 #pragma once
 
 #include <string>
 
-#include "IMessageObserver.h"
 #include "JxLib/DateTime.h"
+#include "ObserverProtocol.h"
 
 class CSongInfoBase;
 
@@ -20,52 +21,27 @@ enum VipNoticeCode : int {
   kVipNoticeGuide = 4,
 };
 
+#define JX_VIP_MESSAGES(X)                                        \
+  X(0, VipInfoChanged, ())                                       \
+  X(1, VipNotice1, (JxLib::DateTime time))                       \
+  X(2, VipNotice2, ())                                           \
+  X(4, VipNotice4, ())                                           \
+  X(7, VipNotice7, ())                                           \
+  X(3, VipNotice3, (std::string text, bool value))               \
+  X(5, VipNotice5, (int value))                                  \
+  X(6, VipAccelerateChanged, (bool on))                          \
+  X(8, VipNotice8, (VipNoticeCode code, int value))              \
+  X(9, VipNotice9, (CSongInfoBase* song, SongFileType type))     \
+  X(10, VipNotice10, (std::string text))                         \
+  X(12, VipNotice12, (std::string text))                         \
+  X(11, VipNotice11, (const std::string& text))                  \
+  X(13, VipNotice13, (std::string text, int value))
+
+enum class VipMessage : int { JX_VIP_MESSAGES(JX_OBSERVER_ENUM) };
+
 class IVIPDataObserver : public IMessageObserver {
  public:
-  void OnMessage(int id, JxLib::ArgumentList& args) override {
-    using namespace JxLib;
-    static constexpr const char* kWhere = "IVIPDataObserver::OnMessage";
-    auto S = [&](size_t i) { return ReadText(args, i, kWhere); };
-    auto I = [&](size_t i) { return ReadValue<int>(args, i, kWhere); };
-    auto B = [&](size_t i) { return ReadValue<bool>(args, i, kWhere); };
-    auto has = [&](size_t n) { return HasArguments(args, n, kWhere); };
-    switch (id) {
-      case 0: OnVipInfoChanged(); return;
-      case 1: if (has(1)) OnVipNotice1(ReadValue<DateTime>(args, 0, kWhere)); return;
-      case 2: OnVipNotice2(); return;
-      case 3: if (has(2)) OnVipNotice3(S(0), B(1)); return;
-      case 4: OnVipNotice4(); return;
-      case 5: if (has(1)) OnVipNotice5(I(0)); return;
-      case 6: if (has(1)) OnVipAccelerateChanged(B(0)); return;
-      case 7: OnVipNotice7(); return;
-      case 8:
-        if (has(2)) OnVipNotice8(ReadValue<VipNoticeCode>(args, 0, kWhere), I(1));
-        return;
-      case 9:
-        if (has(2))
-          OnVipNotice9(ReadPointer<CSongInfoBase>(args, 0, kWhere),
-                       ReadValue<SongFileType>(args, 1, kWhere));
-        return;
-      case 10: if (has(1)) OnVipNotice10(S(0)); return;
-      case 11: if (has(1)) OnVipNotice11(S(0)); return;
-      case 12: if (has(1)) OnVipNotice12(S(0)); return;
-      case 13: if (has(2)) OnVipNotice13(S(0), I(1)); return;
-      default: return;
-    }
-  }
-
-  virtual void OnVipInfoChanged() {}
-  virtual void OnVipNotice1(JxLib::DateTime time) {}
-  virtual void OnVipNotice2() {}
-  virtual void OnVipNotice4() {}
-  virtual void OnVipNotice7() {}
-  virtual void OnVipNotice3(std::string text, bool value) {}
-  virtual void OnVipNotice5(int value) {}
-  virtual void OnVipAccelerateChanged(bool on) {}
-  virtual void OnVipNotice8(VipNoticeCode code, int value) {}
-  virtual void OnVipNotice9(CSongInfoBase* song, SongFileType type) {}
-  virtual void OnVipNotice10(std::string text) {}
-  virtual void OnVipNotice12(std::string text) {}
-  virtual void OnVipNotice11(const std::string& text) {}
-  virtual void OnVipNotice13(std::string text, int value) {}
+  JX_OBSERVER_DISPATCHER(IVIPDataObserver, JX_VIP_MESSAGES, JxLib::IgnoreUnknownMessage)
 };
+
+JX_OBSERVER_SENDERS(vip_events, IVIPDataObserver, "modvipobserver", JX_VIP_MESSAGES)

@@ -1,0 +1,231 @@
+// The observer protocol, defined once per interface.
+//
+// OVERVIEW
+// Each observer interface lists its messages in one X-macro table, one row
+// per id: `X(id, Name, (parameters))`. The table makes
+//  - the typed callback `virtual void OnName(parameters) {}`,
+//  - the id enum (`DownloadMessage::kName = id`),
+//  - the dispatcher's case, which reads each argument with the reader that
+//    the parameter's type chooses and calls `OnName`,
+//  - the typed sender `name_events::Name`, which takes exactly the callback's
+//    arguments, builds the argument list and sends it to the interface's
+//    observer name. A wrong argument type or count does not compile.
+// Rows keep the host's declaration order; the ids are given, not counted.
+//
+// READERS
+// A `std::string` parameter (by value or constant reference) takes the text
+// reader, a pointer the pointer reader, anything else the value reader. A
+// parameter passed by constant reference is handed the value inside the
+// argument, not a copy.
+//
+// SENDING
+//   download_events::TaskProgress(list, row, progress, speed, size);  // delivered now
+//   download_events::PageReload.Post(100, page);                      // after 100 ms
+//   download_events::PageShow.id                                      // the message id
+// Senders reach the message manager through AfxGetMessageManager(), reuse
+// argument lists and keep their observer name as one string, so a send
+// allocates nothing for numbers, pointers and short texts. A host that
+// passes on a list it received (or a test that sends a malformed one) calls
+// `SendArguments(args)` on the sender.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "JxLib/Variant.h"
+#include "host/MessageManager.h"
+
+namespace JxLib {
+
+// The text reader's result: the held string itself when the argument holds
+// one, else the argument's text.
+class TextArgument {
+ public:
+  TextArgument(const ArgumentList& args, size_t index, const char* where) {
+    const Variant* argument = detail::ArgumentAt(args, index, where);
+    if (!argument) return;
+    if (const std::string* held = argument->As<std::string>()) {
+      text_ = held;
+      return;
+    }
+    converted_ = argument->ToString();
+  }
+  TextArgument(const TextArgument&) = delete;
+  TextArgument& operator=(const TextArgument&) = delete;
+
+  operator const std::string&() const { return text_ ? *text_ : converted_; }
+
+ private:
+  const std::string* text_ = nullptr;
+  std::string converted_;
+};
+
+namespace detail {
+
+template <typename T>
+const T& DefaultValue() {
+  static const T value{};
+  return value;
+}
+
+// The value reader without a copy: the held value, or the default.
+template <typename T>
+const T& ValueArgument(const ArgumentList& args, size_t index, const char* where) {
+  const Variant* argument = ArgumentAt(args, index, where);
+  if (!argument) return DefaultValue<T>();
+  if (const T* value = argument->As<T>()) return *value;
+  DiagnosticAssert("type", where);
+  return DefaultValue<T>();
+}
+
+template <typename Parameter>
+decltype(auto) ReadArgument(const ArgumentList& args, size_t index, const char* where) {
+  using Value = std::remove_cvref_t<Parameter>;
+  if constexpr (std::is_same_v<Value, std::string>) {
+    return TextArgument(args, index, where);
+  } else if constexpr (std::is_pointer_v<Value>) {
+    return ReadPointer<std::remove_pointer_t<Value>>(args, index, where);
+  } else {
+    return ValueArgument<Value>(args, index, where);
+  }
+}
+
+template <typename Callback>
+struct CallbackTraits;
+
+template <typename Observer, typename... Parameters>
+struct CallbackTraits<void (Observer::*)(Parameters...)> {
+  template <auto callback, size_t... index>
+  static void Call(Observer* self, [[maybe_unused]] const ArgumentList& args,
+                   [[maybe_unused]] const char* where, std::index_sequence<index...>) {
+    (self->*callback)(ReadArgument<Parameters>(args, index, where)...);
+  }
+
+  template <auto callback>
+  static void Dispatch(Observer* self, const ArgumentList& args, const char* where) {
+    if (!HasArguments(args, sizeof...(Parameters), where)) return;
+    Call<callback>(self, args, where, std::index_sequence_for<Parameters...>{});
+  }
+};
+
+// Argument lists for senders, reused so that a send does not allocate one.
+// A callback may send again before the outer send returns, hence a stack.
+class ScratchArguments {
+ public:
+  ScratchArguments() {
+    std::vector<ArgumentList>& spare = Spare();
+    if (spare.empty()) {
+      list_.reserve(kCapacity);
+      return;
+    }
+    list_ = std::move(spare.back());
+    spare.pop_back();
+  }
+  ScratchArguments(const ScratchArguments&) = delete;
+  ScratchArguments& operator=(const ScratchArguments&) = delete;
+  ~ScratchArguments() {
+    list_.clear();
+    Spare().push_back(std::move(list_));
+  }
+
+  ArgumentList& list() { return list_; }
+
+ private:
+  static constexpr size_t kCapacity = 8;
+  static std::vector<ArgumentList>& Spare() {
+    thread_local std::vector<ArgumentList> spare;
+    return spare;
+  }
+
+  ArgumentList list_;
+};
+
+}  // namespace detail
+
+// Calls the observer's `callback` with the arguments of `args`, or drops the
+// message with the diagnostic "count" when it carries too few.
+template <auto callback, typename Observer>
+void DispatchMessage(Observer* self, const ArgumentList& args, const char* where) {
+  detail::CallbackTraits<decltype(callback)>::template Dispatch<callback>(self, args, where);
+}
+
+// The typed sender of one message (see the header comment).
+template <typename Protocol, int message_id, typename Callback>
+class ObserverMessage;
+
+template <typename Protocol, int message_id, typename Observer, typename... Parameters>
+class ObserverMessage<Protocol, message_id, void (Observer::*)(Parameters...)> {
+ public:
+  static constexpr int id = message_id;
+
+  void operator()(const std::remove_cvref_t<Parameters>&... values) const {
+    detail::ScratchArguments scratch;
+    Fill(scratch.list(), values...);
+    SendArguments(scratch.list());
+  }
+
+  void Post(int delay_ms, const std::remove_cvref_t<Parameters>&... values) const {
+    detail::ScratchArguments scratch;
+    Fill(scratch.list(), values...);
+    AfxGetMessageManager()->PostObserverMessage(ObserverName(), id, delay_ms, scratch.list());
+  }
+
+  void SendArguments(ArgumentList& args) const {
+    AfxGetMessageManager()->SendObserverMessage(ObserverName(), id, args);
+  }
+
+  static const std::string& ObserverName() {
+    static const std::string name(Protocol::kObserverName);
+    return name;
+  }
+
+ private:
+  template <typename... Values>
+  static void Fill(ArgumentList& args, const Values&... values) {
+    (args.emplace_back(values), ...);
+  }
+};
+
+// What a dispatcher does with an id outside its table: four interfaces
+// report it, the others ignore it.
+inline void IgnoreUnknownMessage(const char* where) {}
+inline void ReportUnknownMessage(const char* where) { DiagnosticAssert("false", where); }
+
+}  // namespace JxLib
+
+// The dispatcher and the callbacks of an interface, inside its class.
+#define JX_OBSERVER_DISPATCHER(Interface, TABLE, on_unknown)          \
+  void OnMessage(int id, JxLib::ArgumentList& args) override {        \
+    using Self = Interface;                                           \
+    static constexpr const char* kWhere = #Interface "::OnMessage";   \
+    switch (id) {                                                     \
+      TABLE(JX_OBSERVER_CASE)                                         \
+      default:                                                        \
+        on_unknown(kWhere);                                           \
+        return;                                                       \
+    }                                                                 \
+  }                                                                   \
+  TABLE(JX_OBSERVER_CALLBACK)
+
+// The typed senders of an interface: `events::Name(arguments)`.
+#define JX_OBSERVER_SENDERS(events, Interface, observer_name, TABLE)      \
+  struct events {                                                        \
+    struct Protocol {                                                    \
+      static constexpr const char* kObserverName = observer_name;        \
+    };                                                                   \
+    using Observer = Interface;                                          \
+    TABLE(JX_OBSERVER_SENDER)                                            \
+  };
+
+// Row makers for the tables.
+#define JX_OBSERVER_CALLBACK(id, name, parameters) virtual void On##name parameters {}
+#define JX_OBSERVER_ENUM(id, name, parameters) k##name = id,
+#define JX_OBSERVER_CASE(id, name, parameters)                          \
+  case id:                                                              \
+    ::JxLib::DispatchMessage<&Self::On##name>(this, args, kWhere); \
+    return;
+#define JX_OBSERVER_SENDER(id, name, parameters) \
+  static constexpr ::JxLib::ObserverMessage<Protocol, id, decltype(&Observer::On##name)> name{};
