@@ -44,7 +44,8 @@ namespace JxLib {
 // one, else the argument's text.
 class TextArgument {
  public:
-  TextArgument(const ArgumentList& args, size_t index, const char* where) {
+  [[gnu::always_inline]] TextArgument(const ArgumentList& args, size_t index,
+                                      const char* where) {
     const Variant* argument = detail::ArgumentAt(args, index, where);
     if (!argument) return;
     if (const std::string* held = argument->As<std::string>()) {
@@ -73,16 +74,13 @@ const T& DefaultValue() {
 
 // The value reader without a copy: the held value, or the default.
 template <typename T>
-const T& ValueArgument(const ArgumentList& args, size_t index, const char* where) {
-  const Variant* argument = ArgumentAt(args, index, where);
-  if (!argument) return DefaultValue<T>();
-  if (const T* value = argument->As<T>()) return *value;
-  DiagnosticAssert("type", where);
-  return DefaultValue<T>();
+[[gnu::always_inline]] inline const T& ValueArgument(const ArgumentList& args, size_t index, const char* where) {
+  const T* value = HeldArgument<T>(args, index, where);
+  return value ? *value : DefaultValue<T>();
 }
 
 template <typename Parameter>
-decltype(auto) ReadArgument(const ArgumentList& args, size_t index, const char* where) {
+[[gnu::always_inline]] inline decltype(auto) ReadArgument(const ArgumentList& args, size_t index, const char* where) {
   using Value = std::remove_cvref_t<Parameter>;
   if constexpr (std::is_same_v<Value, std::string>) {
     return TextArgument(args, index, where);
@@ -99,48 +97,50 @@ struct CallbackTraits;
 template <typename Observer, typename... Parameters>
 struct CallbackTraits<void (Observer::*)(Parameters...)> {
   template <auto callback, size_t... index>
-  static void Call(Observer* self, [[maybe_unused]] const ArgumentList& args,
+  [[gnu::always_inline]] static void Call(Observer* self, [[maybe_unused]] const ArgumentList& args,
                    [[maybe_unused]] const char* where, std::index_sequence<index...>) {
     (self->*callback)(ReadArgument<Parameters>(args, index, where)...);
   }
 
   template <auto callback>
-  static void Dispatch(Observer* self, const ArgumentList& args, const char* where) {
+  [[gnu::always_inline]] static void Dispatch(Observer* self, const ArgumentList& args, const char* where) {
     if (!HasArguments(args, sizeof...(Parameters), where)) return;
     Call<callback>(self, args, where, std::index_sequence_for<Parameters...>{});
   }
 };
 
 // Argument lists for senders, reused so that a send does not allocate one.
-// A callback may send again before the outer send returns, hence a stack.
+// A callback may send again before the outer send returns, so each nesting
+// depth has its own list; sends nested deeper than that use a fresh one.
 class ScratchArguments {
  public:
-  ScratchArguments() {
-    std::vector<ArgumentList>& spare = Spare();
-    if (spare.empty()) {
-      list_.reserve(kCapacity);
-      return;
-    }
-    list_ = std::move(spare.back());
-    spare.pop_back();
+  ScratchArguments() : pool_(Pool()) {
+    list_ = pool_.depth < kDepth ? &pool_.lists[pool_.depth] : &own_;
+    ++pool_.depth;
   }
   ScratchArguments(const ScratchArguments&) = delete;
   ScratchArguments& operator=(const ScratchArguments&) = delete;
   ~ScratchArguments() {
-    list_.clear();
-    Spare().push_back(std::move(list_));
+    list_->clear();
+    --pool_.depth;
   }
 
-  ArgumentList& list() { return list_; }
+  ArgumentList& list() { return *list_; }
 
  private:
-  static constexpr size_t kCapacity = 8;
-  static std::vector<ArgumentList>& Spare() {
-    thread_local std::vector<ArgumentList> spare;
-    return spare;
+  static constexpr size_t kDepth = 8;
+  struct Lists {
+    ArgumentList lists[kDepth];
+    size_t depth = 0;
+  };
+  static Lists& Pool() {
+    thread_local Lists pool;
+    return pool;
   }
 
-  ArgumentList list_;
+  Lists& pool_;
+  ArgumentList* list_;
+  ArgumentList own_;
 };
 
 }  // namespace detail
@@ -148,7 +148,7 @@ class ScratchArguments {
 // Calls the observer's `callback` with the arguments of `args`, or drops the
 // message with the diagnostic "count" when it carries too few.
 template <auto callback, typename Observer>
-void DispatchMessage(Observer* self, const ArgumentList& args, const char* where) {
+[[gnu::always_inline]] inline void DispatchMessage(Observer* self, const ArgumentList& args, const char* where) {
   detail::CallbackTraits<decltype(callback)>::template Dispatch<callback>(self, args, where);
 }
 

@@ -6,6 +6,13 @@
 // number (`ToDouble`) and to an untyped pointer (`GetPtr`: the address of the
 // held value, or the held pointer itself for pointer holders).
 //
+// COST
+// Messages are sent many times a second to many observers, so a Variant
+// keeps a holder that fits (numbers, pointers, strings, vectors, sets) inside
+// itself instead of on the heap, and remembers the held type, so that a
+// reader checks it without a virtual call. `content` points at the holder
+// wherever it lives; only Variant itself sets it.
+//
 // READING ARGUMENTS
 // Dispatchers read an `ArgumentList` with the three readers at the end of
 // this file. The value and pointer readers check the held type: an empty
@@ -14,11 +21,14 @@
 // never reinterpreted. The text reader accepts any holder.
 //
 // TYPICAL USAGE
+// Senders use the typed senders of the observer interfaces (see
+// ObserverProtocol.h); a host that passes on a list from outside builds one:
 //   JxLib::ArgumentList args{JxLib::Variant(std::string("DownloadArea"))};
-//   AfxGetMessageManager()->SendObserverMessage("moddownloadobserver", 36, args);
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,8 +73,9 @@ std::string ValueText(const T& value) {
   } else if constexpr (std::is_same_v<T, std::string*> ||
                        std::is_same_v<T, const std::string*>) {
     return value ? *value : std::string();
-  } else if constexpr (std::is_pointer_v<T> &&
-                       std::is_polymorphic_v<std::remove_pointer_t<T>>) {
+  } else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>) {
+    // The run-time type of the object pointed to (the static one for a
+    // class without virtual functions).
     return value ? typeid(*value).name() : typeid(T).name();
   } else if constexpr (std::is_arithmetic_v<T>) {
     return std::to_string(value);
@@ -94,7 +105,8 @@ double ValueNumber(const T& value) {
 template <typename T>
 class holder : public placeholder {
  public:
-  explicit holder(T value) : held(std::move(value)) {}
+  explicit holder(const T& value) : held(value) {}
+  explicit holder(T&& value) : held(std::move(value)) {}
 
   const std::type_info& type() const override { return typeid(T); }
   placeholder* clone() const override { return new holder(held); }
@@ -116,48 +128,171 @@ class Variant {
   Variant() = default;
   template <typename T,
             typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Variant>>>
-  Variant(T value) : content(new holder<std::decay_t<T>>(std::move(value))) {}
+  Variant(T&& value) {
+    Emplace<std::decay_t<T>>(std::forward<T>(value));
+  }
   // Literal texts are held as std::string, as the module's senders do.
-  Variant(const char* text) : content(new holder<std::string>(text ? text : "")) {}
-  Variant(const Variant& other) : content(other.content ? other.content->clone() : nullptr) {}
-  Variant(Variant&& other) noexcept : content(std::exchange(other.content, nullptr)) {}
-  Variant& operator=(Variant other) noexcept {
-    std::swap(content, other.content);
+  Variant(const char* text) { Emplace<std::string>(text ? text : ""); }
+  Variant(const Variant& other) { CopyFrom(other); }
+  Variant(Variant&& other) noexcept { MoveFrom(other); }
+  Variant& operator=(const Variant& other) {
+    if (this == &other) return *this;
+    Variant copy(other);
+    return *this = std::move(copy);
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (this == &other) return *this;
+    Reset();
+    MoveFrom(other);
     return *this;
   }
-  ~Variant() { delete content; }
+  ~Variant() { Reset(); }
 
   bool empty() const { return content == nullptr; }
-  const std::type_info& type() const { return content ? content->type() : typeid(void); }
+  const std::type_info& type() const { return content ? *type_ : typeid(void); }
   std::string ToString() const { return content ? content->ToString() : std::string(); }
   double ToDouble() const { return content ? content->ToDouble() : 0; }
   void* GetPtr() const { return content ? content->GetPtr() : nullptr; }
 
-  // The held value when it is exactly a T, else null.
+  // The held value when it is exactly a T, else null. The address check
+  // settles nearly every read; the name comparison behind it covers type
+  // descriptors that another library made.
   template <typename T>
-  T* As() const {
-    if (!content || content->type() != typeid(T)) return nullptr;
+  [[gnu::always_inline]] T* As() const {
+    if (!content) return nullptr;
+    if (type_ != &typeid(T) && !SameType(*type_, typeid(T))) return nullptr;
     return &static_cast<holder<T>*>(content)->held;
   }
 
   placeholder* content = nullptr;
+
+ private:
+  // Room for a holder of a string or a vector; a Variant is 64 bytes.
+  static constexpr std::size_t kInlineSize = 40;
+
+  [[gnu::noinline]] static bool SameType(const std::type_info& held,
+                                         const std::type_info& wanted) {
+    return held == wanted;
+  }
+
+  // How a holder that lives inside a Variant is copied and moved into
+  // another Variant's storage.
+  struct InlineOps {
+    placeholder* (*copy)(const placeholder& from, void* to);
+    placeholder* (*move)(placeholder& from, void* to);
+    // Its destructor has no effect, so dropping it costs nothing.
+    bool trivial;
+  };
+
+  template <typename T>
+  static constexpr bool kFitsInline = sizeof(holder<T>) <= kInlineSize &&
+                                      alignof(holder<T>) <= alignof(void*) &&
+                                      std::is_nothrow_move_constructible_v<T>;
+
+  template <typename T>
+  static constexpr InlineOps kInlineOps{
+      [](const placeholder& from, void* to) -> placeholder* {
+        return ::new (to) holder<T>(static_cast<const holder<T>&>(from).held);
+      },
+      [](placeholder& from, void* to) -> placeholder* {
+        auto& source = static_cast<holder<T>&>(from);
+        placeholder* moved = ::new (to) holder<T>(std::move(source.held));
+        source.~holder<T>();
+        return moved;
+      },
+      std::is_trivially_destructible_v<T>,
+  };
+
+  // The value as the holder takes it: itself, or converted to a T.
+  template <typename T, typename Value>
+  static decltype(auto) AsHeld(Value&& value) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<Value>, T>) {
+      return std::forward<Value>(value);
+    } else {
+      return T(std::forward<Value>(value));
+    }
+  }
+
+  template <typename T, typename Value>
+  void Emplace(Value&& value) {
+    type_ = &typeid(T);
+    if constexpr (kFitsInline<T>) {
+      content = ::new (static_cast<void*>(storage_))
+          holder<T>(AsHeld<T>(std::forward<Value>(value)));
+      inline_ = &kInlineOps<T>;
+    } else {
+      content = new holder<T>(AsHeld<T>(std::forward<Value>(value)));
+    }
+  }
+
+  void CopyFrom(const Variant& other) {
+    if (!other.content) return;
+    type_ = other.type_;
+    inline_ = other.inline_;
+    content = inline_ ? inline_->copy(*other.content, storage_) : other.content->clone();
+  }
+
+  void MoveFrom(Variant& other) noexcept {
+    if (!other.content) return;
+    type_ = other.type_;
+    inline_ = other.inline_;
+    content = inline_ ? inline_->move(*other.content, storage_) : other.content;
+    other.content = nullptr;
+    other.inline_ = nullptr;
+  }
+
+  void Reset() noexcept {
+    if (!content) return;
+    if (!inline_) {
+      delete content;
+    } else if (!inline_->trivial) {
+      content->~placeholder();
+    }
+    content = nullptr;
+    inline_ = nullptr;
+  }
+
+  const std::type_info* type_ = nullptr;
+  const InlineOps* inline_ = nullptr;
+  alignas(void*) unsigned char storage_[kInlineSize];
 };
 
 using ArgumentList = std::vector<Variant>;
 
 namespace detail {
 
-inline const Variant* ArgumentAt(const ArgumentList& args, size_t index,
+// Says why an argument cannot be read; kept off the readers' path.
+[[gnu::cold, gnu::noinline]] inline void ReportUnreadable(const char* expression,
+                                                          const char* where) {
+  DiagnosticAssert(expression, where);
+}
+
+[[gnu::always_inline]] inline const Variant* ArgumentAt(const ArgumentList& args, size_t index,
                                  const char* where) {
-  if (index >= args.size()) {
-    DiagnosticAssert("index", where);
+  if (index >= args.size()) [[unlikely]] {
+    ReportUnreadable("index", where);
     return nullptr;
   }
-  if (args[index].empty()) {
-    DiagnosticAssert("content", where);
+  if (args[index].empty()) [[unlikely]] {
+    ReportUnreadable("content", where);
     return nullptr;
   }
   return &args[index];
+}
+
+// Argument `index` when it holds exactly a T, else null after a report.
+template <typename T>
+[[gnu::always_inline]] inline const T* HeldArgument(const ArgumentList& args, size_t index, const char* where) {
+  if (index >= args.size()) [[unlikely]] {
+    ReportUnreadable("index", where);
+    return nullptr;
+  }
+  const Variant& argument = args[index];
+  if (const T* value = argument.As<T>()) [[likely]] {
+    return value;
+  }
+  ReportUnreadable(argument.empty() ? "content" : "type", where);
+  return nullptr;
 }
 
 }  // namespace detail
@@ -165,21 +300,15 @@ inline const Variant* ArgumentAt(const ArgumentList& args, size_t index,
 // Value reader: int, bool, enums, DateTime, vectors, sets.
 template <typename T>
 T ReadValue(const ArgumentList& args, size_t index, const char* where = "ReadValue") {
-  const Variant* argument = detail::ArgumentAt(args, index, where);
-  if (!argument) return T();
-  if (const T* value = argument->As<T>()) return *value;
-  DiagnosticAssert("type", where);
-  return T();
+  const T* value = detail::HeldArgument<T>(args, index, where);
+  return value ? *value : T();
 }
 
 // Pointer reader: the held pointer when the holder holds exactly a T*.
 template <typename T>
 T* ReadPointer(const ArgumentList& args, size_t index, const char* where = "ReadPointer") {
-  const Variant* argument = detail::ArgumentAt(args, index, where);
-  if (!argument) return nullptr;
-  if (T* const* value = argument->As<T*>()) return *value;
-  DiagnosticAssert("type", where);
-  return nullptr;
+  T* const* value = detail::HeldArgument<T*>(args, index, where);
+  return value ? *value : nullptr;
 }
 
 // Text reader: any holder's text.
@@ -192,8 +321,10 @@ inline std::string ReadText(const ArgumentList& args, size_t index,
 // True when the message carries at least `count` arguments; otherwise the
 // message is reported and the dispatcher drops it.
 inline bool HasArguments(const ArgumentList& args, size_t count, const char* where) {
-  if (args.size() >= count) return true;
-  DiagnosticAssert("count", where);
+  if (args.size() >= count) [[likely]] {
+    return true;
+  }
+  detail::ReportUnreadable("count", where);
   return false;
 }
 

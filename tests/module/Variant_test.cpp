@@ -57,6 +57,24 @@ TEST(VariantTest, CopiesOwnTheirValue) {
   JxLib::Variant moved = std::move(copy);
   EXPECT_TRUE(copy.empty());
   EXPECT_EQ(moved.ToString(), "下载");
+
+  // Small values live inside the Variant, large ones (a set) on the heap:
+  // copies, moves and assignments behave the same for both.
+  CPlaySongInfo song;
+  JxLib::Variant set_value(std::set<CSongInfoBase*>{&song});
+  JxLib::Variant vector_value(std::vector<int>{1, 2, 3});
+  JxLib::Variant target(7);
+  target = set_value;
+  set_value.As<std::set<CSongInfoBase*>>()->clear();
+  ASSERT_NE(target.As<std::set<CSongInfoBase*>>(), nullptr);
+  EXPECT_EQ(target.As<std::set<CSongInfoBase*>>()->size(), 1u);
+  target = std::move(vector_value);
+  EXPECT_TRUE(vector_value.empty());
+  ASSERT_NE(target.As<std::vector<int>>(), nullptr);
+  EXPECT_EQ(*target.As<std::vector<int>>(), (std::vector<int>{1, 2, 3}));
+  JxLib::ArgumentList grown;
+  for (int i = 0; i < 40; ++i) grown.emplace_back(std::string(i, 'x'));
+  EXPECT_EQ(grown[39].ToString(), std::string(39, 'x')) << "moved when the list grew";
 }
 
 TEST(VariantTest, ReadersCheckTheHeldType) {

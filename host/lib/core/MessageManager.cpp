@@ -6,11 +6,41 @@
 #include "JxLib/Diagnostics.h"
 #include "os/UiLoop.h"
 
+// Counts a send over one name's observers and closes the slots emptied
+// meanwhile when the outermost send ends.
+class CMessageManager::SendScope {
+ public:
+  explicit SendScope(Observers& observers) : observers_(observers) { ++observers_.sends_running; }
+  SendScope(const SendScope&) = delete;
+  SendScope& operator=(const SendScope&) = delete;
+  ~SendScope() {
+    if (--observers_.sends_running > 0 || !observers_.has_empty_slots) return;
+    std::erase(observers_.slots, nullptr);
+    observers_.has_empty_slots = false;
+  }
+
+ private:
+  Observers& observers_;
+};
+
 CMessageManager::~CMessageManager() {
   for (const std::string& name : NamesWithObservers()) {
     JxLib::DiagnosticAssert("observers left",
                             "CMessageManager: observers still registered under " + name);
   }
+}
+
+CMessageManager::Observers* CMessageManager::Find(const std::string& name) {
+  if (last_found_ != observers_.end() && last_found_->first == name) return &last_found_->second;
+  auto found = observers_.find(name);
+  if (found == observers_.end()) return nullptr;
+  last_found_ = found;
+  return &found->second;
+}
+
+const CMessageManager::Observers* CMessageManager::Find(const std::string& name) const {
+  auto found = observers_.find(name);
+  return found == observers_.end() ? nullptr : &found->second;
 }
 
 void CMessageManager::RegisterObserver(const std::string& name, IMessageObserver* observer,
@@ -24,31 +54,32 @@ void CMessageManager::RegisterObserver(const std::string& name, IMessageObserver
                             "CMessageManager::RegisterObserver: already under " + name);
     return;
   }
-  observers_[name].push_back(Entry{observer, next_generation_++});
+  observers_[name].slots.push_back(observer);
 }
 
 void CMessageManager::UnregisterObserver(const std::string& name, IMessageObserver* observer) {
-  auto found = observers_.find(name);
-  if (found == observers_.end()) return;
-  std::erase_if(found->second, [observer](const Entry& entry) { return entry.observer == observer; });
-  if (found->second.empty()) observers_.erase(found);
+  Observers* observers = Find(name);
+  if (!observers || !observer) return;
+  auto slot = std::find(observers->slots.begin(), observers->slots.end(), observer);
+  if (slot == observers->slots.end()) return;
+  if (observers->sends_running == 0) {
+    observers->slots.erase(slot);
+    return;
+  }
+  *slot = nullptr;
+  observers->has_empty_slots = true;
 }
 
 void CMessageManager::SendObserverMessage(const std::string& name, int id,
                                           JxLib::ArgumentList& args) {
-  auto found = observers_.find(name);
-  if (found == observers_.end()) return;
-  const std::vector<Entry> snapshot = found->second;
-  for (const Entry& entry : snapshot) {
-    // Looked up again for each observer: an earlier one may have unregistered
-    // (and even destroyed) it, or registered it anew.
-    auto current = observers_.find(name);
-    if (current == observers_.end()) return;
-    const bool still_there =
-        std::any_of(current->second.begin(), current->second.end(), [&entry](const Entry& e) {
-          return e.observer == entry.observer && e.generation == entry.generation;
-        });
-    if (still_there) entry.observer->OnMessage(id, args);
+  Observers* observers = Find(name);
+  if (!observers) return;
+  SendScope scope(*observers);
+  // Observers registered during the send sit past `count` and wait for the
+  // next message; the vector may grow, so each slot is read afresh.
+  const std::size_t count = observers->slots.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (IMessageObserver* observer = observers->slots[i]) observer->OnMessage(id, args);
   }
 }
 
@@ -71,22 +102,24 @@ void CMessageManager::PostObserverMessage(const std::string& name, int id, int d
 }
 
 int CMessageManager::ObserverCount(const std::string& name) const {
-  auto found = observers_.find(name);
-  return found == observers_.end() ? 0 : static_cast<int>(found->second.size());
+  const Observers* observers = Find(name);
+  if (!observers) return 0;
+  return static_cast<int>(std::count_if(observers->slots.begin(), observers->slots.end(),
+                                        [](const IMessageObserver* o) { return o != nullptr; }));
 }
 
 bool CMessageManager::IsRegistered(const std::string& name,
                                    const IMessageObserver* observer) const {
-  auto found = observers_.find(name);
-  if (found == observers_.end()) return false;
-  return std::any_of(found->second.begin(), found->second.end(),
-                     [observer](const Entry& entry) { return entry.observer == observer; });
+  const Observers* observers = Find(name);
+  if (!observers || !observer) return false;
+  return std::find(observers->slots.begin(), observers->slots.end(), observer) !=
+         observers->slots.end();
 }
 
 std::vector<std::string> CMessageManager::NamesWithObservers() const {
   std::vector<std::string> names;
-  for (const auto& [name, entries] : observers_) {
-    if (!entries.empty()) names.push_back(name);
+  for (const auto& [name, observers] : observers_) {
+    if (ObserverCount(name) > 0) names.push_back(name);
   }
   return names;
 }

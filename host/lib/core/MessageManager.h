@@ -6,8 +6,9 @@
 // delivers on the UI loop after the delay.
 //
 // GUARANTEES
-//  - Registering or unregistering inside a callback is safe: a send walks a
-//    snapshot, and skips observers unregistered since it started.
+//  - Registering or unregistering inside a callback is safe: a send walks the
+//    observers that were registered when it started, in order, and skips
+//    those unregistered since (even when registered anew meanwhile).
 //  - An observer unregistered before a posted message arrives does not get
 //    it; one registered after posting does (posted messages find their
 //    observers when they are delivered).
@@ -16,9 +17,15 @@
 //  - Registering the same observer twice under one name is refused (with a
 //    diagnostic).
 //  - On destruction, names that still hold observers are reported.
+//
+// COST
+// A send looks its name up once (the last name is remembered, as senders
+// repeat one name in bursts) and walks the observers in place: nothing is
+// copied or allocated. An observer unregistered during a send leaves an
+// empty slot that is closed when the last send over that name returns.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,12 +53,21 @@ class CMessageManager : public IMessageManager {
   std::vector<std::string> NamesWithObservers() const;
 
  private:
-  struct Entry {
-    IMessageObserver* observer;
-    std::uint64_t generation;
+  struct Observers {
+    // Null slots are observers unregistered during a send.
+    std::vector<IMessageObserver*> slots;
+    int sends_running = 0;
+    bool has_empty_slots = false;
   };
-  std::map<std::string, std::vector<Entry>> observers_;
-  std::uint64_t next_generation_ = 1;
+  class SendScope;
+
+  // Names stay once seen (there are a handful), so that an entry outlives
+  // every send that walks it.
+  Observers* Find(const std::string& name);
+  const Observers* Find(const std::string& name) const;
+
+  std::map<std::string, Observers> observers_;
+  std::map<std::string, Observers>::iterator last_found_ = observers_.end();
   // Posted deliveries hold a weak reference, so that they end quietly when
   // the manager is gone.
   std::shared_ptr<CMessageManager*> self_ = std::make_shared<CMessageManager*>(this);

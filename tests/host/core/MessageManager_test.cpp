@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JxLib/Diagnostics.h"
@@ -108,6 +109,34 @@ TEST_F(MessageManagerTest, ObserversChangedDuringASendAreSkippedOrLeftForLater) 
   EXPECT_EQ(added.received, Received{"2:x"});
   manager_.UnregisterObserver("name", &first);
   manager_.UnregisterObserver("name", &added);
+}
+
+TEST_F(MessageManagerTest, NestedSendsAndRegisteringAnewKeepOneDeliveryPerMessage) {
+  RecordingObserver first, second;
+  bool nested = false;
+  first.on_message = [&] {
+    if (std::exchange(nested, true)) return;
+    JxLib::ArgumentList inner = Args("inner");
+    manager_.SendObserverMessage("name", 2, inner);
+    manager_.UnregisterObserver("name", &second);
+    manager_.RegisterObserver("name", &second, 2);
+  };
+  manager_.RegisterObserver("name", &first, 2);
+  manager_.RegisterObserver("name", &second, 2);
+
+  JxLib::ArgumentList args = Args("outer");
+  manager_.SendObserverMessage("name", 1, args);
+
+  EXPECT_EQ(first.received, (Received{"1:outer", "2:inner"}));
+  EXPECT_EQ(second.received, Received{"2:inner"})
+      << "registered anew during the send, it waits for the next message";
+  EXPECT_EQ(manager_.ObserverCount("name"), 2);
+  manager_.SendObserverMessage("name", 3, args);
+  EXPECT_EQ(first.received.back(), "3:outer");
+  EXPECT_EQ(second.received, (Received{"2:inner", "3:outer"}));
+  EXPECT_TRUE(diagnostics_.empty());
+  manager_.UnregisterObserver("name", &first);
+  manager_.UnregisterObserver("name", &second);
 }
 
 TEST_F(MessageManagerTest, SecondRegistrationIsRefused) {
