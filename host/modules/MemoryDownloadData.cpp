@@ -5,12 +5,11 @@
 #include <tuple>
 #include <utility>
 
+#include "IDownloadDataObserver.h"
 #include "JxLib/Diagnostics.h"
-#include "JxLib/Variant.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
 #include "host/ConfigManager.h"
-#include "host/MessageManager.h"
 #include "jxlib/Path.h"
 #include "os/OsServices.h"
 #include "os/Time.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr const char* kDownloading = "正在下载";
 constexpr const char* kDownloaded = "已下载";
 constexpr const char* kFailed = "下载失败";
-constexpr const char* kObserver = "moddownloadobserver";
 constexpr const char* kClearHistory = "清除历史记录";
 constexpr size_t kHistoryLimit = 5;
 constexpr std::int64_t kUnknownSize = 4 * 1024 * 1024;
@@ -40,9 +38,6 @@ constexpr DemoFormat kDemoFormats[] = {{1, 96}, {2, 128}, {6, 320}, {8, 1000}};
 
 using SongSet = std::set<CSongInfoBase*>;
 
-void Notify(int id, JxLib::ArgumentList args) {
-  AfxGetMessageManager()->SendObserverMessage(kObserver, id, args);
-}
 
 int ConfiguredLevel() {
   int level = 1;
@@ -140,14 +135,14 @@ void MemoryDownloadData::Tick() {
       batch_running_ = true;
       batch_start_ = os::NowSeconds();
     }
-    Notify(8, {kDownloading, RowOf(active)});
+    download_events::TaskStateChanged(kDownloading, RowOf(active));
     ReportCounts();
     if (RowOf(active) < 0) return;
   }
 
   const int progress = std::min(100, active->GetDownProgress() + kProgressStep);
   active->SetDownProgress(progress);
-  Notify(10, {kDownloading, RowOf(active), progress, 0, 0});
+  download_events::TaskProgress(kDownloading, RowOf(active), progress, 0, 0);
   const int row = RowOf(active);
   if (progress < 100 || row < 0) return;
 
@@ -157,7 +152,7 @@ void MemoryDownloadData::Tick() {
   done->SetFinishTime(JxLib::DateTime::FromTime(os::NowSeconds()));
   finished_.insert(done.get());
   Append(kDownloaded, std::move(done));
-  Notify(16, {kDownloading, Rows{row}, kDownloaded, 0});
+  download_events::TasksMoved(kDownloading, Rows{row}, kDownloaded, 0);
   if (IsDownloadIdle()) {
     FinishBatch();
   } else {
@@ -171,7 +166,8 @@ void MemoryDownloadData::AddFinishedTask(const CSongInfoBase& song, int level) {
   task->SetDownProgress(100);
   task->SetFinishTime(JxLib::DateTime::FromTime(os::NowSeconds()));
   Append(kDownloaded, std::move(task));
-  Notify(5, {kDownloaded, static_cast<int>(lists_[kDownloaded].tasks.size()) - 1, 1, ""});
+  const int inserted_row = static_cast<int>(lists_[kDownloaded].tasks.size()) - 1;
+  download_events::TaskInserted(kDownloaded, inserted_row, 1, "");
 }
 
 bool MemoryDownloadData::GetSongList(const std::string& list, CSongListBase*& out) {
@@ -195,7 +191,9 @@ bool MemoryDownloadData::GetSongsAt(const std::string& list, const Rows& rows, S
   return !out.empty();
 }
 
-void MemoryDownloadData::ShowSongList(const std::string& list) { Notify(0, {list}); }
+void MemoryDownloadData::ShowSongList(const std::string& list) {
+  download_events::ShowList(list);
+}
 
 void MemoryDownloadData::SortSongList(const std::string& list, int key) {
   TaskList* found = Find(list);
@@ -206,7 +204,7 @@ void MemoryDownloadData::SortSongList(const std::string& list, int key) {
   std::vector<CSongInfoBase*>& songs = found->list->GetSongInfoVector();
   songs.clear();
   for (const auto& task : found->tasks) songs.push_back(task.get());
-  Notify(1, {list, 0, 0});
+  download_events::ListItemChanged(list, 0, 0);
 }
 
 bool MemoryDownloadData::IsSongDownloaded(CSongInfoBase* song, int level, CSongInfoBase*& task) {
@@ -237,12 +235,12 @@ void MemoryDownloadData::SelectTask(CSongInfoBase* task, bool scroll) {
   std::string list;
   int row = -1;
   if (!Locate(task, list, row)) return;
-  Notify(7, {list, Rows{row}});
+  download_events::TasksSelect(list, Rows{row});
 }
 
 void MemoryDownloadData::SelectRows(const std::string& list, const Rows& rows, bool scroll) {
   if (!Find(list)) return;
-  Notify(7, {list, ValidRows(list, rows)});
+  download_events::TasksSelect(list, ValidRows(list, rows));
 }
 
 void MemoryDownloadData::AddDownloadTasks(const SongList& songs, const Rows& positions,
@@ -396,8 +394,7 @@ void MemoryDownloadData::RequestSongListRes(const SongList& songs, int kind) {
   }
   if (answered.empty()) return;
   // The answer arrives later, as a looked-up answer would.
-  JxLib::ArgumentList args{answered};
-  AfxGetMessageManager()->PostObserverMessage(kObserver, 30, 0, args);
+  download_events::SongResReady.Post(0, answered);
 }
 
 void MemoryDownloadData::RequestSongRes(CSongInfoBase* song, int kind) {
@@ -515,7 +512,8 @@ void MemoryDownloadData::QueueTask(const CSongInfoBase& song, int level,
   task->SetDownState(kDownStateWaiting);
   if (!source.empty()) task->SetLabel(source);
   Append(kDownloading, std::move(task));
-  Notify(5, {kDownloading, static_cast<int>(lists_[kDownloading].tasks.size()) - 1, 1, ""});
+  const int inserted_row = static_cast<int>(lists_[kDownloading].tasks.size()) - 1;
+  download_events::TaskInserted(kDownloading, inserted_row, 1, "");
   ReportCounts();
 }
 
@@ -554,7 +552,7 @@ void MemoryDownloadData::RemoveRows(const std::string& list, const Rows& rows) {
     std::unique_ptr<CSongInfoBase> task = Take(list, *it);
     finished_.erase(task.get());
   }
-  Notify(6, {list, rows});
+  download_events::TasksDeleted(list, rows);
   if (list == kDownloading) ReportCounts();
 }
 
@@ -568,7 +566,7 @@ void MemoryDownloadData::SetStates(const Rows& rows, const std::set<int>& from, 
     changed.push_back(row);
   }
   if (changed.empty()) return;
-  Notify(11, {kDownloading, changed});
+  download_events::TasksStateChanged(kDownloading, changed);
   ReportCounts();
 }
 
@@ -579,7 +577,7 @@ void MemoryDownloadData::ReportCounts() {
     if (task->GetDownState() == kDownStateDownloading) ++running;
     if (task->GetDownState() == kDownStateWaiting) ++waiting;
   }
-  Notify(14, {running, waiting});
+  download_events::DownloadingCountChanged(running, waiting);
 }
 
 void MemoryDownloadData::FinishBatch() {
@@ -587,7 +585,7 @@ void MemoryDownloadData::FinishBatch() {
   const int elapsed = static_cast<int>(os::NowSeconds() - batch_start_);
   SongSet finished;
   finished.swap(finished_);
-  Notify(19, {0, finished, SongSet(), elapsed});
+  download_events::AllTasksFinished(0, finished, SongSet(), elapsed);
   ReportCounts();
 }
 

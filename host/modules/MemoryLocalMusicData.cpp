@@ -7,12 +7,11 @@
 #include <system_error>
 #include <utility>
 
+#include "ILocalMusicDataObserver.h"
 #include "JxLib/Diagnostics.h"
-#include "JxLib/Variant.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
 #include "host/ConfigManager.h"
-#include "host/MessageManager.h"
 #include "jxlib/Path.h"
 #include "jxlib/StringUtil.h"
 #include "os/OsServices.h"
@@ -27,12 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kRootName = "本地曲库";
 constexpr const char* kSearchName = "搜索结果";
 constexpr const char* kUnknownArtist = "未知歌手";
-constexpr const char* kObserver = "modlocalmusicobserver";
 constexpr const char* kWhere = "modules::MemoryLocalMusicData";
 
-void Notify(int id, JxLib::ArgumentList args) {
-  AfxGetMessageManager()->SendObserverMessage(kObserver, id, args);
-}
 
 // The format code of a music file, or 0 for any other file.
 int MusicFormat(const fs::path& path) {
@@ -105,11 +100,11 @@ void MemoryLocalMusicData::StartScan() {
   AfxGetConfigManager()->GetConfigInt("localmusiclib", "scantype", type, 0);
   const std::string folder = FolderForScan(type);
   work_state_ = kLocalScanning;
-  Notify(10, {});
+  local_music_events::ScanStart();
   const int added = folder.empty() ? 0 : ScanFolder(folder);
   RebuildGroups();
   work_state_ = kLocalIdle;
-  Notify(15, {added});
+  local_music_events::ScanFinish(added);
   AnnounceRoot();
 }
 
@@ -122,8 +117,8 @@ void MemoryLocalMusicData::StopScan() {}
 // Without a recognition service a recognition ends at once with nothing
 // recognised, so the views leave their busy state.
 void MemoryLocalMusicData::RecognizeList(CSongListBase* list) {
-  Notify(16, {});
-  Notify(21, {0, 0});
+  local_music_events::RecognizeStart();
+  local_music_events::RecognizeFinish(0, 0);
 }
 
 void MemoryLocalMusicData::RecognizeSongs(const Rows& rows) { RecognizeList(cur_); }
@@ -153,7 +148,7 @@ void MemoryLocalMusicData::SetCurList(CSongListBase* list) {
     return;
   }
   cur_ = list;
-  Notify(1, {cur_});
+  local_music_events::ShowLocalList(cur_);
 }
 
 bool MemoryLocalMusicData::GetCurList(CSongListBase*& out) {
@@ -168,7 +163,7 @@ void MemoryLocalMusicData::SortCurList(int key) {
                    [key](const CSongInfoBase* a, const CSongInfoBase* b) {
                      return SortsBefore(*a, *b, key);
                    });
-  Notify(1, {cur_});
+  local_music_events::ShowLocalList(cur_);
 }
 
 int MemoryLocalMusicData::FindGroup(const std::string& name) {
@@ -184,7 +179,7 @@ void MemoryLocalMusicData::RemoveGroup(CSongListBase* group, bool from_disk) {
     JxLib::DiagnosticAssert("group", kWhere);
     return;
   }
-  Notify(2, {group});
+  local_music_events::LocalListRemoved(group);
   const SongList songs = group->GetSongInfoVector();
   if (from_disk && !songs.empty()) {
     std::fprintf(stderr, "jxhost: removed group %s from the library; its files were kept\n",
@@ -205,7 +200,7 @@ void MemoryLocalMusicData::RenameGroup(CSongListBase* group, const std::string& 
   if (first) renamed_[GroupKey(*first)] = name;
   group->SetName(name);
   group->SetShowName(name);
-  Notify(0, {root_.get()});
+  local_music_events::LocalListCreated(root_.get());
 }
 
 bool MemoryLocalMusicData::GetSongsByRows(const Rows& rows, SongList& out) {
@@ -220,8 +215,8 @@ void MemoryLocalMusicData::RemoveSongs(const Rows& rows) {
   SongList songs;
   if (!GetSongsByRows(rows, songs)) return;
   Remove(songs);
-  Notify(0, {root_.get()});
-  Notify(1, {cur_});
+  local_music_events::LocalListCreated(root_.get());
+  local_music_events::ShowLocalList(cur_);
 }
 
 void MemoryLocalMusicData::DeleteSongFiles(const Rows& rows) {
@@ -256,7 +251,7 @@ void MemoryLocalMusicData::SearchSongs(const std::string& text) {
   for (const auto& song : songs_) {
     if (MatchesText(*song, lower_text)) found.push_back(song.get());
   }
-  Notify(8, {search_result_.get(), text});
+  local_music_events::LocalSearchResult(search_result_.get(), text);
 }
 
 int MemoryLocalMusicData::GetSongCount() { return static_cast<int>(songs_.size()); }
@@ -293,13 +288,13 @@ int MemoryLocalMusicData::ScanFolder(const std::string& folder) {
   }
   int added = 0;
   for (auto& [path, files] : files_by_folder) {
-    Notify(13, {path});
+    local_music_events::ScanPath(path);
     std::sort(files.begin(), files.end());
     const int before = added;
     for (const std::string& file : files) {
       if (AddFile(file)) ++added;
     }
-    if (added > before) Notify(14, {added});
+    if (added > before) local_music_events::ScanAdded(added);
   }
   return added;
 }
@@ -400,8 +395,8 @@ void MemoryLocalMusicData::Remove(const SongList& songs) {
 }
 
 void MemoryLocalMusicData::AnnounceRoot() {
-  Notify(0, {root_.get()});
-  Notify(1, {root_.get()});
+  local_music_events::LocalListCreated(root_.get());
+  local_music_events::ShowLocalList(root_.get());
 }
 
 }  // namespace modules
