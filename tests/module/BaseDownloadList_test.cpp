@@ -343,11 +343,11 @@ TEST_F(BaseDownloadListTest, PageRefreshShowsOnlyTheChosenPageAndAnEmptyList) {
   ScriptedHtmlView* list_view = CreatedView(list);
   ASSERT_TRUE(web_view && list_view);
 
-  host_.Send("moddownloadobserver", 36, {Variant(std::string("testpage"))});
+  host_.download_events().PageRefresh("testpage");
   EXPECT_EQ(web_view->Last("Show")->args[0], "1");
   EXPECT_EQ(list_view->Last("Show")->args[0], "0") << "a list with tasks hides its page";
 
-  host_.Send("moddownloadobserver", 36, {Variant(std::string("other"))});
+  host_.download_events().PageRefresh("other");
   EXPECT_EQ(web_view->Last("Show")->args[0], "0");
 }
 
@@ -362,7 +362,7 @@ TEST_F(BaseDownloadListTest, PageLayoutAlignsForItsOwnOrAnEmptyName) {
     view->ClearCalls();
     pos.right += 5;
     control->SetPos(pos);
-    host_.Send("moddownloadobserver", 37, {Variant(std::string(name))});
+    host_.download_events().PageLayout(std::string(name));
     EXPECT_EQ(view->Called("SetPos"), moves) << "'" << name << "'";
   }
 }
@@ -370,21 +370,20 @@ TEST_F(BaseDownloadListTest, PageLayoutAlignsForItsOwnOrAnEmptyName) {
 TEST_F(BaseDownloadListTest, WebPanelsCreateReloadAndShowByTheirOwnNames) {
   SelectArea();
   CDownloadArea area;
-  host_.Send("moddownloadobserver", 39, {Variant(std::string("DownloadEmpty"))});
+  host_.download_events().PageCreate("DownloadEmpty");
   EXPECT_FALSE(host_.html().Called("CreateHtmlView"));
-  host_.Send("moddownloadobserver", 39, {Variant(std::string("DownloadArea"))});
+  host_.download_events().PageCreate("DownloadArea");
   ScriptedHtmlView* view = ViewOf(area);
   ASSERT_NE(view, nullptr);
 
-  host_.Send("moddownloadobserver", 38, {Variant(std::string("DownloadEmpty"))});
+  host_.download_events().PageReload("DownloadEmpty");
   EXPECT_FALSE(view->Called("Navigate"));
-  host_.Send("moddownloadobserver", 38, {Variant(std::string("DownloadArea"))});
+  host_.download_events().PageReload("DownloadArea");
   EXPECT_EQ(view->Count("Navigate"), 1);
 
-  host_.Send("moddownloadobserver", 40, {Variant(std::string("DownloadArea")), Variant(true)});
+  host_.download_events().PageShow("DownloadArea", true);
   EXPECT_EQ(view->Last("Show")->args[0], "1");
-  host_.Send("moddownloadobserver", 40,
-             {Variant(std::string("downloademptywnd")), Variant(true)});
+  host_.download_events().PageShow("downloademptywnd", true);
   EXPECT_EQ(view->Last("Show")->args[0], "0") << "another page's show hides this one";
 }
 
@@ -449,7 +448,7 @@ TEST_F(BaseDownloadListTest, DestructionUnregistersAndReleasesTheView) {
   }
   EXPECT_TRUE(view->released());
   EXPECT_EQ(view->action(), nullptr);
-  host_.Send("moddownloadobserver", 36, {Variant(std::string("testpage"))});
+  host_.download_events().PageRefresh("testpage");
   EXPECT_FALSE(view->Called("Show")) << "a destroyed panel hears nothing";
 }
 

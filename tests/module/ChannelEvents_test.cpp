@@ -24,17 +24,6 @@ using SongList = std::vector<CSongInfoBase*>;
 using SongSet = std::set<CSongInfoBase*>;
 using Rows = std::vector<int>;
 
-constexpr int kMsgDownloadSongs = 2;
-constexpr int kMsgDownloadListSongs = 3;
-constexpr int kMsgDownloadSongsEx = 4;
-constexpr int kMsgAllTasksFinished = 19;
-constexpr int kMsgAppExitQuery = 20;
-constexpr int kMsgShutDownNotify = 27;
-constexpr int kMsgVipNotice = 29;
-constexpr int kMsgSongResReady = 30;
-constexpr int kMsgScanFinish = 15;
-constexpr int kMsgMainFrameActivate = 3;
-
 void CloseDialog(CWindowWnd& dialog) { dialog.Close(); }
 
 // A window that records the resource notices it receives.
@@ -64,20 +53,18 @@ class ChannelEventsTest : public ::testing::Test {
     host_.main_frame().ClearCalls();
   }
 
-  void Request(int id, const SongList& songs, int reveal, const std::string& source, int mv = 0) {
-    JxLib::ArgumentList args{JxLib::Variant(songs), JxLib::Variant(reveal),
-                             JxLib::Variant(source)};
-    if (id == kMsgDownloadSongsEx) args.push_back(JxLib::Variant(mv));
-    host_.Send("moddownloadobserver", id, args);
+  void Request(DownloadMessage kind, const SongList& songs, int reveal, const std::string& source,
+               int mv = 0) {
+    if (kind == DownloadMessage::kDownloadSongsEx) {
+      host_.download_events().DownloadSongsEx(songs, reveal, source, mv);
+      return;
+    }
+    host_.download_events().DownloadSongs(songs, reveal, source);
   }
   void BatchEnd(int kind, const SongSet& finished, const SongSet& failed, int elapsed) {
-    host_.Send("moddownloadobserver", kMsgAllTasksFinished,
-               {JxLib::Variant(kind), JxLib::Variant(finished), JxLib::Variant(failed),
-                JxLib::Variant(elapsed)});
+    host_.download_events().AllTasksFinished(kind, finished, failed, elapsed);
   }
-  void ShutDownNotify(ShutDownNotifyCode code) {
-    host_.Send("moddownloadobserver", kMsgShutDownNotify, {JxLib::Variant(code)});
-  }
+  void ShutDownNotify(ShutDownNotifyCode code) { host_.download_events().ShutDownNotify(code); }
   // The answer to the host's exit question, or "unset".
   std::string ExitAnswer() {
     return host_.config().Read("Setting", "IsExitWhenDowning").value_or("unset");
@@ -106,15 +93,15 @@ TEST_F(ChannelEventsTest, ADownloadRequestOpensTheDialogOfItsKindModally) {
   struct Case {
     bool charge;
     int songs;
-    int id;
+    DownloadMessage kind;
     std::string dialog;
   };
   const Case cases[] = {
-      {true, 1, kMsgDownloadSongs, "DownSingleSongDialog"},
-      {true, 3, kMsgDownloadSongs, "DownMultiSongDialog"},
-      {false, 1, kMsgDownloadSongs, "DownSettingDialog"},
-      {false, 2, kMsgDownloadSongsEx, "DownSettingDialog"},
-      {true, 1, kMsgDownloadSongsEx, "DownSingleSongDialog"},
+      {true, 1, DownloadMessage::kDownloadSongs, "DownSingleSongDialog"},
+      {true, 3, DownloadMessage::kDownloadSongs, "DownMultiSongDialog"},
+      {false, 1, DownloadMessage::kDownloadSongs, "DownSettingDialog"},
+      {false, 2, DownloadMessage::kDownloadSongsEx, "DownSettingDialog"},
+      {true, 1, DownloadMessage::kDownloadSongsEx, "DownSingleSongDialog"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog + " for " + std::to_string(c.songs));
@@ -127,7 +114,7 @@ TEST_F(ChannelEventsTest, ADownloadRequestOpensTheDialogOfItsKindModally) {
       modal_flag_during_run = host_.main_frame().modal_flag();
       dialog.Close();
     });
-    Request(c.id, Songs(c.songs), 0, "专辑");
+    Request(c.kind, Songs(c.songs), 0, "专辑");
 
     EXPECT_EQ(host_.pending_modal_actions(), 0) << "the dialog ran modally";
     EXPECT_TRUE(modal_flag_during_run);
@@ -155,7 +142,7 @@ TEST_F(ChannelEventsTest, AnMvRequestAsksForTheVideoQuality) {
   for (int mv : {1, 0}) {
     SCOPED_TRACE(mv);
     host_.OnModal("DownSingleSongDialog", CloseDialog);
-    Request(kMsgDownloadSongsEx, Songs(1), 0, "", mv);
+    Request(DownloadMessage::kDownloadSongsEx, Songs(1), 0, "", mv);
     ASSERT_TRUE(channel_->single_song_dialog_for_testing());
     EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_nDownSongType == 4, mv == 1);
   }
@@ -167,7 +154,7 @@ TEST_F(ChannelEventsTest, AQueuedSongWithRevealShowsItsTaskInsteadOfADialog) {
   SongList songs = Songs(1);
   host_.download().SetQueued("music_0", 2, 1);
 
-  Request(kMsgDownloadSongs, songs, 1, "");
+  Request(DownloadMessage::kDownloadSongs, songs, 1, "");
   EXPECT_EQ(host_.main_frame().calls(), std::vector<std::string>{"ShowChannel(6,)"});
   EXPECT_EQ(host_.download().Last("ShowSongList")->Text(), "ShowSongList(正在下载)");
   EXPECT_EQ(host_.download().Last("SelectTask")->Text(), "SelectTask(晴天,1)");
@@ -201,7 +188,7 @@ TEST_F(ChannelEventsTest, AKnownSongOpensTheAlreadyDownloadedBubble) {
       host_.download().SetDownloaded("music_0", 2, task);
     }
     host_.OnModal("AlreadDownDialog", CloseDialog);
-    Request(kMsgDownloadSongs, songs, c.reveal, c.source);
+    Request(DownloadMessage::kDownloadSongs, songs, c.reveal, c.source);
 
     EXPECT_EQ(host_.pending_modal_actions(), 0) << "the bubble ran";
     EXPECT_EQ(host_.download().Count("SetTaskSource"), c.source.empty() ? 0 : 1);
@@ -216,7 +203,7 @@ TEST_F(ChannelEventsTest, ARequestForSeveralSongsSkipsTheDownloadedCheck) {
   SongList songs = Songs(2);
   host_.download().SetDownloaded("music_0", 2, host_.download().AddTask(kListDownloaded, "a"));
   host_.OnModal("DownMultiSongDialog", CloseDialog);
-  Request(kMsgDownloadSongs, songs, 1, "");
+  Request(DownloadMessage::kDownloadSongs, songs, 1, "");
   EXPECT_FALSE(host_.download().Called("IsSongDownloaded"));
   EXPECT_EQ(host_.pending_modal_actions(), 0);
 }
@@ -248,9 +235,7 @@ TEST_F(ChannelEventsTest, AListRequestHandsCopiesAndTheirLabelOnlyWhenKept) {
       }
       dialog.Close();
     });
-    host_.Send("moddownloadobserver", kMsgDownloadListSongs,
-               {JxLib::Variant(std::string(kListFailed)), JxLib::Variant(Rows{0, 1, 2}),
-                JxLib::Variant(c.keep)});
+    host_.download_events().DownloadListSongs(std::string(kListFailed), Rows{0, 1, 2}, c.keep);
 
     EXPECT_EQ(host_.download().Last("GetSongsAt")->Text(), "GetSongsAt(下载失败,0,1,2,5)");
     EXPECT_EQ(source, c.source);
@@ -275,13 +260,13 @@ TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSa
   host_.OnModal("DownSingleSongDialog", [&](CWindowWnd& first) {
     first_window = first.GetHWND();
     // The user asks for another song while the first dialog is up.
-    Request(kMsgDownloadSongs, Songs(1), 0, "第二次");
+    Request(DownloadMessage::kDownloadSongs, Songs(1), 0, "第二次");
   });
   host_.OnModal("DownSingleSongDialog", [&](CWindowWnd& second) {
     first_gone_in_second_run = !IsWindow(first_window);
     second.Close();
   });
-  Request(kMsgDownloadSongs, Songs(1), 0, "第一次");
+  Request(DownloadMessage::kDownloadSongs, Songs(1), 0, "第一次");
 
   EXPECT_EQ(host_.pending_modal_actions(), 0);
   EXPECT_TRUE(first_gone_in_second_run) << "the earlier dialog is closed first";
@@ -292,13 +277,10 @@ TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSa
 }
 
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
-  host_.Send("moddownloadobserver", kMsgDownloadSongs,
-             {JxLib::Variant(SongList{nullptr}), JxLib::Variant(0), JxLib::Variant(std::string())});
+  host_.download_events().DownloadSongs(SongList{nullptr}, 0, std::string());
   EXPECT_FALSE(host_.diagnostics().empty());
-  Request(kMsgDownloadSongs, {}, 0, "");
-  host_.Send("moddownloadobserver", kMsgDownloadListSongs,
-             {JxLib::Variant(std::string(kListFailed)), JxLib::Variant(Rows{7}),
-              JxLib::Variant(false)});
+  Request(DownloadMessage::kDownloadSongs, {}, 0, "");
+  host_.download_events().DownloadListSongs(std::string(kListFailed), Rows{7}, false);
   EXPECT_FALSE(channel_->multi_song_dialog_for_testing());
   EXPECT_FALSE(channel_->setting_dialog_for_testing());
   EXPECT_FALSE(host_.main_frame().modal_flag());
@@ -344,9 +326,7 @@ TEST(ChannelFinishTipTest, OpensOnlyForFinishedTasksInWindowModeFour) {
     for (int i = 0; i < c.finished; ++i) {
       finished.insert(host.download().AddTask(kListDownloaded, "完" + std::to_string(i)));
     }
-    host.Send("moddownloadobserver", kMsgAllTasksFinished,
-              {JxLib::Variant(c.kind), JxLib::Variant(finished), JxLib::Variant(SongSet{}),
-               JxLib::Variant(30)});
+    host.download_events().AllTasksFinished(c.kind, finished, SongSet{}, 30);
     CFinishTipDialog* tip = channel->finish_tip_for_testing();
     EXPECT_EQ(tip != nullptr, c.opens);
     if (tip) {
@@ -380,7 +360,7 @@ TEST_F(ChannelEventsTest, AnExitQueryIsAnsweredAtOnceWhenIdleOrWhenTheUserSaidNo
     host_.download().SetIdle(c.idle);
     host_.config().SetConfigBool("Setting", "NoTipDownloadAppExit", c.no_tip);
     host_.config().SetConfigBool("Setting", "IsExitWhenDowning", false);
-    host_.Send("moddownloadobserver", kMsgAppExitQuery);
+    host_.download_events().AppExitQuery();
     EXPECT_EQ(ExitAnswer(), "1");
   }
 }
@@ -392,11 +372,11 @@ TEST_F(ChannelEventsTest, AnExitDuringDownloadsAsksOnceEvenWhenAskedAgain) {
   host_.OnModal("ExitTipDialog", [&](CWindowWnd& tip) {
     flag_while_open = channel_->m_bExitTipOpen;
     // The host asks again while the tip is up: no second tip.
-    host_.Send("moddownloadobserver", kMsgAppExitQuery);
+    host_.download_events().AppExitQuery();
     answer_while_open = ExitAnswer();
     TestHost::ClickIn(static_cast<CJxBaseDialog&>(tip), "button_yes");
   });
-  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  host_.download_events().AppExitQuery();
 
   EXPECT_TRUE(flag_while_open);
   EXPECT_EQ(answer_while_open, "0");
@@ -411,9 +391,9 @@ TEST_F(ChannelEventsTest, NoMoreTipsThenTheNextExitQueryAnswersYesWithoutATip) {
     TestHost::ClickIn(dialog, "checkbox_notip");
     TestHost::ClickIn(dialog, "button_no");
   });
-  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  host_.download_events().AppExitQuery();
   EXPECT_EQ(ExitAnswer(), "0");
-  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  host_.download_events().AppExitQuery();
   EXPECT_EQ(ExitAnswer(), "1");
   EXPECT_EQ(host_.pending_modal_actions(), 0);
 }
@@ -428,7 +408,7 @@ TEST_F(ChannelEventsTest, ShutDownAfterDownloadsFromTheExitTipOpensTheSettings) 
     TestHost::ClickIn(dialog, "option_downfinish");
     TestHost::ClickIn(dialog, "button_comfort");
   });
-  host_.Send("moddownloadobserver", kMsgAppExitQuery);
+  host_.download_events().AppExitQuery();
   host_.RunUntilIdle();
 
   EXPECT_EQ(ExitAnswer(), "0");
@@ -496,8 +476,7 @@ TEST_F(ChannelEventsTest, ASecondCountdownRequestWhileOneRunsOpensNoSecondCountd
 
 TEST_F(ChannelEventsTest, AVipNoticeAsksTheVipObserversForTheGuide) {
   MessageProbe& vip = host_.Probe("modvipobserver");
-  host_.Send("moddownloadobserver", kMsgVipNotice,
-             {JxLib::Variant(9), JxLib::Variant(std::string("x"))});
+  host_.download_events().VipNotice(9, "x");
   EXPECT_TRUE(vip.messages().empty()) << "posted";
   host_.RunUntilIdle();
   const std::vector<ProbedMessage> messages = vip.WithId(8);
@@ -532,7 +511,7 @@ TEST_F(ChannelEventsTest, SongResourcesReachTheDialogWindowThatAskedForThem) {
     window.list_sizes_by_address = c.songs > 1;
     channel_->*c.window = window.GetHWND();
     SongList songs = Songs(c.songs);
-    host_.Send("moddownloadobserver", kMsgSongResReady, {JxLib::Variant(songs)});
+    host_.download_events().SongResReady(songs);
     channel_->*c.window = nullptr;
 
     ASSERT_EQ(window.received.size(), c.delivered ? 1u : 0u);
@@ -552,7 +531,7 @@ TEST_F(ChannelEventsTest, SongResourcesForAClosedDialogWindowAreDropped) {
     stale = window.GetHWND();
   }
   channel_->m_hSingleSongDlgWnd = stale;
-  host_.Send("moddownloadobserver", kMsgSongResReady, {JxLib::Variant(Songs(1))});
+  host_.download_events().SongResReady(Songs(1));
   channel_->m_hSingleSongDlgWnd = nullptr;
   EXPECT_FALSE(IsWindow(stale));
 }
@@ -567,13 +546,13 @@ TEST_F(ChannelEventsTest, AScanThatAddedSongsOpensTheAddedSongsTip) {
     SCOPED_TRACE(testing::Message() << c.added << " no tip " << c.no_tip);
     host_.config().SetConfigBool("localmusiclib", "istiprecotip", c.no_tip);
     if (c.opens) host_.OnModal("RecoTipDialog", CloseDialog);
-    host_.Send("modlocalmusicobserver", kMsgScanFinish, {JxLib::Variant(c.added)});
+    host_.local_music_events().ScanFinish(c.added);
     EXPECT_EQ(host_.pending_modal_actions(), 0);
   }
 }
 
 TEST_F(ChannelEventsTest, MainFrameActivationChecksTheNetwork) {
-  host_.Send("mainframe_1", kMsgMainFrameActivate, {JxLib::Variant(1)});
+  host_.main_frame_events().MainFrameActivate(1);
   EXPECT_TRUE(host_.net().Called("IsConnected"));
 }
 

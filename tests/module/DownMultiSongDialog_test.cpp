@@ -201,9 +201,8 @@ TEST_F(DownMultiSongDialogTest, ChannelOpensItForSeveralSongs) {
     host.html().last()->Call("DDownload?n=2&pos=" + Pos() + "&s1=" + Item("a", "music_1", "高品音质") +
                              "&s2=" + Item("b", "music_2", "高品音质"));
   });
-  host.Send("moddownloadobserver", 2,
-            {JxLib::Variant(std::vector<CSongInfoBase*>{songs_[0], songs_[1]}), JxLib::Variant(0),
-             JxLib::Variant(std::string("pack"))});
+  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{songs_[0], songs_[1]}, 0,
+                                       "pack");
   EXPECT_TRUE(ran);
   EXPECT_EQ(host.download().Last("AddDownloadTasksWithLevels")->Text(),
             "AddDownloadTasksWithLevels(a|b,1,2,1,1,pack,0)");

@@ -389,10 +389,10 @@ TEST_F(DownSettingDialogTest, PhoneButtonShowsWhetherAPhoneCanTakeSongs) {
   EXPECT_EQ(button->GetIcon(), "icon_download_phone_disable.png");
   host_.phone().state = 1;
   host_.phone().device_flag = 1;
-  host_.Send("modandroidmgrobserver", 2, {JxLib::Variant(1)});
+  host_.phone_events().PhoneStatusChanged(1);
   EXPECT_EQ(button->GetIcon(), "icon_download_phone.png");
   host_.phone().state = 4;
-  host_.Send("modandroidmgrobserver", 2, {JxLib::Variant(4)});
+  host_.phone_events().PhoneStatusChanged(4);
   EXPECT_EQ(button->GetIcon(), "icon_download_phone_disable.png");
   EXPECT_TRUE(host_.phone().Called("RefreshPhoneState"));
 }
@@ -491,7 +491,7 @@ TEST_F(DownSettingDialogTest, PathPopupGoesAwayWhenTheUserTurnsElsewhere) {
     EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "press " << press;
   }
   reopen();
-  host_.Send("mainframe_1", 9, {JxLib::Variant(1)});
+  host_.main_frame_events().MainFrameStateChanged(1);
   EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "the main frame changed state";
 }
 
@@ -671,28 +671,26 @@ TEST_F(DownSettingDialogTest, ObserversFollowFolderNetworkAndCloseCleanly) {
   AddSong("晴天");
   Open();
   host::SetConfigString("Setting", "songpath", "/music/new/");
-  host_.Send("modConfigOb", 0, {JxLib::Variant(std::string("Setting")),
-                                JxLib::Variant(std::string("songpath"))});
+  host_.config_events().ConfigChanged("Setting", "songpath");
   EXPECT_EQ(Text("edit_path"), "/music/new/");
   EXPECT_EQ(dialog_->save_path_for_testing(), "/music/new/");
   EXPECT_EQ(host_.download().Last("SetSavePath")->args[0], "/music/new/");
 
   host_.download().ClearCalls();
   host_.ClearRecords();
-  host_.Send("modsyslist_4", 0, {JxLib::Variant(true)});
+  host_.net_check_events().NetCheckResult(true);
   EXPECT_EQ(host_.download().Count("RequestSongRes"), 1);
   ASSERT_EQ(host_.LogsOf("UIDownload.txt").size(), 1u);
   EXPECT_EQ(host_.LogsOf("UIDownload.txt")[0].tag, "CDownSettingDialog::NetConnect_State");
-  host_.Send("modsyslist_4", 0, {JxLib::Variant(false)});
+  host_.net_check_events().NetCheckResult(false);
   EXPECT_EQ(host_.download().Count("RequestSongRes"), 1);
 
   dialog_->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   host_.RunUntilIdle();
   EXPECT_FALSE(IsOpen());
   host_.download().ClearCalls();
-  host_.Send("modConfigOb", 0, {JxLib::Variant(std::string("Setting")),
-                                JxLib::Variant(std::string("songpath"))});
-  host_.Send("modsyslist_4", 0, {JxLib::Variant(true)});
+  host_.config_events().ConfigChanged("Setting", "songpath");
+  host_.net_check_events().NetCheckResult(true);
   EXPECT_TRUE(host_.download().calls().empty()) << "a closed dialog hears nothing";
 }
 
@@ -741,10 +739,7 @@ class DownSettingDialogChannelTest : public DownSettingDialogTest {
     channel_ = static_cast<CDownloadChannel*>(host_.LoadChannel());
   }
 
-  void RequestDownload() {
-    host_.Send("moddownloadobserver", 2,
-               {JxLib::Variant(songs_), JxLib::Variant(0), JxLib::Variant(std::string())});
-  }
+  void RequestDownload() { host_.download_events().DownloadSongs(songs_, 0, std::string()); }
 
   CDownloadChannel* channel_ = nullptr;
 };
@@ -772,7 +767,7 @@ TEST_F(DownSettingDialogChannelTest, LosslessLevelStillAsks) {
     set.SetRid(songs_[0]->GetRid());
     set.AddFormat(kFormatOfLevel[3], 30 * 1048576, 0);
     songs_[0]->SetNetResSet(&set);
-    host_.Send("moddownloadobserver", 30, {JxLib::Variant(songs_)});
+    host_.download_events().SongResReady(songs_);
     auto& dialog = static_cast<CJxBaseDialog&>(window);
     EXPECT_NE(dialog.FindControl("DownAPESong"), nullptr);
     TestHost::ClickIn(dialog, "button_Close");

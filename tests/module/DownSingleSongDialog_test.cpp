@@ -375,7 +375,7 @@ TEST_F(DownSingleSongDialogTest, PhoneStatus) {
 TEST_F(DownSingleSongDialogTest, UserCallsAndObserversNeverLogTheToken) {
   Open();
   EXPECT_EQ(Call("UserState?").rfind("devid=", 0), 0u);
-  host.Send("modUser_2", 1);
+  host.user_events().Login();
   EXPECT_FALSE(page_->Called("CallJsFunction")) << "no user, no page call";
 
   host.user().logged_in = true;
@@ -383,11 +383,11 @@ TEST_F(DownSingleSongDialogTest, UserCallsAndObserversNeverLogTheToken) {
   const std::string state = Call("UserState?");
   EXPECT_EQ(state.rfind("uid=7&name=u&pwd=secret-token&sid=9&devid=", 0), 0u) << state;
   EXPECT_NE(state.find("&nickname=nick"), std::string::npos);
-  host.Send("modUser_2", 1);
+  host.user_events().Login();
   const RecordedCall* login = page_->Last("CallJsFunction");
   EXPECT_EQ(login->args[0], "downOnLogin");
   EXPECT_EQ(login->args[1].find("nickname"), std::string::npos);
-  host.Send("modUser_2", 3);
+  host.user_events().Logout();
   EXPECT_EQ(page_->Last("CallJsFunction")->Text(), "CallJsFunction(downOnLogout,)");
   for (const auto& record : host.logs())
     EXPECT_EQ(record.text.find("secret-token"), std::string::npos) << record.text;
@@ -396,11 +396,11 @@ TEST_F(DownSingleSongDialogTest, UserCallsAndObserversNeverLogTheToken) {
 TEST_F(DownSingleSongDialogTest, ConfigAndChargeObservers) {
   Open();
   host.config().SetConfigString("Setting", "songpath", "/music/new/", true);
-  host.Send("modConfigOb", 0, {JxLib::Variant(std::string("any")), JxLib::Variant(std::string("songpath"))});
+  host.config_events().ConfigChanged("any", "songpath");
   EXPECT_EQ(dialog_.save_path_for_testing(), "/music/new/");
   EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(/music/new/)");
-  host.Send("modUser_4", 0);
-  host.Send("modUser_4", 1);
+  host.charge_events().ChargeInfoReady();
+  host.charge_events().ChargeInfoChanged();
   EXPECT_EQ(page_->Count("Navigate"), 2);
   EXPECT_EQ(page_->Last("Navigate")->args[0], dialog_.show_url_for_testing());
 }
@@ -415,15 +415,12 @@ TEST_F(DownSingleSongDialogTest, ChannelOpensItAndDeliversResources) {
     resources.AddFormat(3, 2 * 1048576, 0);
     CSongInfoBase* delivered = host.download().NewSong("晴天", "", "music_1");
     delivered->SetNetResSet(&resources);
-    host.Send("moddownloadobserver", 30,
-              {JxLib::Variant(std::vector<CSongInfoBase*>{delivered})});
+    host.download_events().SongResReady(std::vector<CSongInfoBase*>{delivered});
     ScriptedHtmlView* page = host.html().last();
     EXPECT_NE(page->Call("DGetMusicListInfo").find("2.00 MB/128K/MP3"), std::string::npos);
     page->Call("DDownload?n=1&pos=" + Pos() + "&s1=" + Item("晴天", "music_1", "高品音质"));
   });
-  host.Send("moddownloadobserver", 2,
-            {JxLib::Variant(std::vector<CSongInfoBase*>{song_}), JxLib::Variant(0),
-             JxLib::Variant(std::string(""))});
+  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{song_}, 0, "");
   EXPECT_TRUE(ran);
   EXPECT_TRUE(host.download().Called("AddDownloadTasks"));
   EXPECT_EQ(channel->m_hSingleSongDlgWnd, nullptr) << "a closed dialog leaves no handle";

@@ -98,11 +98,11 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
 TEST_F(DownloadAreaTest, OnlyThePanelNameOfShowListSelectsTheArea) {
   CDownloadArea area;
   tabs_->SelectItem("downloadingpanel");
-  host_.Send("moddownloadobserver", 0, {Variant(std::string("DownloadArea"))});
+  host_.download_events().ShowList("DownloadArea");
   EXPECT_FALSE(option_->IsSelected());
   EXPECT_EQ(host_.RightPage(), "downloadingpanel");
 
-  host_.Send("moddownloadobserver", 0, {Variant(std::string("DownloadAreaPanel"))});
+  host_.download_events().ShowList("DownloadAreaPanel");
   EXPECT_TRUE(option_->IsSelected());
   EXPECT_EQ(host_.RightPage(), "DownloadArea");
 }
@@ -122,7 +122,7 @@ TEST_F(DownloadAreaTest, PageJxMoreCallBringsTheAreaForward) {
 TEST_F(DownloadAreaTest, LocalListDeselectsTheArea) {
   CDownloadArea area;
   option_->Selected(true, false);
-  host_.Send("modlocalmusicobserver", 1, {Variant(static_cast<CSongListBase*>(nullptr))});
+  host_.local_music_events().ShowLocalList(static_cast<CSongListBase*>(nullptr));
   EXPECT_FALSE(option_->IsSelected());
 }
 
@@ -192,8 +192,8 @@ TEST_F(DownloadAreaTest, DestroyedPanelsLeaveNoRoutesOrObservers) {
   EXPECT_EQ(host_.main_frame().NotifierCount(), routes);
   tabs_->SelectItem("downloadingpanel");
   ASSERT_TRUE(host_.Click("btn_DownloadArea"));
-  host_.Send("moddownloadobserver", 0, {Variant(std::string("DownloadAreaPanel"))});
-  host_.Send("modlocalmusicobserver", 1, {Variant(static_cast<CSongListBase*>(nullptr))});
+  host_.download_events().ShowList("DownloadAreaPanel");
+  host_.local_music_events().ShowLocalList(static_cast<CSongListBase*>(nullptr));
   EXPECT_EQ(host_.RightPage(), "downloadingpanel");
 }
 

@@ -17,9 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kPageRefresh = 36;
-constexpr int kPageLayout = 37;
-
 class DownloadChannelTest : public testing::Test {
  protected:
   CDownloadChannel* Load() { return static_cast<CDownloadChannel*>(host.LoadChannel()); }
@@ -57,7 +54,7 @@ TEST_F(DownloadChannelTest, FirstPageFollowsTheDownloadingList) {
     IChannel* channel = local_host.LoadChannel();
     channel->Activate();
     EXPECT_EQ(local_host.RightPage(), c.page);
-    EXPECT_EQ(probe.TextsOf(kPageRefresh), (std::vector<std::string>{c.page}));
+    EXPECT_EQ(probe.TextsOf(download_events::PageRefresh.id), (std::vector<std::string>{c.page}));
     EXPECT_EQ(local_host.download().Last("ShowSongList")->args[0], "正在下载");
     auto* body = local_host.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout");
     EXPECT_EQ(body->GetCurSelName(), "DownloadLayout");
@@ -79,7 +76,8 @@ TEST_F(DownloadChannelTest, SecondActivateCreatesNoPageAndRefreshesTheSelectedOn
   pages().Clear();
   channel->Activate();
   EXPECT_EQ(channel->downloading_list_for_testing(), pages_before);
-  EXPECT_EQ(pages().TextsOf(kPageRefresh), (std::vector<std::string>{"recentdownedpanel"}));
+  EXPECT_EQ(pages().TextsOf(download_events::PageRefresh.id),
+            (std::vector<std::string>{"recentdownedpanel"}));
 }
 
 TEST_F(DownloadChannelTest, ActivateWithoutTheMainBodyDoesNothing) {
@@ -95,12 +93,12 @@ TEST_F(DownloadChannelTest, TimerKeepsPagesLaidOutOnlyWhileTheChannelIsShown) {
   EXPECT_TRUE(HasTimerForTesting(host.main_frame().GetMainWnd(), 1002));
   pages().Clear();
   host.AdvanceBy(300ms);
-  EXPECT_EQ(pages().TextsOf(kPageLayout).size(), 3u);
-  EXPECT_EQ(pages().TextsOf(kPageLayout).front(), "downloademptywnd");
+  EXPECT_EQ(pages().TextsOf(download_events::PageLayout.id).size(), 3u);
+  EXPECT_EQ(pages().TextsOf(download_events::PageLayout.id).front(), "downloademptywnd");
   host.main_frame().SetCurChannel(1);
   pages().Clear();
   host.AdvanceBy(300ms);
-  EXPECT_TRUE(pages().TextsOf(kPageLayout).empty());
+  EXPECT_TRUE(pages().TextsOf(download_events::PageLayout.id).empty());
 }
 
 TEST_F(DownloadChannelTest, SizeOfTheRightTabsLaysPagesOut) {
@@ -118,20 +116,21 @@ TEST_F(DownloadChannelTest, SizeOfTheRightTabsLaysPagesOut) {
   notify("size", "DownloadLayout");
   host.main_frame().SetCurChannel(2);
   notify("size", "downloadrightwnd");
-  EXPECT_EQ(pages().TextsOf(kPageLayout), (std::vector<std::string>{"downloademptywnd"}));
+  EXPECT_EQ(pages().TextsOf(download_events::PageLayout.id),
+            (std::vector<std::string>{"downloademptywnd"}));
 }
 
 TEST_F(DownloadChannelTest, ResizingTheMainWindowReachesTheChannel) {
   Load()->Activate();
   pages().Clear();
   ::SendMessage(host.main_frame().GetMainWnd(), WM_SIZE, 900, 600);
-  EXPECT_FALSE(pages().TextsOf(kPageLayout).empty());
+  EXPECT_FALSE(pages().TextsOf(download_events::PageLayout.id).empty());
 }
 
 TEST_F(DownloadChannelTest, DeactivateSendsAnEmptyPageName) {
   MessageProbe& probe = pages();
   Load()->Deactivate();
-  EXPECT_EQ(probe.TextsOf(kPageRefresh), (std::vector<std::string>{""}));
+  EXPECT_EQ(probe.TextsOf(download_events::PageRefresh.id), (std::vector<std::string>{""}));
 }
 
 TEST_F(DownloadChannelTest, DialogOwnerFollowsWindowPlacementAndMode) {
@@ -162,7 +161,7 @@ TEST_F(DownloadChannelTest, MainFrameCloseTearsDownAndStopsTheTimer) {
   channel->Activate();
   ASSERT_TRUE(HasTimerForTesting(host.main_frame().GetMainWnd(), 20110307));
   const int routes = host.main_frame().NotifierCount();
-  host.Send("mainframe_1", 18);
+  host.main_frame_events().MainFrameClose();
   EXPECT_EQ(channel->downloading_list_for_testing(), nullptr);
   EXPECT_FALSE(host.messages().IsRegistered("mainframe_1",
                                             static_cast<IMainFrameObserver*>(channel)));
@@ -244,7 +243,7 @@ TEST(ModuleLibraryTest, LoadsAndCreatesTheChannelThroughItsEntries) {
   EXPECT_EQ(channel->GetChannelId(), 6);
   channel->Activate();
   EXPECT_EQ(host.RightPage(), "downloademptywnd");
-  host.Send("mainframe_1", 18);
+  host.main_frame_events().MainFrameClose();
   host.main_frame().RemoveChannel(channel);
   exit();
   EXPECT_EQ(dlclose(library), 0);

@@ -20,10 +20,10 @@ class DownloadingIconTest : public ::testing::Test {
   void TearDown() override { CDownloadingIcon::Instance().Detach(); }
 
   void StateChanged() {
-    host_.Send("moddownloadobserver", 8, {Variant(std::string(kListDownloading)), Variant(0)});
+    host_.download_events().TaskStateChanged(std::string(kListDownloading), 0);
   }
   void CountChanged(int running, int waiting) {
-    host_.Send("moddownloadobserver", 14, {Variant(running), Variant(waiting)});
+    host_.download_events().DownloadingCountChanged(running, waiting);
   }
 
   TestHost host_;
@@ -58,9 +58,7 @@ TEST_F(DownloadingIconTest, AllTasksFinishedHidesTheBadge) {
   StateChanged();
   CountChanged(2, 1);
   ASSERT_TRUE(badge_->IsOwnVisible());
-  host_.Send("moddownloadobserver", 19,
-             {Variant(0), Variant(IDownloadDataObserver::SongSet{}),
-              Variant(IDownloadDataObserver::SongSet{}), Variant(5)});
+  host_.download_events().AllTasksFinished(0, {}, {}, 5);
   EXPECT_FALSE(badge_->IsOwnVisible());
 }
 

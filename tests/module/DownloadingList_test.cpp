@@ -651,9 +651,7 @@ TEST_F(DownloadingListTest, LastTaskFinishingShowsAndLoadsTheEmptyPage) {
   MakeList();
   CDownloadEmptyWnd empty;
   host_.download().RemoveTaskAt(kDownloading, 0);
-  host_.Send("moddownloadobserver", 16,
-             {Variant(kDownloading), Variant(std::vector<int>{0}),
-              Variant(std::string(kListDownloaded)), Variant(0)});
+  host_.download_events().TasksMoved(kDownloading, {0}, kListDownloaded, 0);
   EXPECT_EQ(host_.RightPage(), "downloademptywnd");
   EXPECT_EQ(list_ui_->GetCount(), 0);
   ScriptedHtmlView* view = host_.html().ViewOf(&empty);
@@ -675,23 +673,20 @@ TEST_F(DownloadingListTest, InsertAndDeleteSwitchPagesOnlyFromTheOtherState) {
   MakeList();
   tabs_->SelectItem("downloademptywnd");
   AddTask("a");
-  host_.Send("moddownloadobserver", 5,
-             {Variant(kDownloading), Variant(0), Variant(0), Variant(std::string())});
+  host_.download_events().TaskInserted(kDownloading, 0, 0, std::string());
   EXPECT_EQ(host_.RightPage(), "downloadingpanel");
   EXPECT_EQ(list_ui_->GetCount(), 1);
   EXPECT_EQ(host_.Find("btn_Downloading")->GetText(), "下载中(1)");
 
   tabs_->SelectItem("DownloadArea");
   host_.download().RemoveTaskAt(kDownloading, 0);
-  host_.Send("moddownloadobserver", 6, {Variant(kDownloading), Variant(std::vector<int>{0})});
+  host_.download_events().TasksDeleted(kDownloading, std::vector<int>{0});
   EXPECT_EQ(host_.RightPage(), "DownloadArea") << "another page in front stays";
   EXPECT_EQ(host_.Find("btn_Downloading")->GetText(), "下载中");
   EXPECT_EQ(list_ui_->GetCount(), 0);
 
   AddTask("b");
-  host_.Send("moddownloadobserver", 5,
-             {Variant(std::string(kListDownloaded)), Variant(0), Variant(0),
-              Variant(std::string())});
+  host_.download_events().TaskInserted(std::string(kListDownloaded), 0, 0, std::string());
   EXPECT_EQ(list_ui_->GetCount(), 0) << "another list's insertion";
 }
 
@@ -699,22 +694,20 @@ TEST_F(DownloadingListTest, ProgressRepaintsOnlyItsRow) {
   for (int i = 0; i < 50; ++i) AddTask("t");
   MakeList();
   list_ui_->ClearInvalidatedRowsForTesting();
-  host_.Send("moddownloadobserver", 10,
-             {Variant(kDownloading), Variant(7), Variant(1), Variant(2), Variant(3)});
+  host_.download_events().TaskProgress(kDownloading, 7, 1, 2, 3);
   EXPECT_EQ(list_ui_->InvalidatedRowsForTesting(), (std::vector<int>{7}));
-  host_.Send("moddownloadobserver", 8, {Variant(kDownloading), Variant(3)});
-  host_.Send("moddownloadobserver", 11,
-             {Variant(std::string("any")), Variant(std::vector<int>{4, 9})});
-  host_.Send("moddownloadobserver", 13, {Variant(kDownloading), Variant(std::vector<int>{12})});
+  host_.download_events().TaskStateChanged(kDownloading, 3);
+  host_.download_events().TasksStateChanged("any", std::vector<int>{4, 9});
+  host_.download_events().TasksUpdated(kDownloading, std::vector<int>{12});
   EXPECT_EQ(list_ui_->InvalidatedRowsForTesting(), (std::vector<int>{7, 3, 4, 9, 12}));
 }
 
 TEST_F(DownloadingListTest, DailyLimitErrorTellsTheUser) {
   AddTask("a");
   MakeList();
-  host_.Send("moddownloadobserver", 12, {Variant(kDownloading), Variant(0), Variant(3)});
+  host_.download_events().TaskError(kDownloading, 0, 3);
   EXPECT_TRUE(host_.os().boxes().empty());
-  host_.Send("moddownloadobserver", 12, {Variant(kDownloading), Variant(0), Variant(4)});
+  host_.download_events().TaskError(kDownloading, 0, 4);
   ASSERT_EQ(host_.os().boxes().size(), 1u);
   const auto& box = host_.os().boxes()[0];
   EXPECT_EQ(box.text, "您今天下载的歌曲超过了2000首，请明天再下载。");
@@ -726,14 +719,13 @@ TEST_F(DownloadingListTest, DailyLimitErrorTellsTheUser) {
 TEST_F(DownloadingListTest, TasksSelectScrollsASingleRowIntoView) {
   for (int i = 0; i < 200; ++i) AddTask("t");
   MakeList();
-  host_.Send("moddownloadobserver", 7, {Variant(kDownloading), Variant(std::vector<int>{150})});
+  host_.download_events().TasksSelect(kDownloading, std::vector<int>{150});
   auto [first, last] = list_ui_->GetVisibleRange();
   EXPECT_TRUE(150 >= first && 150 < last);
   EXPECT_EQ(list_ui_->GetSelectedIndices(), (std::vector<int>{150}));
-  host_.Send("moddownloadobserver", 7, {Variant(kDownloading), Variant(std::vector<int>{1, 2})});
+  host_.download_events().TasksSelect(kDownloading, std::vector<int>{1, 2});
   EXPECT_EQ(list_ui_->GetSelectedIndices(), (std::vector<int>{1, 2}));
-  host_.Send("moddownloadobserver", 7,
-             {Variant(std::string(kListDownloaded)), Variant(std::vector<int>{3})});
+  host_.download_events().TasksSelect(std::string(kListDownloaded), std::vector<int>{3});
   EXPECT_EQ(list_ui_->GetSelectedIndices(), (std::vector<int>{1, 2}));
 }
 
@@ -743,28 +735,28 @@ TEST_F(DownloadingListTest, ShowListSelectsTheNavigationOnlyForItsList) {
   auto* nav = host_.FindAs<COptionUI>("btn_Downloading", "Option");
   list_ui_->SelectItem(0, false);
   tabs_->SelectItem("DownloadArea");
-  host_.Send("moddownloadobserver", 0, {Variant(std::string("DownloadAreaPanel"))});
+  host_.download_events().ShowList("DownloadAreaPanel");
   EXPECT_FALSE(nav->IsSelected());
-  host_.Send("moddownloadobserver", 0, {Variant(kDownloading)});
+  host_.download_events().ShowList(kDownloading);
   EXPECT_TRUE(nav->IsSelected());
   EXPECT_TRUE(list_ui_->GetSelectedIndices().empty());
   EXPECT_EQ(host_.RightPage(), "downloadingpanel");
 
-  host_.Send("modlocalmusicobserver", 1, {Variant(static_cast<CSongListBase*>(nullptr))});
+  host_.local_music_events().ShowLocalList(static_cast<CSongListBase*>(nullptr));
   EXPECT_FALSE(nav->IsSelected());
 }
 
 TEST_F(DownloadingListTest, VipMessagesUpdateTheLinkText) {
   MakeList();
   host_.vip().accelerate_on = true;
-  host_.Send("modvipobserver", 0);
+  host_.vip_events().VipInfoChanged();
   EXPECT_EQ(list_->accelerate_label_for_testing(), "已加速");
-  host_.Send("modvipobserver", 6, {Variant(false)});
+  host_.vip_events().VipAccelerateChanged(false);
   EXPECT_EQ(list_->accelerate_label_for_testing(), "加速");
-  host_.Send("modvipobserver", 6, {Variant(true)});
+  host_.vip_events().VipAccelerateChanged(true);
   EXPECT_EQ(list_->accelerate_label_for_testing(), "已加速");
   host_.RemoveModule("modvip");
-  host_.Send("modvipobserver", 0);
+  host_.vip_events().VipInfoChanged();
   EXPECT_EQ(list_->accelerate_label_for_testing(), "加速");
 }
 
@@ -774,12 +766,12 @@ TEST_F(DownloadingListTest, ReconnectRestartsTasksThatWereRunning) {
   MakeList();
   host_.download().ClearCalls();
   host_.download().SetIdle(1);
-  host_.Send("modsyslist_4", 0, {Variant(true)});
+  host_.net_check_events().NetCheckResult(true);
   EXPECT_FALSE(host_.download().Called("PauseTasks")) << "nothing was running";
 
   host_.download().SetIdle(0);
-  host_.Send("modsyslist_4", 0, {Variant(false)});
-  host_.Send("modsyslist_4", 0, {Variant(true)});
+  host_.net_check_events().NetCheckResult(false);
+  host_.net_check_events().NetCheckResult(true);
   EXPECT_EQ(host_.download().Texts(),
             (std::vector<std::string>{"IsDownloadIdle()", "IsDownloadIdle()", "PauseTasks(0,1)",
                                       "StartTasks(0,1," + kDownloading + ")"}));
@@ -794,9 +786,8 @@ TEST_F(DownloadingListTest, DestroyedPageLeavesNoCallbacksOrRoutes) {
   EXPECT_EQ(host_.main_frame().NotifierCount(), routes);
   EXPECT_EQ(list_ui_->GetListRenderCallback(), nullptr);
   EXPECT_EQ(list_ui_->GetListEventCallback(), nullptr);
-  host_.Send("moddownloadobserver", 10,
-             {Variant(kDownloading), Variant(0), Variant(1), Variant(2), Variant(3)});
-  host_.Send("modsyslist_4", 0, {Variant(true)});
+  host_.download_events().TaskProgress(kDownloading, 0, 1, 2, 3);
+  host_.net_check_events().NetCheckResult(true);
   EXPECT_TRUE(host_.Click("downloadstartall"));
   EXPECT_FALSE(host_.download().Called("StartTasks"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,17 +14,6 @@
 #include "ui/RecordingCanvas.h"
 
 namespace {
-
-constexpr int kLocalListCreated = 0;
-constexpr int kShowLocalList = 1;
-constexpr int kLocalListRemoved = 2;
-constexpr int kLocalListChanged = 4;
-constexpr int kLocalListReload = 6;
-constexpr int kLocalViewChanged = 9;
-constexpr int kScanStart = 10;
-constexpr int kScanAdded = 14;
-constexpr int kRecognizeFinish = 21;
-constexpr int kLocalMusicLoaded = 23;
 
 struct MenuEntry {
   std::string text;
@@ -98,7 +88,7 @@ TEST_F(LocalArrangeListTest, HiddenForAnEmptyLibraryUntilAScanStarts) {
   local().SetSongCount(0);
   Create();
   EXPECT_FALSE(list()->IsOwnVisible());
-  host_.Send("modlocalmusicobserver", kScanStart);
+  host_.local_music_events().ScanStart();
   EXPECT_TRUE(list()->IsOwnVisible());
 }
 
@@ -106,7 +96,7 @@ TEST_F(LocalArrangeListTest, LibraryReadyShowsTheListAndRefills) {
   local().SetSongCount(0);
   Create();
   local().AddGroup("新目录", kListKindDirectory, "E:\\");
-  host_.Send("modlocalmusicobserver", kLocalMusicLoaded);
+  host_.local_music_events().LocalMusicLoaded();
   EXPECT_TRUE(list()->IsOwnVisible());
   EXPECT_EQ(list()->GetCount(), 4);
 }
@@ -370,50 +360,48 @@ TEST_F(LocalArrangeListTest, RenameOpensTheEditorAndCommitsOnlyANewName) {
 
 TEST_F(LocalArrangeListTest, ObserverMessagesRefillOrClear) {
   Create();
-  auto send = [&](int id, JxLib::ArgumentList args = {}) {
-    host_.Send("modlocalmusicobserver", id, std::move(args));
-  };
   CSongListBase* extra = local().AddGroup("E", kListKindDirectory, "E:\\");
-  send(kLocalViewChanged, {JxLib::Variant(1)});
+  host_.local_music_events().LocalViewChanged(1);
   EXPECT_EQ(list()->GetCount(), 3) << "only code 2 refills";
-  send(kLocalViewChanged, {JxLib::Variant(2)});
+  host_.local_music_events().LocalViewChanged(2);
   EXPECT_EQ(list()->GetCount(), 4);
 
-  send(kLocalListRemoved, {JxLib::Variant(extra)});
+  host_.local_music_events().LocalListRemoved(extra);
   EXPECT_EQ(list()->GetCount(), 3);
 
   local().AddGroup("F", kListKindDirectory, "F:\\");
-  send(kRecognizeFinish, {JxLib::Variant(0), JxLib::Variant(5)});
+  host_.local_music_events().RecognizeFinish(0, 5);
   EXPECT_EQ(list()->GetCount(), 3) << "grouping by directory keeps the rows";
   local().root()->SetListKind(kListKindArtist);
-  send(kRecognizeFinish, {JxLib::Variant(0), JxLib::Variant(5)});
+  host_.local_music_events().RecognizeFinish(0, 5);
   EXPECT_EQ(list()->GetCount(), 5);
 
-  send(kLocalListCreated, {JxLib::Variant(extra)});
+  host_.local_music_events().LocalListCreated(extra);
   EXPECT_EQ(list()->GetCount(), 5);
 
   struct Refill {
-    int id;
-    JxLib::ArgumentList args;
+    const char* message;
+    std::function<void()> send;
   };
-  const Refill refills[] = {{kLocalListChanged, {JxLib::Variant("G")}},
-                            {kLocalListReload, {}},
-                            {kScanAdded, {JxLib::Variant(3)}}};
+  const Refill refills[] = {
+      {"LocalListChanged", [&] { host_.local_music_events().LocalListChanged("G"); }},
+      {"LocalListReload", [&] { host_.local_music_events().LocalListReload(); }},
+      {"ScanAdded", [&] { host_.local_music_events().ScanAdded(3); }}};
   for (const Refill& r : refills) {
     local().AddGroup("G", kListKindDirectory, "G:\\");
-    send(r.id, r.args);
+    r.send();
     EXPECT_EQ(list()->GetCount(), static_cast<int>(local().root()->GetChildrenVector().size()))
-        << "message " << r.id << " refills";
+        << r.message << " refills";
   }
 
   list()->SelectItem(0, false);
-  send(kShowLocalList, {JxLib::Variant(pop_)});
+  host_.local_music_events().ShowLocalList(pop_);
   EXPECT_EQ(list()->GetSelectedIndices(), std::vector<int>{0}) << "a group keeps the selection";
-  send(kShowLocalList, {JxLib::Variant(local().root())});
+  host_.local_music_events().ShowLocalList(local().root());
   EXPECT_TRUE(list()->GetSelectedIndices().empty());
 
   list()->SelectItem(1, false);
-  host_.Send("moddownloadobserver", 0, {JxLib::Variant("正在下载")});
+  host_.download_events().ShowList("正在下载");
   EXPECT_TRUE(list()->GetSelectedIndices().empty());
 }
 
@@ -424,7 +412,7 @@ TEST_F(LocalArrangeListTest, DestructionStopsRoutingAndCallbacks) {
   EXPECT_EQ(host_.main_frame().NotifierCount(), before);
   EXPECT_EQ(list()->GetListRenderCallback(), nullptr);
   EXPECT_EQ(list()->GetListEventCallback(), nullptr);
-  host_.Send("modlocalmusicobserver", kScanStart);
+  host_.local_music_events().ScanStart();
 }
 
 }  // namespace

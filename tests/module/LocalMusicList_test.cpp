@@ -21,21 +21,7 @@
 
 namespace {
 
-constexpr const char* kLocalObserver = "modlocalmusicobserver";
 constexpr const char* kPhoneObserver = "modandroidmgrobserver";
-constexpr int kShowLocalList = 1;
-constexpr int kLocalSongChanged = 3;
-constexpr int kLocalListReload = 6;
-constexpr int kLocalViewChanged = 9;
-constexpr int kScanStart = 10;
-constexpr int kRecognizeCount = 20;
-constexpr int kLocalMusicLoaded = 23;
-constexpr int kPhoneStatusChanged = 2;
-constexpr int kPhoneSongsState = 3;
-constexpr int kPhoneSongsExist = 4;
-constexpr int kPhoneSelectionClear = 11;
-constexpr int kPhoneCheckBoxShow = 13;
-constexpr int kPhoneConnectChanged = 19;
 
 // The host's answer to "name a new play list" (main-frame message 26);
 // `while_naming` stands for what happens during the host's modal question.
@@ -196,7 +182,7 @@ TEST_F(LocalMusicListTest, RowsFollowTheCurrentListWithTheirCheckMarks) {
   Create();
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, true, false}));
   local().SetCurListDirect(nullptr);
-  host_.Send(kLocalObserver, kLocalSongChanged, {0, 0});
+  host_.local_music_events().LocalSongChanged(0, 0);
   EXPECT_EQ(list()->GetCount(), 0) << "no current list, no rows";
 }
 
@@ -228,7 +214,7 @@ TEST_F(LocalMusicListTest, DrawsNumberTitleWithExtensionAndColumns) {
   ASSERT_EQ(canvas.Images("process_uidownload_bk.png").size(), 1u);
   EXPECT_EQ(canvas.Images("process_uidownload_bk.png")[0]->rect.top, row.bottom - 1);
 
-  host_.Send(kPhoneObserver, kPhoneCheckBoxShow, {true});
+  host_.phone_events().PhoneCheckBoxShow(true);
   canvas.Clear();
   page_->DrawItem(canvas, row, Row(0));
   EXPECT_EQ(canvas.FindText("01")->rect.left, info->rcColumn[0].left + 24) << "room for the box";
@@ -457,7 +443,7 @@ TEST_F(LocalMusicListTest, EditingEndsWhenItsSongLeavesTheList) {
   Select({2});
   ChooseFromMenu(2, 45006, 0);
   pop_->GetSongInfoVector().pop_back();
-  host_.Send(kLocalObserver, kLocalListReload);
+  host_.local_music_events().LocalListReload();
   list()->GetItemEditor()->SetText("写入");
   list()->GetItemEditor()->Open(0, 0);
   list()->GetItemEditor()->KillFocus();
@@ -501,9 +487,9 @@ TEST_F(LocalMusicListTest, CheckBoxClicksChangeThePhoneSelection) {
   EXPECT_EQ(phone().Texts(),
             (std::vector<std::string>{"ResetCopySelection()", "AddCopySelection(晴天|稻香|夜曲)"}));
   ASSERT_EQ(probe.messages().size(), 2u);
-  EXPECT_EQ(probe.messages()[0].id, kPhoneCheckBoxShow);
+  EXPECT_EQ(probe.messages()[0].id, phone_events::PhoneCheckBoxShow.id);
   EXPECT_EQ(probe.messages()[0].Text(0), "true");
-  EXPECT_EQ(probe.messages()[1].id, kPhoneSelectionClear);
+  EXPECT_EQ(probe.messages()[1].id, phone_events::PhoneSelectionClear.id);
 }
 
 TEST_F(LocalMusicListTest, PhoneKeyIsIdOrPathWithTheWholeFileSize) {
@@ -525,15 +511,14 @@ TEST_F(LocalMusicListTest, PhoneSongsStateChecksTheFirstRowPerKey) {
   Create();
   const std::vector<std::string> keys = {SongPhoneKey(sunny_), "music_42.3145728", "",
                                          SongPhoneKey(sunny_), "unknown.1"};
-  host_.Send(kPhoneObserver, kPhoneSongsState, {"", keys, 0});
+  host_.phone_events().PhoneSongsState("", keys, 0);
   EXPECT_EQ(RowChecks(), (std::vector<bool>{true, true, false, false, false}));
   EXPECT_TRUE(sunny_->IsChecked());
   EXPECT_FALSE(twin->IsChecked()) << "only the first row of a key";
   EXPECT_FALSE(bare->IsChecked());
 
   twin->SetChecked(true);
-  host_.Send(kPhoneObserver, kPhoneSongsExist,
-             {"", std::vector<std::string>{SongPhoneKey(sunny_)}});
+  host_.phone_events().PhoneSongsExist("", std::vector<std::string>{SongPhoneKey(sunny_)});
   EXPECT_FALSE(sunny_->IsChecked());
   EXPECT_FALSE(twin->IsChecked()) << "every row of the key";
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, true, false, false, false}));
@@ -547,7 +532,7 @@ TEST_F(LocalMusicListTest, SelectionClearUnchecksEverySongOfTheRoot) {
   ConnectPhone();
   Create();
   list()->SetHeaderCheck(true);
-  host_.Send(kPhoneObserver, kPhoneSelectionClear);
+  host_.phone_events().PhoneSelectionClear();
   EXPECT_FALSE(hidden->IsChecked());
   EXPECT_FALSE(sunny_->IsChecked());
   EXPECT_FALSE(list()->GetHeaderCheck());
@@ -560,13 +545,13 @@ TEST_F(LocalMusicListTest, CheckColumnFollowsTheConnection) {
   other_->SetChecked(true);
   list()->SetItemCheck(2, false);
   ConnectPhone();
-  host_.Send(kPhoneObserver, kPhoneConnectChanged, {true});
+  host_.phone_events().PhoneConnectChanged(true);
   EXPECT_TRUE(list()->IsShowCheckBox());
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, false, true}));
-  host_.Send(kPhoneObserver, kPhoneStatusChanged, {0});
+  host_.phone_events().PhoneStatusChanged(0);
   EXPECT_FALSE(list()->IsShowCheckBox());
   phone().state = 6;
-  host_.Send(kPhoneObserver, kPhoneConnectChanged, {true});
+  host_.phone_events().PhoneConnectChanged(true);
   EXPECT_FALSE(list()->IsShowCheckBox()) << "attached but not in state 1";
 }
 
@@ -575,9 +560,9 @@ TEST_F(LocalMusicListTest, ShownListSwitchesThePageAndSetsTheHeaderCheck) {
   for (CSongInfoBase* song : pop_->GetSongInfoVector()) song->SetChecked(true);
   Create();
   MessageProbe& probe = host_.Probe("moddownloadobserver");
-  host_.Send(kLocalObserver, kShowLocalList, {static_cast<CSongListBase*>(nullptr)});
+  host_.local_music_events().ShowLocalList(static_cast<CSongListBase*>(nullptr));
   EXPECT_TRUE(probe.messages().empty()) << "a null list changes nothing";
-  host_.Send(kLocalObserver, kShowLocalList, {pop_});
+  host_.local_music_events().ShowLocalList(pop_);
   EXPECT_EQ(host_.RightPage(), "localmusicpanel");
   EXPECT_EQ(probe.TextsOf(36), std::vector<std::string>{"localmusicpanel"});
   EXPECT_TRUE(list()->GetHeaderCheck());
@@ -586,43 +571,43 @@ TEST_F(LocalMusicListTest, ShownListSwitchesThePageAndSetsTheHeaderCheck) {
 TEST_F(LocalMusicListTest, EmptyLibraryPageDependsOnTheNotice) {
   local().SetSongCount(0);
   Create();
-  host_.Send(kLocalObserver, kShowLocalList, {pop_});
+  host_.local_music_events().ShowLocalList(pop_);
   EXPECT_EQ(host_.RightPage(), "localemptywnd");
 
-  host_.Send(kLocalObserver, kScanStart);
+  host_.local_music_events().ScanStart();
   EXPECT_EQ(host_.RightPage(), "localmusicpanel");
   EXPECT_FALSE(NoticeOn());
-  host_.Send(kLocalObserver, kShowLocalList, {pop_});
+  host_.local_music_events().ShowLocalList(pop_);
   EXPECT_EQ(host_.RightPage(), "localmusicpanel") << "the notice is off for good";
 }
 
 TEST_F(LocalMusicListTest, LibraryReadyLeavesTheEmptyPageOnce) {
   local().SetSongCount(0);
   Create();
-  host_.Send(kLocalObserver, kShowLocalList, {pop_});
+  host_.local_music_events().ShowLocalList(pop_);
   ASSERT_EQ(host_.RightPage(), "localemptywnd");
   local().SetSongCount(-1);
   local().AddSong(local().root(), "根目录的歌");
-  host_.Send(kLocalObserver, kLocalMusicLoaded);
+  host_.local_music_events().LocalMusicLoaded();
   EXPECT_EQ(host_.RightPage(), "localmusicpanel");
   EXPECT_EQ(local().Last("SetCurList")->args[0], "本地曲库");
   EXPECT_EQ(local().cur_list(), local().root());
   EXPECT_EQ(list()->GetCount(), 4) << "refilled from the root";
   local().ClearCalls();
-  host_.Send(kLocalObserver, kLocalMusicLoaded);
+  host_.local_music_events().LocalMusicLoaded();
   EXPECT_FALSE(local().Called("SetCurList")) << "only while the notice was on";
 }
 
 TEST_F(LocalMusicListTest, RefillTriggers) {
   Create();
   local().AddSong(pop_, "新歌");
-  host_.Send(kLocalObserver, kLocalViewChanged, {1});
-  host_.Send(kLocalObserver, kRecognizeCount, {0});
+  host_.local_music_events().LocalViewChanged(1);
+  host_.local_music_events().RecognizeCount(0);
   EXPECT_EQ(list()->GetCount(), 3) << "code 1 and a zero count do not refill";
-  host_.Send(kLocalObserver, kLocalViewChanged, {2});
+  host_.local_music_events().LocalViewChanged(2);
   EXPECT_EQ(list()->GetCount(), 4);
   pop_->GetSongInfoVector().resize(1);
-  host_.Send(kLocalObserver, kLocalListReload);
+  host_.local_music_events().LocalListReload();
   EXPECT_EQ(list()->GetCount(), 1);
 }
 

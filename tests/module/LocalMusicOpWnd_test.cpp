@@ -16,19 +16,6 @@
 
 namespace {
 
-constexpr int kShowLocalList = 1;
-constexpr int kLocalSearchResult = 8;
-constexpr int kScanStart = 10;
-constexpr int kScanPause = 11;
-constexpr int kScanResume = 12;
-constexpr int kScanPath = 13;
-constexpr int kScanAdded = 14;
-constexpr int kScanFinish = 15;
-constexpr int kRecognizeStart = 16;
-constexpr int kRecognizePause = 17;
-constexpr int kRecognizeSong = 19;
-constexpr int kRecognizeFinish = 21;
-
 class LocalMusicOpWndTest : public testing::Test {
  protected:
   LocalMusicOpWndTest() {
@@ -38,10 +25,6 @@ class LocalMusicOpWndTest : public testing::Test {
   }
 
   ScriptedLocalMusicData& local() { return host_.local(); }
-
-  void Send(int id, JxLib::ArgumentList args = {}) {
-    host_.Send("modlocalmusicobserver", id, std::move(args));
-  }
 
   CControlUI* Control(const std::string& name) { return host_.Find(name); }
   std::string Text(const std::string& name) { return Control(name)->GetText(); }
@@ -212,7 +195,7 @@ TEST_F(LocalMusicOpWndTest, DirectoryBreadcrumbShortensLongPaths) {
     CSongListBase* group = local().AddGroup("g", kListKindDirectory, c.folder);
     local().AddSong(group, "歌");
     local().SetCurListDirect(group);
-    Send(kShowLocalList, {JxLib::Variant(group)});
+    host_.local_music_events().ShowLocalList(group);
     EXPECT_EQ(InfoPage(), "directorydisplaylayout");
     EXPECT_EQ(Text("label_directorystatic"), "目录->");
     EXPECT_EQ(Text("button_directorypath"), c.shown) << c.folder;
@@ -222,24 +205,24 @@ TEST_F(LocalMusicOpWndTest, DirectoryBreadcrumbShortensLongPaths) {
 
 TEST_F(LocalMusicOpWndTest, BreadcrumbOfTheRootAndOfArtists) {
   local().SetCurListDirect(local().root());
-  Send(kShowLocalList, {JxLib::Variant(local().root())});
+  host_.local_music_events().ShowLocalList(local().root());
   EXPECT_EQ(InfoPage(), "normaltextdisplaylayout");
   EXPECT_EQ(Text("label_normaltext"), "目录->全部显示");
 
   local().root()->SetListKind(kListKindArtist);
-  Send(kShowLocalList, {JxLib::Variant(local().root())});
+  host_.local_music_events().ShowLocalList(local().root());
   EXPECT_EQ(Text("label_normaltext"), "歌手->全部显示");
 
   CSongListBase* jay = local().AddGroup("周杰伦", kListKindArtist);
   local().AddSong(jay, "晴天");
   local().AddSong(jay, "稻香");
   local().SetCurListDirect(jay);
-  Send(kShowLocalList, {JxLib::Variant(jay)});
+  host_.local_music_events().ShowLocalList(jay);
   EXPECT_EQ(Text("label_normaltext"), "歌手->周杰伦(2)");
 
   local().SetWorkState(kLocalScanning);
   Control("label_normaltext")->SetText("扫描中");
-  Send(kShowLocalList, {JxLib::Variant(jay)});
+  host_.local_music_events().ShowLocalList(jay);
   EXPECT_EQ(Text("label_normaltext"), "扫描中") << "no breadcrumb while work runs";
 }
 
@@ -247,7 +230,7 @@ TEST_F(LocalMusicOpWndTest, DirectoryButtonOpensTheCurrentFolder) {
   CSongListBase* pop = local().AddGroup("Pop", kListKindDirectory, "D:\\Pop\\");
   CSongListBase* jay = local().AddGroup("周杰伦", kListKindArtist);
   local().SetCurListDirect(pop);
-  Send(kShowLocalList, {JxLib::Variant(pop)});
+  host_.local_music_events().ShowLocalList(pop);
   ASSERT_TRUE(host_.Click("button_directorypath"));
   local().SetCurListDirect(jay);
   host_.Click("button_directorypath");
@@ -258,13 +241,13 @@ TEST_F(LocalMusicOpWndTest, DirectoryButtonOpensTheCurrentFolder) {
 TEST_F(LocalMusicOpWndTest, SearchResultShowsKeywordAndCount) {
   CSongListBase* result = local().AddGroup("result", kListKindOther);
   local().AddSong(result, "晴天");
-  Send(kLocalSearchResult, {JxLib::Variant(result), JxLib::Variant("晴")});
+  host_.local_music_events().LocalSearchResult(result, "晴");
   EXPECT_EQ(InfoPage(), "normaltextdisplaylayout");
   EXPECT_EQ(Text("label_normaltext"), "搜索结果->晴(1)");
 }
 
 TEST_F(LocalMusicOpWndTest, ScanPhasesDriveButtonsAndTexts) {
-  Send(kScanStart);
+  host_.local_music_events().ScanStart();
   EXPECT_EQ(LeftPage(), "localworkingwnd");
   EXPECT_EQ(InfoPage(), "workinttextdisplaylayout");
   EXPECT_EQ(Text("label_workingtext"), "开始搜索");
@@ -275,30 +258,30 @@ TEST_F(LocalMusicOpWndTest, ScanPhasesDriveButtonsAndTexts) {
     EXPECT_FALSE(Enabled(name)) << name;
   }
 
-  Send(kScanPath, {JxLib::Variant("D:\\Music\\Pop\\Old\\")});
+  host_.local_music_events().ScanPath("D:\\Music\\Pop\\Old\\");
   EXPECT_EQ(Text("label_workingtext"), "D:\\...\\Old");
   EXPECT_EQ(Control("label_workingtext")->GetToolTip(), "D:\\...\\Old");
   EXPECT_TRUE(Visible("loading"));
 
-  Send(kScanAdded, {JxLib::Variant(12)});
+  host_.local_music_events().ScanAdded(12);
   EXPECT_EQ(Text("label_addedsongcount"), "已添加12首");
   EXPECT_EQ(Control("label_addedsongcount")->GetToolTip(), "已添加12首");
   EXPECT_TRUE(Visible("label_addedsongcount"));
 
-  Send(kScanPause);
+  host_.local_music_events().ScanPause();
   EXPECT_EQ(Text("label_workingtext"), "搜索已暂停：D:\\...\\Old");
   EXPECT_FALSE(Visible("loading"));
   EXPECT_FALSE(Visible("label_addedsongcount"));
   EXPECT_TRUE(Visible("startworkbutton"));
   EXPECT_FALSE(Visible("pauseworkbutton"));
 
-  Send(kScanResume);
+  host_.local_music_events().ScanResume();
   EXPECT_EQ(Text("label_workingtext"), "D:\\...\\Old");
   EXPECT_TRUE(Visible("loading"));
   EXPECT_TRUE(Visible("pauseworkbutton"));
   EXPECT_FALSE(Visible("startworkbutton"));
 
-  Send(kScanFinish, {JxLib::Variant(12)});
+  host_.local_music_events().ScanFinish(12);
   EXPECT_EQ(LeftPage(), "localinfotablayout");
   EXPECT_EQ(InfoPage(), "normaltextdisplaylayout");
   EXPECT_EQ(Text("label_normaltext"), "搜索完毕，共添加 12 首歌曲");
@@ -313,17 +296,17 @@ TEST_F(LocalMusicOpWndTest, ScanPhasesDriveButtonsAndTexts) {
 }
 
 TEST_F(LocalMusicOpWndTest, RecognitionPauseKeepsTheLastItem) {
-  Send(kRecognizeStart);
+  host_.local_music_events().RecognizeStart();
   EXPECT_EQ(Text("label_workingtext"), "开始识别");
-  Send(kRecognizeSong, {JxLib::Variant("D:\\Music\\Pop\\晴天.mp3")});
+  host_.local_music_events().RecognizeSong("D:\\Music\\Pop\\晴天.mp3");
   EXPECT_EQ(Text("label_workingtext"), "D:\\...\\晴天.mp3");
-  Send(kRecognizeSong, {JxLib::Variant("晴天")});
+  host_.local_music_events().RecognizeSong("晴天");
   EXPECT_EQ(Text("label_workingtext"), "晴天") << "a bare name is not cut apart";
-  Send(kRecognizePause);
+  host_.local_music_events().RecognizePause();
   EXPECT_EQ(Text("label_workingtext"), "暂停已识别：晴天");
-  Send(18);
+  host_.local_music_events().RecognizeResume();
   EXPECT_EQ(Text("label_workingtext"), "正在识别：晴天");
-  Send(20, {JxLib::Variant(7)});
+  host_.local_music_events().RecognizeCount(7);
   EXPECT_EQ(Text("label_addedsongcount"), "已识别7首");
 }
 
@@ -344,9 +327,9 @@ TEST_F(LocalMusicOpWndTest, RecognitionFinishTextsByReason) {
   };
   for (const Case& c : cases) {
     CBallonWnd::GetBallon()->ResetForTesting();
-    Send(kRecognizeStart);
+    host_.local_music_events().RecognizeStart();
     CBallonWnd::GetBallon()->ResetForTesting();
-    Send(kRecognizeFinish, {JxLib::Variant(c.reason), JxLib::Variant(9)});
+    host_.local_music_events().RecognizeFinish(c.reason, 9);
     EXPECT_EQ(Text("label_normaltext"), c.text) << c.reason;
     EXPECT_EQ(LeftPage(), "localinfotablayout");
     EXPECT_FALSE(Enabled("localrefreshsong")) << "the current list is not a directory";
@@ -367,8 +350,8 @@ TEST_F(LocalMusicOpWndTest, RecognitionBalloonAtMostOncePerRunAndFiveRunsInAll) 
   for (int run = 0; run < 6; ++run) {
     CBallonWnd::GetBallon()->ResetForTesting();
     CLocalMusicOpWnd panel;
-    Send(kRecognizeStart);
-    Send(kRecognizeStart);
+    host_.local_music_events().RecognizeStart();
+    host_.local_music_events().RecognizeStart();
     shown.push_back(CBallonWnd::GetBallon()->GetShowCountForTesting());
     stored.push_back(ConfigInt("App", "LocalRecoStartAlertCount", 99));
   }
@@ -377,7 +360,7 @@ TEST_F(LocalMusicOpWndTest, RecognitionBalloonAtMostOncePerRunAndFiveRunsInAll) 
 }
 
 TEST_F(LocalMusicOpWndTest, RecognitionBalloonSitsAtTheRecogniseButton) {
-  Send(kRecognizeStart);
+  host_.local_music_events().RecognizeStart();
   const CBallonWnd* ballon = CBallonWnd::GetBallon();
   ASSERT_TRUE(ballon->IsShown());
   EXPECT_EQ(ballon->GetBody(), "该过程需要一些时间，您可以先欣赏音乐。");
@@ -397,18 +380,18 @@ TEST_F(LocalMusicOpWndTest, RecognitionBalloonSitsAtTheRecogniseButton) {
 TEST_F(LocalMusicOpWndTest, ListCreatedAndLibraryReadyEnableTheRescanButton) {
   CSongListBase* dir = local().AddGroup("Pop", kListKindDirectory, "D:\\Pop\\");
   CSongListBase* artist = local().AddGroup("周杰伦", kListKindArtist);
-  Send(0, {JxLib::Variant(artist)});
+  host_.local_music_events().LocalListCreated(artist);
   EXPECT_FALSE(Enabled("localrefreshsong"));
-  Send(0, {JxLib::Variant(dir)});
+  host_.local_music_events().LocalListCreated(dir);
   EXPECT_TRUE(Enabled("localrefreshsong"));
   local().SetWorkState(kLocalScanning);
-  Send(0, {JxLib::Variant(dir)});
+  host_.local_music_events().LocalListCreated(dir);
   EXPECT_FALSE(Enabled("localrefreshsong"));
 
-  Send(23);
+  host_.local_music_events().LocalMusicLoaded();
   EXPECT_FALSE(Enabled("localrefreshsong")) << "not while work runs";
   local().SetWorkState(kLocalIdle);
-  Send(23);
+  host_.local_music_events().LocalMusicLoaded();
   EXPECT_TRUE(Enabled("localrefreshsong"));
 }
 

@@ -79,7 +79,7 @@ TEST_F(LocalMusicTitleWndTest, SwitchesSetTheArrangementAndShowListClearsThem) {
   EXPECT_EQ(local().Texts(),
             (std::vector<std::string>{"SetArrangeType(1,0)", "SetArrangeType(0,0)"}));
   EXPECT_TRUE(Option("btn_ShowByDir")->IsSelected());
-  host_.Send("moddownloadobserver", 0, {JxLib::Variant("localmusicpanel")});
+  host_.download_events().ShowList("localmusicpanel");
   EXPECT_FALSE(Option("btn_ShowByDir")->IsSelected());
   EXPECT_FALSE(Option("btn_ShowByArtist")->IsSelected());
 }

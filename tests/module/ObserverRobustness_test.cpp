@@ -67,7 +67,7 @@ TEST(ObserverRobustnessTest, PagesTakeMalformedMessagesSafely) {
       }
     }
   }
-  host.Send("mainframe_1", 18);
+  host.main_frame_events().MainFrameClose();
   host.AdvanceBy(std::chrono::milliseconds(2000));
   EXPECT_FALSE(host.diagnostics().empty()) << "malformed messages are reported";
 }

@@ -24,19 +24,6 @@ namespace {
 
 constexpr const char* kDownloadObserver = "moddownloadobserver";
 constexpr const char* kPhoneObserver = "modandroidmgrobserver";
-constexpr int kShowList = 0;
-constexpr int kTaskInserted = 5;
-constexpr int kTasksDeleted = 6;
-constexpr int kTasksSelect = 7;
-constexpr int kTasksMoved = 16;
-constexpr int kPageReload = 38;
-constexpr int kPageCreate = 39;
-constexpr int kPageShow = 40;
-constexpr int kPhoneSongsState = 3;
-constexpr int kPhoneSongsExist = 4;
-constexpr int kPhoneSelectionClear = 11;
-constexpr int kPhoneCheckBoxShow = 13;
-constexpr int kPhoneConnectChanged = 19;
 
 class RecentDownedListTest : public testing::Test {
  protected:
@@ -179,7 +166,7 @@ TEST_F(RecentDownedListTest, DrawsNumberNameWithExtensionSizeAndFinishDate) {
   EXPECT_NE(canvas.FindText("无扩展名"), nullptr) << "a file name without '.' adds nothing";
   EXPECT_TRUE(canvas.Images("process_uidownload_bk.png").empty()) << "not selected";
 
-  host_.Send(kPhoneObserver, kPhoneCheckBoxShow, {true});
+  host_.phone_events().PhoneCheckBoxShow(true);
   canvas.Clear();
   page_->DrawItem(canvas, row, Row(0));
   EXPECT_EQ(canvas.FindText("01")->rect.left, info->rcColumn[0].left + 24);
@@ -256,8 +243,9 @@ TEST_F(RecentDownedListTest, RemoveFromListAsksWithoutTheUnfinishedWording) {
   EXPECT_EQ(download().Last("RemoveTasks")->Text(), "RemoveTasks(已下载,1)");
   EXPECT_EQ(download().Last("AdjustCheckedCount")->Text(), "AdjustCheckedCount(已下载,-1)");
   EXPECT_EQ(host_.os().boxes().size(), 2u) << "asked once per command";
-  ASSERT_EQ(probe.WithId(kPhoneCheckBoxShow).size(), 1u) << "the phone learns of the removal";
-  EXPECT_EQ(probe.WithId(kPhoneCheckBoxShow)[0].Text(0), "true");
+  ASSERT_EQ(probe.WithId(phone_events::PhoneCheckBoxShow.id).size(), 1u)
+      << "the phone learns of the removal";
+  EXPECT_EQ(probe.WithId(phone_events::PhoneCheckBoxShow.id)[0].Text(0), "true");
 }
 
 TEST_F(RecentDownedListTest, DeleteFromDiskAsksTheFileQuestion) {
@@ -365,21 +353,22 @@ TEST_F(RecentDownedListTest, LastSongLeavingShowsTheEmptyPage) {
   MessageProbe& probe = host_.Probe(kDownloadObserver);
   download().RemoveTaskAt(kListDownloaded, 1);
   download().RemoveTaskAt(kListDownloaded, 0);
-  host_.Send(kDownloadObserver, kTasksDeleted,
-             {std::string(kListDownloaded), std::vector<int>{0, 1}});
+  host_.download_events().TasksDeleted(std::string(kListDownloaded), std::vector<int>{0, 1});
   EXPECT_EQ(host_.RightPage(), "downloadedemptywnd");
   EXPECT_EQ(list()->GetCount(), 0);
   EXPECT_EQ(nav()->GetText(), "已下载");
-  EXPECT_EQ(probe.TextsOf(kPageCreate), std::vector<std::string>{"DownloadedEmpty"});
-  ASSERT_EQ(probe.WithId(kPageShow).size(), 1u);
-  EXPECT_EQ(probe.WithId(kPageShow)[0].Text(1), "true");
+  EXPECT_EQ(probe.TextsOf(download_events::PageCreate.id),
+            std::vector<std::string>{"DownloadedEmpty"});
+  ASSERT_EQ(probe.WithId(download_events::PageShow.id).size(), 1u);
+  EXPECT_EQ(probe.WithId(download_events::PageShow.id)[0].Text(1), "true");
   host_.AdvanceBy(std::chrono::milliseconds(100));
-  EXPECT_EQ(probe.TextsOf(kPageReload), std::vector<std::string>{"DownloadedEmpty"});
+  EXPECT_EQ(probe.TextsOf(download_events::PageReload.id),
+            std::vector<std::string>{"DownloadedEmpty"});
 
   probe.Clear();
   host_.net().connected = false;
-  host_.Send(kDownloadObserver, kTasksDeleted, {std::string(kListDownloaded), std::vector<int>{}});
-  EXPECT_TRUE(probe.WithId(kPageCreate).empty()) << "offline: no page is made";
+  host_.download_events().TasksDeleted(std::string(kListDownloaded), std::vector<int>{});
+  EXPECT_TRUE(probe.WithId(download_events::PageCreate.id).empty()) << "offline: no page is made";
 }
 
 TEST_F(RecentDownedListTest, ArrivalsAndDeparturesRebuildTheRows) {
@@ -388,37 +377,33 @@ TEST_F(RecentDownedListTest, ArrivalsAndDeparturesRebuildTheRows) {
   rice_->SetChecked(true);
   phone().check_mode = true;
   AddFinished("夜曲", "", "/music/夜曲.mp3");
-  host_.Send(kDownloadObserver, kTasksMoved,
-             {std::string(kListDownloading), std::vector<int>{0}, std::string(kListDownloaded), 0});
+  host_.download_events().TasksMoved(kListDownloading, {0}, kListDownloaded, 0);
   EXPECT_EQ(list()->GetCount(), 3);
   EXPECT_EQ(nav()->GetText(), "已下载(3)");
   EXPECT_EQ(host_.RightPage(), "recentdownedpanel");
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, true, false})) << "marks kept after rebuilding";
 
   download().RemoveTaskAt(kListDownloaded, 2);
-  host_.Send(kDownloadObserver, kTasksMoved,
-             {std::string(kListDownloaded), std::vector<int>{2}, std::string(kListDownloading), 0});
+  host_.download_events().TasksMoved(kListDownloaded, {2}, kListDownloading, 0);
   EXPECT_EQ(list()->GetCount(), 2) << "rows that leave the list go too";
 
-  host_.Send(kDownloadObserver, kTaskInserted,
-             {std::string(kListDownloading), 0, 0, std::string()});
+  host_.download_events().TaskInserted(std::string(kListDownloading), 0, 0, std::string());
   EXPECT_EQ(nav()->GetText(), "已下载(2)") << "another list";
 }
 
 TEST_F(RecentDownedListTest, ShowListAndSelectMessages) {
   Create();
-  host_.Send(kDownloadObserver, kShowList, {std::string(kListDownloaded)});
+  host_.download_events().ShowList(std::string(kListDownloaded));
   EXPECT_TRUE(nav()->IsSelected());
   EXPECT_EQ(host_.RightPage(), "recentdownedpanel");
-  host_.Send(kDownloadObserver, kShowList, {std::string(kListDownloading)});
+  host_.download_events().ShowList(std::string(kListDownloading));
   EXPECT_TRUE(nav()->IsSelected()) << "other names change nothing";
-  host_.Send(kDownloadObserver, kShowList, {std::string("DownloadArea")});
+  host_.download_events().ShowList("DownloadArea");
   EXPECT_FALSE(nav()->IsSelected());
 
-  host_.Send(kDownloadObserver, kTasksSelect,
-             {std::string(kListDownloaded), std::vector<int>{1, 0}});
+  host_.download_events().TasksSelect(std::string(kListDownloaded), std::vector<int>{1, 0});
   EXPECT_EQ(list()->GetSelectedIndices(), (std::vector<int>{1, 0}));
-  host_.Send(kDownloadObserver, kTasksSelect, {std::string(kListDownloading), std::vector<int>{0}});
+  host_.download_events().TasksSelect(std::string(kListDownloading), std::vector<int>{0});
   EXPECT_EQ(list()->GetSelectedIndices(), (std::vector<int>{1, 0}));
 }
 
@@ -439,20 +424,20 @@ TEST_F(RecentDownedListTest, PhoneKeysCheckFirstRowAndUncheckAllRows) {
   twin->SetRid(sunny_->GetRid());
   Create();
   const std::string key = SongPhoneKey(sunny_);
-  host_.Send(kPhoneObserver, kPhoneSongsState, {"", std::vector<std::string>{key, key, "x.1"}, 0});
+  host_.phone_events().PhoneSongsState("", std::vector<std::string>{key, key, "x.1"}, 0);
   EXPECT_EQ(RowChecks(), (std::vector<bool>{true, false, false}));
   EXPECT_TRUE(sunny_->IsChecked());
   EXPECT_FALSE(twin->IsChecked());
 
   twin->SetChecked(true);
   list()->SetItemCheck(2, true);
-  host_.Send(kPhoneObserver, kPhoneSongsExist, {"", std::vector<std::string>{key}});
+  host_.phone_events().PhoneSongsExist("", std::vector<std::string>{key});
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, false, false}));
   EXPECT_FALSE(twin->IsChecked());
 
   rice_->SetChecked(true);
   list()->SetItemCheck(1, true);
-  host_.Send(kPhoneObserver, kPhoneSelectionClear);
+  host_.phone_events().PhoneSelectionClear();
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, false, false}));
   EXPECT_FALSE(rice_->IsChecked());
 }
@@ -470,7 +455,7 @@ TEST_F(RecentDownedListTest, PhoneMarksByState) {
   phone().state = 0;
   page_->UpdatePhoneMarks({0}, false);
   ASSERT_EQ(probe.messages().size(), 1u);
-  EXPECT_EQ(probe.messages()[0].id, kPhoneCheckBoxShow);
+  EXPECT_EQ(probe.messages()[0].id, phone_events::PhoneCheckBoxShow.id);
   EXPECT_EQ(probe.messages()[0].Text(0), "true") << "message 13 carries true, as listed";
 }
 
@@ -479,10 +464,10 @@ TEST_F(RecentDownedListTest, CheckColumnFollowsThePhone) {
   Create();
   phone().check_mode = true;
   phone().state = 1;
-  host_.Send(kPhoneObserver, kPhoneConnectChanged, {true});
+  host_.phone_events().PhoneConnectChanged(true);
   EXPECT_TRUE(list()->IsShowCheckBox());
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, true}));
-  host_.Send(kPhoneObserver, kPhoneConnectChanged, {false});
+  host_.phone_events().PhoneConnectChanged(false);
   EXPECT_FALSE(list()->IsShowCheckBox());
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kScanFinish = 15;
-
 class RecoTipDialogTest : public testing::Test {
  protected:
   // Runs the tip for `added` songs; `user` acts while it is open.
@@ -114,7 +112,7 @@ TEST_F(RecoTipDialogTest, OtherClicksAndClosingStoreNothing) {
 
 TEST_F(RecoTipDialogTest, ChannelOpensTheTipOnlyForAddedSongsUntilTurnedOff) {
   host_.LoadChannel();
-  host_.Send("modlocalmusicobserver", kScanFinish, {JxLib::Variant(0)});
+  host_.local_music_events().ScanFinish(0);
   EXPECT_EQ(host_.pending_modal_actions(), 0);
 
   bool opened = false;
@@ -124,12 +122,12 @@ TEST_F(RecoTipDialogTest, ChannelOpensTheTipOnlyForAddedSongsUntilTurnedOff) {
     dialog.FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox")->SetCheck(true);
     TestHost::ClickIn(dialog, "button_Close");
   });
-  host_.Send("modlocalmusicobserver", kScanFinish, {JxLib::Variant(5)});
+  host_.local_music_events().ScanFinish(5);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(NoTipStored());
 
   // With nothing scripted, a tip that opened would fail the test.
-  host_.Send("modlocalmusicobserver", kScanFinish, {JxLib::Variant(5)});
+  host_.local_music_events().ScanFinish(5);
   host_.UnloadChannel();
 }
 

@@ -23,6 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "IConfigDataObserver.h"
+#include "IDownloadDataObserver.h"
+#include "ILocalMusicDataObserver.h"
+#include "IMainFrameObserver.h"
+#include "IVIPDataObserver.h"
+#include "JxModSynlist/ICheckNetObserver.h"
+#include "JxModUser/IChargeDataObserver.h"
+#include "JxModUser/IUserDataObserver.h"
 #include "MessageProbe.h"
 #include "ScriptedDownloadData.h"
 #include "ScriptedHostModules.h"
@@ -35,6 +43,7 @@
 #include "core/LogSink.h"
 #include "core/MessageManager.h"
 #include "frame/MainFrame.h"
+#include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "os/UiLoop.h"
 #include "ui/JxBaseDialog.h"
 
@@ -102,7 +111,20 @@ class TestHost {
   // The page selected in "downloadrightwnd".
   std::string RightPage();
 
-  // Observer messages.
+  // Observer messages, as the host's modules send them; each sender takes
+  // exactly its callback's arguments:
+  //   host.download_events().DownloadSongs(songs, kReveal, source);
+  static ::download_events download_events() { return {}; }
+  static ::local_music_events local_music_events() { return {}; }
+  static ::main_frame_events main_frame_events() { return {}; }
+  static ::vip_events vip_events() { return {}; }
+  static ::phone_events phone_events() { return {}; }
+  static ::user_events user_events() { return {}; }
+  static ::charge_events charge_events() { return {}; }
+  static ::config_events config_events() { return {}; }
+  static ::net_check_events net_check_events() { return {}; }
+  // A message whose arguments come as they stand, for messages from outside
+  // that break the protocol: wrong types, too few, empty.
   void Send(const std::string& name, int id, JxLib::ArgumentList args = {});
   // A recording observer registered under `name` for the host's lifetime.
   MessageProbe& Probe(const std::string& name);
