@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "HostAccess.h"
+#include "INetSongObserver.h"
 #include "JxLib/Diagnostics.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
@@ -173,12 +174,11 @@ void CBaseDownloadList::Web_CallMusic(std::string call, std::string* result) {
   } else if (StartsWith(call, "Navigate")) {
     NavigatePage();
   } else if (StartsWith(call, "JxMore")) {
-    host::Post(names::kObsDownload, names::kMsgShowList, 0,
-               {JxLib::Variant(std::string(names::kPanelDownloadArea))});
+    download_events::ShowList.Post(0, names::kPanelDownloadArea);
   } else if (StartsWith(call, "ABLog")) {
     LogUsage(call);
   } else {
-    host::Post(names::kObsNetSong, names::kMsgNetSongCall, 0, {JxLib::Variant(call)});
+    net_song_events::PageCall.Post(0, call);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "DownloadDialogSupport.h"
 #include "FolderChoice.h"
 #include "HostAccess.h"
+#include "INetSongObserver.h"
 #include "IVIPDataObserver.h"
 #include "PathListDialog.h"
 #include "datadef/SongInfoBase.h"
@@ -541,8 +542,7 @@ void CDownSettingDialog::Notify(TNotifyUI& msg) {
     } else if (name == "button_viewlimit") {
       OpenVipLimitPage();
     } else if (name == "button_OpenVip") {
-      host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-                 {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+      vip_events::VipNotice8.Post(0, kVipNoticeGuide, 0);
     }
   } else if (msg.sType == "selectchanged") {
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
@@ -593,7 +593,7 @@ void CDownSettingDialog::DownloadToComputer() {
   LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
   download->SetSavePath(m_strSavePath);
   download->AddDownloadTasks(split.to_download, split.positions, m_strSource, m_bListRequest);
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(false)});
+  phone_events::PhoneNotice24.Post(0, false);
   // The ticked box means: do not ask again, download at once next time.
   auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
   if (no_tip && no_tip->GetCheck()) {
@@ -625,7 +625,7 @@ void CDownSettingDialog::DownloadToPhone() {
   if (download->DownloadToPhone(songs, kLevelMp3128, m_strSource, out, "")) {
     host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   }
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(true)});
+  phone_events::PhoneNotice24.Post(0, true);
   PostMessage(WM_CLOSE);
 }
 
@@ -698,8 +698,7 @@ void CDownSettingDialog::ShowDownloadStartedTip(int count) {
     if (auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout")) {
       tabs->SelectItem(names::kPageDownloading);
     }
-    host::Send(names::kObsDownload, names::kMsgPageRefresh,
-               {JxLib::Variant(std::string(names::kPageDownloading))});
+    download_events::PageRefresh(names::kPageDownloading);
     if (IDownloadData* download = host::Download()) download->ShowSongList(names::kListDownloading);
   }
   const int shown = host::ConfigInt(names::kSectionUiLocal, kKeyFirstShowLocalMusic, 0);
@@ -759,7 +758,7 @@ void CDownSettingDialog::Web_CallMusic(std::string call, std::string* result) {
     }
     return;
   }
-  host::Post(names::kObsNetSong, names::kMsgNetSongCall, 0, {JxLib::Variant(call)});
+  net_song_events::PageCall.Post(0, call);
 }
 
 RECT CDownSettingDialog::VipLogoRect(const RECT& area) const {
@@ -776,8 +775,7 @@ bool CDownSettingDialog::OnControlPress(CControlUI* control, POINT point) {
   if (control != m_pSongInfo) return false;
   const RECT logo = VipLogoRect(control->GetPos());
   if (!PtInRect(logo, point)) return false;
-  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+  vip_events::VipNotice8.Post(0, kVipNoticeGuide, 0);
   return true;
 }
 

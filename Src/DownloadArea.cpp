@@ -49,10 +49,10 @@ void CDownloadArea::SelectArea() {
   auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
   if (!tabs) return;
   tabs->SelectItem(names::kPageDownloadArea);
-  const JxLib::Variant page{std::string(names::kContainerDownloadArea)};
-  host::Send(names::kObsDownload, names::kMsgPageRefresh, {page});
-  host::Send(names::kObsDownload, names::kMsgShowList, {page});
+  const std::string page = names::kContainerDownloadArea;
+  download_events::PageRefresh(page);
+  download_events::ShowList(page);
   if (pageShown) return;
-  host::Send(names::kObsDownload, names::kMsgPageCreate, {page});
-  host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs, {page});
+  download_events::PageCreate(page);
+  download_events::PageReload.Post(names::kPageReloadDelayMs, page);
 }

@@ -127,7 +127,7 @@ void CDownloadChannel::Activate() {
     ChooseFirstPage();
     m_bPagesPending = false;
   } else {
-    SendSelectedPage(names::kMsgPageRefresh);
+    SendSelectedPage(download_events::PageRefresh);
   }
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
@@ -137,7 +137,7 @@ void CDownloadChannel::Activate() {
 }
 
 void CDownloadChannel::Deactivate() {
-  host::Send(names::kObsDownload, names::kMsgPageRefresh, {JxLib::Variant(std::string())});
+  download_events::PageRefresh("");
 }
 
 void CDownloadChannel::CreatePages() {
@@ -176,24 +176,25 @@ void CDownloadChannel::ChooseFirstPage() {
                          list && !list->GetSongInfoVector().empty();
   const std::string page = has_tasks ? names::kPageDownloading : names::kPageDownloadingEmpty;
   tabs->SelectItem(page);
-  host::Send(names::kObsDownload, names::kMsgPageRefresh, {JxLib::Variant(page)});
+  download_events::PageRefresh(page);
 }
 
-void CDownloadChannel::SendSelectedPage(int message) {
+template <typename PageMessage>
+void CDownloadChannel::SendSelectedPage(const PageMessage& message) {
   CTabLayoutUI* tabs = RightTabs();
   if (!tabs) return;
-  host::Send(names::kObsDownload, message, {JxLib::Variant(tabs->GetCurSelName())});
+  message(tabs->GetCurSelName());
 }
 
 void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
   if (!g_channel || id != g_channel_timer || !host::IsChannelShown()) return;
-  g_channel->SendSelectedPage(names::kMsgPageLayout);
+  g_channel->SendSelectedPage(download_events::PageLayout);
 }
 
 void CDownloadChannel::Notify(TNotifyUI& msg) {
   if (!host::IsChannelShown() || !msg.pSender) return;
   if (msg.pSender->GetName() != names::kRightTabs || msg.sType != "size") return;
-  SendSelectedPage(names::kMsgPageLayout);
+  SendSelectedPage(download_events::PageLayout);
 }
 
 void CDownloadChannel::UnregisterObservers() {
@@ -431,8 +432,7 @@ void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
 }
 
 void CDownloadChannel::OnVipNotice(int value, std::string text) {
-  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+  vip_events::VipNotice8.Post(0, kVipNoticeGuide, 0);
 }
 
 void CDownloadChannel::OnSongResReady(const SongList& songs) {

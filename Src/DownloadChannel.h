@@ -101,7 +101,8 @@ class CDownloadChannel : public IChannel,
   void CreatePages();
   void DeletePages();
   void ChooseFirstPage();
-  void SendSelectedPage(int message);
+  template <typename PageMessage>
+  void SendSelectedPage(const PageMessage& message);
   void RestorePlannedShutdown();
 
   // Opens the download dialog of the right kind for `songs`, modally.

@@ -101,13 +101,11 @@ bool CheckQualityRight(int level, CSongInfoBase* first_song) {
     if (!user->CheckDownloadRight(format_id, 1)) return false;
   }
   if (right == 1) {
-    host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-               {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+    vip_events::VipNotice8.Post(0, kVipNoticeGuide, 0);
     return false;
   }
   if (right == 2 || right == 3) {
-    host::Post(names::kObsVip, names::kMsgVipSongRight, 0,
-               {JxLib::Variant(first_song), JxLib::Variant(static_cast<SongFileType>(format_id))});
+    vip_events::VipNotice9.Post(0, first_song, static_cast<SongFileType>(format_id));
     return false;
   }
   return true;

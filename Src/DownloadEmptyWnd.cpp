@@ -36,7 +36,6 @@ void CDownloadEmptyWnd::Notify(TNotifyUI& msg) {
   if (msg.pSender == settingButton) {
     ShowDownloadSettings();
   } else if (msg.pSender == shutdownButton) {
-    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
-               {JxLib::Variant(kShutDownOpenSettings)});
+    download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
   }
 }

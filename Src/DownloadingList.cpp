@@ -374,8 +374,7 @@ void CDownloadingList::DoAccelerate(int row) {
   if (!task || task->GetDownState() != kDownStateDownloading) return;
   IVipData* vip = Vip();
   if (!vip || !vip->IsVipUser()) {
-    host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-               {JxLib::Variant(kVipNoticeAccelerateGuide), JxLib::Variant(0)});
+    vip_events::VipNotice8.Post(0, kVipNoticeAccelerateGuide, 0);
     return;
   }
   if (!vip->SwitchAccelerateOn()) return;
@@ -414,8 +413,7 @@ void CDownloadingList::Notify(TNotifyUI& msg) {
       if (download) download->PauseTasks(AllRows());
       RefreshPanel();
     } else if (sender == "downloadshutdown") {
-      host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
-                 {JxLib::Variant(kShutDownOpenSettings)});
+      download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
     } else if (sender == "downloaddeleteall") {
       DeleteTasks(kListName, AllRows(), true, true);
       RefreshPanel();
@@ -526,14 +524,10 @@ void CDownloadingList::RefreshPanel() {
   }
   auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
   if (empty && net && net->IsConnected()) {
-    host::Send(names::kObsDownload, names::kMsgPageCreate,
-               {JxLib::Variant(std::string(names::kContainerDownloadEmpty))});
-    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
-               {JxLib::Variant(std::string(names::kContainerDownloadEmpty))});
+    download_events::PageCreate(names::kContainerDownloadEmpty);
+    download_events::PageReload.Post(names::kPageReloadDelayMs, names::kContainerDownloadEmpty);
   }
-  host::Send(names::kObsDownload, names::kMsgPageShow,
-             {JxLib::Variant(std::string(names::kPageDownloadingEmpty)),
-              JxLib::Variant(empty_selected)});
+  download_events::PageShow(names::kPageDownloadingEmpty, empty_selected);
 }
 
 // Observers.

@@ -55,8 +55,7 @@ void CExitTipDialog::Notify(TNotifyUI& msg) {
   } else if (name == "button_shutdown") {
     Close();
     AnswerExit(false);
-    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
-               {JxLib::Variant(kShutDownOpenSettings)});
+    download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
   } else if (name == "button_yes") {
     AnswerExit(true);
     Close();

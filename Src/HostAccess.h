@@ -1,6 +1,7 @@
 // Short ways for the module's pages to reach the host: data modules by name
 // with a checked cast, main-window controls by name and interface, observer
-// messages and configuration values. A missing module or control gives null,
+// registration and configuration values (messages go through the typed
+// senders of the observer interfaces). A missing module or control gives null,
 // so each caller skips the step that needs it.
 #pragma once
 
@@ -46,15 +47,6 @@ template <typename T>
 T* FindMainControlAs(const std::string& name, const std::string& interface_name) {
   CControlUI* control = FindMainControl(name);
   return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
-}
-
-inline void Send(const std::string& observer, int id, JxLib::ArgumentList args = {}) {
-  AfxGetMessageManager()->SendObserverMessage(observer, id, args);
-}
-
-inline void Post(const std::string& observer, int id, int delay_ms,
-                 JxLib::ArgumentList args = {}) {
-  AfxGetMessageManager()->PostObserverMessage(observer, id, delay_ms, args);
 }
 
 inline void Register(const std::string& observer, IMessageObserver* self) {

@@ -477,8 +477,8 @@ void CLocalMusicList::SetPhoneSelection(const std::vector<int>& rows, bool check
   if (!local->GetSongsByRows(rows, songs) || songs.empty()) return;
   if (state == 4 || state == 6) {
     phone->ResetCopySelection();
-    host::Send(names::kObsAndroid, names::kMsgPhoneCheckBoxShow, {JxLib::Variant(true)});
-    host::Send(names::kObsAndroid, names::kMsgPhoneSelectionClear);
+    phone_events::PhoneCheckBoxShow(true);
+    phone_events::PhoneSelectionClear();
   }
   if (checked) {
     phone->AddCopySelection(songs);

@@ -1,6 +1,7 @@
 #include "LocalPages.h"
 
 #include "HostAccess.h"
+#include "IDownloadDataObserver.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/StringUtil.h"
 #include "ui/TabLayout.h"
@@ -17,7 +18,7 @@ void SwitchLocalPage() {
   const std::string page =
       ShouldShowLocalEmptyWnd() ? names::kPageLocalEmpty : names::kPageLocalMusic;
   tabs->SelectItem(page);
-  host::Send(names::kObsDownload, names::kMsgPageRefresh, {JxLib::Variant(page)});
+  download_events::PageRefresh(page);
 }
 
 std::string SongPhoneKey(const CSongInfoBase* song) {

@@ -1,5 +1,5 @@
 // The names the module shares with its host: data modules, observer names,
-// task lists, pages of the right-hand tab layout, message ids and the
+// task lists, pages of the right-hand tab layout and the
 // configuration keys used in more than one place.
 #pragma once
 
@@ -60,23 +60,6 @@ inline constexpr const char* kContainerDownloadArea = "DownloadArea";
 inline constexpr const char* kContainerDownloadEmpty = "DownloadEmpty";
 inline constexpr const char* kContainerDownloadedEmpty = "DownloadedEmpty";
 inline constexpr const char* kPanelDownloadArea = "DownloadAreaPanel";
-
-// Ids of the download observer messages the module sends.
-inline constexpr int kMsgShowList = 0;
-inline constexpr int kMsgShutDownNotify = 27;
-inline constexpr int kMsgPageRefresh = 36;
-inline constexpr int kMsgPageLayout = 37;
-inline constexpr int kMsgPageReload = 38;
-inline constexpr int kMsgPageCreate = 39;
-inline constexpr int kMsgPageShow = 40;
-// Ids of messages to other observers.
-inline constexpr int kMsgVipNotice = 8;
-inline constexpr int kMsgVipSongRight = 9;
-inline constexpr int kMsgPhoneSelectionClear = 11;
-inline constexpr int kMsgPhoneCheckBoxShow = 13;
-inline constexpr int kMsgPhoneDownloadDone = 24;
-inline constexpr int kMsgMainFrameAskListName = 26;
-inline constexpr int kMsgNetSongCall = 0;
 
 // Delay of page reload requests.
 inline constexpr int kPageReloadDelayMs = 100;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HostAccess.h"
+#include "IMainFrameObserver.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ void AddSongsToPlayList(const std::string& group, const std::string& list,
 
 void AddSongsToNewPlayList(const std::function<std::vector<CSongInfoBase*>()>& read_songs) {
   std::string name;
-  host::Send(names::kObsMainFrame, names::kMsgMainFrameAskListName,
-             {JxLib::Variant(std::string(names::kGroupUser)), JxLib::Variant(&name)});
+  main_frame_events::MainFrameNotice26(names::kGroupUser, &name);
   if (name.empty()) return;
   IPlayListData* lists = PlayLists();
   if (!lists) return;

@@ -231,12 +231,10 @@ void CRecentDownedList::SwitchPage() {
   tabs->SelectItem(empty ? names::kPageDownloadedEmpty : names::kPageDownloaded);
   if (empty && IsNetConnected()) {
     const std::string container = names::kContainerDownloadedEmpty;
-    host::Send(names::kObsDownload, names::kMsgPageCreate, {JxLib::Variant(container)});
-    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
-               {JxLib::Variant(container)});
+    download_events::PageCreate(container);
+    download_events::PageReload.Post(names::kPageReloadDelayMs, container);
   }
-  host::Send(names::kObsDownload, names::kMsgPageShow,
-             {JxLib::Variant(std::string(names::kPageDownloadedEmpty)), JxLib::Variant(empty)});
+  download_events::PageShow(names::kPageDownloadedEmpty, empty);
 }
 
 void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark) {
@@ -249,10 +247,10 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
     phone->ReportSongs(songs, mark);
     return;
   }
-  // Message 13 carries the bool true; the songs follow it, so that every
-  // dispatcher reads the type it expects.
-  host::Send(names::kObsAndroid, names::kMsgPhoneCheckBoxShow,
-             {JxLib::Variant(true), JxLib::Variant(songs)});
+  // Message 13 carries the bool true; the songs follow it, past the listed
+  // argument, so that every dispatcher reads the type it expects.
+  JxLib::ArgumentList args{JxLib::Variant(true), JxLib::Variant(songs)};
+  phone_events::PhoneCheckBoxShow.SendArguments(args);
 }
 
 void CRecentDownedList::Notify(TNotifyUI& msg) {

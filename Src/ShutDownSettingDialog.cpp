@@ -24,7 +24,7 @@ HWND g_plan_timer_wnd = nullptr;
 bool g_plan_timer_armed = false;
 
 void PostPlanNotice(ShutDownNotifyCode code) {
-  host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0, {JxLib::Variant(code)});
+  download_events::ShutDownNotify.Post(0, code);
 }
 
 void WritePlan(int plan, std::int64_t planned_time) {

@@ -112,7 +112,6 @@ void CShutDownTipDialog::Notify(TNotifyUI& msg) {
     ShutDownComputer();
   } else if (name == "button_reset") {
     Close();
-    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
-               {JxLib::Variant(kShutDownOpenSettings)});
+    download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
   }
 }

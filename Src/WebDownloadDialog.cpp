@@ -11,11 +11,13 @@
 #include "DownloadQuery.h"
 #include "FolderChoice.h"
 #include "HostAccess.h"
+#include "INetSongObserver.h"
 #include "JxLib/Diagnostics.h"
 #include "datadef/SongInfoBase.h"
 #include "host/Log.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"
+#include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "ui/HorizontalLayout.h"
 #include "ui/JxMessageBox.h"
 
@@ -137,7 +139,7 @@ void CWebDownloadDialog::Web_CallMusic(std::string call, std::string* result) {
   if (HandleDownloadCall(call, answer)) return;
   if (HandleOwnCall(call)) return;
   if (HandleAccountCall(call, answer)) return;
-  host::Post(names::kObsNetSong, names::kMsgNetSongCall, 0, {JxLib::Variant(call)});
+  net_song_events::PageCall.Post(0, call);
 }
 
 bool CWebDownloadDialog::HandleDownloadCall(const std::string& call, std::string& answer) {
@@ -327,7 +329,7 @@ void CWebDownloadDialog::ReportCharges(const std::vector<CSongInfoBase*>& songs,
 }
 
 void CWebDownloadDialog::PostPhoneDownloadDone() {
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(false)});
+  phone_events::PhoneNotice24.Post(0, false);
 }
 
 void CWebDownloadDialog::PostClose() { PostMessage(WM_CLOSE); }
