@@ -15,7 +15,7 @@ constexpr int kStateDownloaded = 2;
 
 bool IsCompactMode(IMainFrame* frame) {
   const int mode = frame->GetWindowMode();
-  return mode == 3 || mode == 5;
+  return mode == kWindowModeMini || mode == kWindowModeMiniList;
 }
 
 }  // namespace

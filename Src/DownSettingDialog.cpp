@@ -91,40 +91,40 @@ constexpr int kVideoFormatLast = 10;
 const char* LevelName(int level) {
   static constexpr const char* kNames[] = {"流畅音质", "高品音质", "超品音质", "无损音质",
                                            "高清画质"};
-  return level >= 0 && level < CDownSettingDialog::kLevelCount ? kNames[level] : "";
+  return level >= 0 && level < kQualityLevelCount ? kNames[level] : "";
 }
 
 // The format named in the first-time balloon.
 const char* BalloonFormatName(int level) {
   static constexpr const char* kNames[] = {"WMA", "MP3 128K", "MP3 320K", "APE", "MKV"};
-  return level >= 0 && level < CDownSettingDialog::kLevelCount ? kNames[level] : "";
+  return level >= 0 && level < kQualityLevelCount ? kNames[level] : "";
 }
 
 // Quality icons 1 to 4 are lossless, super, high and fluent; 5 is the MV.
 std::string QualityIcon(int level) {
-  const int index = level == CDownSettingDialog::kLevelMkv ? 5 : 4 - level;
+  const int index = level == kQualityMv ? 5 : 4 - level;
   return StringFormat("icon_uidownload_songquality_%d.png", index);
 }
 
 std::string SizeText(int level, const QualityFormatInfo& info) {
   const std::string size = FormatFileSize(info.size);
   switch (level) {
-    case CDownSettingDialog::kLevelApe: return size + "/无损/APE";
-    case CDownSettingDialog::kLevelMp3320:
+    case kQualityLossless: return size + "/无损/APE";
+    case kQualitySuper:
       return size + (info.bitrate == 0 ? "/320K" : "/" + std::to_string(info.bitrate) + "K") +
              "/MP3";
-    case CDownSettingDialog::kLevelMp3128:
+    case kQualityHigh:
       return size + (info.bitrate == 0 ? "/128K" : "/" + std::to_string(info.bitrate) + "K") +
              "/MP3";
-    case CDownSettingDialog::kLevelWma: return size + "/WMA";
-    case CDownSettingDialog::kLevelMkv: return size + "/MKV";
+    case kQualityFluent: return size + "/WMA";
+    case kQualityMv: return size + "/MKV";
     default: return size;
   }
 }
 
 bool IsCompactMode(IMainFrame* frame) {
   const int mode = frame->GetWindowMode();
-  return mode == 3 || mode == 5;
+  return mode == kWindowModeMini || mode == kWindowModeMiniList;
 }
 
 // A phone is connected and can take downloads.
@@ -326,25 +326,25 @@ void CDownSettingDialog::InitSavePath() {
 
 bool CDownSettingDialog::CheckShowDialog() {
   if (host::ConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, true)) return true;
-  const int stored = host::ConfigInt(names::kSectionDownload, names::kKeyDownSongType, 2);
-  if (stored >= kLevelApe) return true;
+  const int stored = host::ConfigInt(names::kSectionDownload, names::kKeyDownSongType, kQualitySuper);
+  if (stored >= kQualityLossless) return true;
   DownloadToComputer();
   return false;
 }
 
 void CDownSettingDialog::LoadDownSongType() {
   int level = host::ConfigInt(names::kSectionDownload, names::kKeyDownSongType, m_nDownSongType);
-  if (level < 0 || level >= kLevelCount) {
+  if (level < 0 || level >= kQualityLevelCount) {
     WriteModuleLog(names::kLogModule, 1, kLogTag, "LoadDownSongType: stored level %d is invalid",
                    level);
-    level = kLevelMp3128;
+    level = kQualityHigh;
   }
   m_nDownSongType = level;
-  if (level == kLevelMp3320 &&
+  if (level == kQualitySuper &&
       !host::ConfigBool(names::kSectionDownload, kKeyUserDefineMq, false)) {
-    m_nDownSongType = kLevelMp3128;
+    m_nDownSongType = kQualityHigh;
     host::SetConfigBool(names::kSectionDownload, kKeyUserDefineMq, true);
-    host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, kLevelMp3128);
+    host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, kQualityHigh);
   }
 }
 
@@ -358,13 +358,13 @@ CDownSettingDialog::OfferedFormats CDownSettingDialog::ReadOfferedFormats() cons
   OfferedFormats formats;
   IDownloadData* download = host::Download();
   if (!m_pNetRes || !download) return formats;
-  for (int level = kLevelWma; level <= kLevelApe; ++level) {
+  for (int level = kQualityFluent; level <= kQualityLossless; ++level) {
     formats.offered[level] =
         m_pNetRes->FindFormat(download->GetFormatForLevel(level), formats.info[level]);
   }
   for (int id = kVideoFormatFirst; id >= kVideoFormatLast; --id) {
-    if (m_pNetRes->FindFormat(id, formats.info[kLevelMkv])) {
-      formats.offered[kLevelMkv] = true;
+    if (m_pNetRes->FindFormat(id, formats.info[kQualityMv])) {
+      formats.offered[kQualityMv] = true;
       break;
     }
   }
@@ -374,11 +374,11 @@ CDownSettingDialog::OfferedFormats CDownSettingDialog::ReadOfferedFormats() cons
 std::vector<CDownSettingDialog::SongLine> CDownSettingDialog::SongLines() const {
   std::vector<SongLine> lines;
   if (IsCloudAacSong() || !m_pNetRes) return lines;
-  for (int level = kLevelApe; level >= kLevelWma; --level) {
+  for (int level = kQualityLossless; level >= kQualityFluent; --level) {
     if (m_Offered.offered[level]) lines.push_back(SongLine{level, static_cast<int>(lines.size())});
   }
-  if (m_Offered.offered[kLevelMkv]) {
-    lines.push_back(SongLine{kLevelMkv, static_cast<int>(lines.size())});
+  if (m_Offered.offered[kQualityMv]) {
+    lines.push_back(SongLine{kQualityMv, static_cast<int>(lines.size())});
   }
   return lines;
 }
@@ -418,11 +418,11 @@ void CDownSettingDialog::SelectOptionOfLevel(int level) {
   const bool several = m_pSongList && m_pSongList->size() > 1;
   COptionUI* option = nullptr;
   switch (level) {
-    case kLevelApe: option = several ? m_pApeFirst : m_pApeSong; break;
-    case kLevelMp3320: option = several ? m_pMp3320First : m_pMp3320Song; break;
-    case kLevelMp3128: option = several ? m_pMp3128First : m_pMp3128Song; break;
-    case kLevelWma: option = several ? m_pWmaFirst : m_pWmaSong; break;
-    case kLevelMkv: option = several ? m_pMkvFirst : m_pMkvSong; break;
+    case kQualityLossless: option = several ? m_pApeFirst : m_pApeSong; break;
+    case kQualitySuper: option = several ? m_pMp3320First : m_pMp3320Song; break;
+    case kQualityHigh: option = several ? m_pMp3128First : m_pMp3128Song; break;
+    case kQualityFluent: option = several ? m_pWmaFirst : m_pWmaSong; break;
+    case kQualityMv: option = several ? m_pMkvFirst : m_pMkvSong; break;
     default: break;
   }
   if (option) option->Selected(true, false);
@@ -457,7 +457,7 @@ void CDownSettingDialog::BuildFormatOptions() {
     COptionUI** created[] = {&m_pWmaSong, &m_pMp3128Song, &m_pMp3320Song, &m_pApeSong,
                              &m_pMkvSong};
     // A level the song lacks moves the choice one level down.
-    for (int level = kLevelMkv; level >= kLevelWma; --level) {
+    for (int level = kQualityMv; level >= kQualityFluent; --level) {
       if (m_Offered.offered[level]) {
         *created[level] = AddFormatOption(kSongOptions[level], slot_of(level));
       } else if (m_nDownSongType == level) {
@@ -465,7 +465,7 @@ void CDownSettingDialog::BuildFormatOptions() {
       }
     }
     if (m_nDownSongType < 0) {
-      for (int level = kLevelWma; level <= kLevelMkv; ++level) {
+      for (int level = kQualityFluent; level <= kQualityMv; ++level) {
         if (!m_Offered.offered[level]) continue;
         m_nDownSongType = level;
         break;
@@ -548,15 +548,15 @@ void CDownSettingDialog::Notify(TNotifyUI& msg) {
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
     if (!option || !option->IsSelected()) return;
     if (option == m_pApeFirst || option == m_pApeSong) {
-      m_nDownSongType = kLevelApe;
+      m_nDownSongType = kQualityLossless;
     } else if (option == m_pMp3320First || option == m_pMp3320Song) {
-      m_nDownSongType = kLevelMp3320;
+      m_nDownSongType = kQualitySuper;
     } else if (option == m_pMp3128First || option == m_pMp3128Song) {
-      m_nDownSongType = kLevelMp3128;
+      m_nDownSongType = kQualityHigh;
     } else if (option == m_pWmaFirst || option == m_pWmaSong) {
-      m_nDownSongType = kLevelWma;
+      m_nDownSongType = kQualityFluent;
     } else if (option == m_pMkvFirst || option == m_pMkvSong) {
-      m_nDownSongType = kLevelMkv;
+      m_nDownSongType = kQualityMv;
     }
   } else if (msg.sType == "textchanged" && msg.pSender == m_pEditPath) {
     m_strSavePath = m_pEditPath->GetText();
@@ -622,7 +622,7 @@ void CDownSettingDialog::DownloadToPhone() {
   LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
   int out = -1;
   // The phone always gets the high quality MP3.
-  if (download->DownloadToPhone(songs, kLevelMp3128, m_strSource, out, "")) {
+  if (download->DownloadToPhone(songs, kQualityHigh, m_strSource, out, "")) {
     host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   }
   phone_events::PhoneNotice24.Post(0, true);
@@ -763,7 +763,7 @@ void CDownSettingDialog::Web_CallMusic(std::string call, std::string* result) {
 
 RECT CDownSettingDialog::VipLogoRect(const RECT& area) const {
   for (const SongLine& line : SongLines()) {
-    if (line.level != kLevelMkv) continue;
+    if (line.level != kQualityMv) continue;
     const int top = area.top + OptionTop(line.slot) - 2;
     return RECT{area.left + kVipLogoLeft, top, area.left + kVipLogoLeft + kVipLogoWidth,
                 top + kLineHeight};
@@ -838,12 +838,12 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
     return;
   }
   const std::vector<SongLine> lines = SongLines();
-  if (!lines.empty() && lines.front().level != kLevelMkv) header("歌曲资源:", 0);
+  if (!lines.empty() && lines.front().level != kQualityMv) header("歌曲资源:", 0);
   for (const SongLine& line : lines) {
-    if (line.level == kLevelMkv) {
+    if (line.level == kQualityMv) {
       header("MV资源:", line.slot);
-      DrawLine(canvas, area, line.slot, QualityIcon(kLevelMkv), LevelName(kLevelMkv),
-               SizeText(kLevelMkv, m_Offered.info[kLevelMkv]), vivo_drawn);
+      DrawLine(canvas, area, line.slot, QualityIcon(kQualityMv), LevelName(kQualityMv),
+               SizeText(kQualityMv, m_Offered.info[kQualityMv]), vivo_drawn);
       canvas.DrawImage("vip_logo.png", VipLogoRect(area));
       continue;
     }

@@ -18,6 +18,7 @@
 #include "IMainFrameObserver.h"
 #include "IWebAction.h"
 #include "JxModSynlist/ICheckNetObserver.h"
+#include "QualityLevel.h"
 #include "datadef/NetResource.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "ui/JxBaseDialog.h"
@@ -39,9 +40,6 @@ class CDownSettingDialog : public CJxBaseDialog,
                            public IAndroidMgrDataObserver,
                            public IWebAction {
  public:
-  // Quality levels, as stored in "downloadsetting"/"downsongtype".
-  enum Level { kLevelWma = 0, kLevelMp3128 = 1, kLevelMp3320 = 2, kLevelApe = 3, kLevelMkv = 4 };
-  static constexpr int kLevelCount = 5;
   static constexpr int kRecommendHeight = 81;
 
   CDownSettingDialog();
@@ -87,7 +85,7 @@ class CDownSettingDialog : public CJxBaseDialog,
 
   std::string m_strSource;
   const std::vector<CSongInfoBase*>* m_pSongList = nullptr;
-  int m_nDownSongType = kLevelMp3128;
+  int m_nDownSongType = kQualityHigh;
   CDownloadChannel* m_pChannel = nullptr;
 
  protected:
@@ -97,8 +95,8 @@ class CDownSettingDialog : public CJxBaseDialog,
  private:
   // What the single song offers, level by level (from the resource set).
   struct OfferedFormats {
-    std::array<bool, kLevelCount> offered{};
-    std::array<QualityFormatInfo, kLevelCount> info{};
+    std::array<bool, kQualityLevelCount> offered{};
+    std::array<QualityFormatInfo, kQualityLevelCount> info{};
   };
   // One line of the song area: its option slot and what it shows.
   struct SongLine {

@@ -22,6 +22,7 @@
 #include "LocalMusicList.h"
 #include "LocalMusicOpWnd.h"
 #include "LocalMusicTitleWnd.h"
+#include "QualityLevel.h"
 #include "RecentDownedList.h"
 #include "RecoTipDialog.h"
 #include "ShutDownSettingDialog.h"
@@ -89,11 +90,12 @@ CDownloadChannel::~CDownloadChannel() {
 }
 
 void CDownloadChannel::RestorePlannedShutdown() {
-  if (CShutDownSettingDialog::ReadPlan() != 1) return;
+  if (CShutDownSettingDialog::ReadPlan() != kShutDownPlanAtTime) return;
   const std::int64_t ahead = CShutDownSettingDialog::ReadPlannedTime() - os::NowSeconds();
   if (ahead < CShutDownSettingDialog::kCountdownLeadSeconds) {
     AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyTimingShutDownTime, 0);
-    AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyShowDownType, 0);
+    AfxGetConfigManager()->SetConfigLong(names::kSectionSetting, names::kKeyShowDownType,
+                                         kShutDownPlanNone);
     return;
   }
   // The plan timer rather than a delayed message: a plan changed in the
@@ -115,7 +117,7 @@ HWND CDownloadChannel::GetDialogOwner() {
   ::GetWindowRect(main, &rect);
   if (rect.left < 0 && rect.top < 0 && rect.right < 0 && rect.bottom < 0) return nullptr;
   const int mode = frame->GetWindowMode();
-  return (mode == 2 || mode == 0) ? frame->GetMainWnd() : nullptr;
+  return (mode == kWindowModeFull || mode == kWindowModeNormal) ? frame->GetMainWnd() : nullptr;
 }
 
 void CDownloadChannel::Activate() {
@@ -289,7 +291,7 @@ void CDownloadChannel::OpenDownloadDialog(const SongList& songs, const std::stri
       m_pSingleSongDlg->m_strSource = source;
       m_pSingleSongDlg->m_pSongList = &songs;
       m_pSingleSongDlg->m_pChannel = this;
-      if (mv) m_pSingleSongDlg->m_nDownSongType = 4;
+      if (mv) m_pSingleSongDlg->m_nDownSongType = kQualityMv;
       dialog = m_pSingleSongDlg.get();
       break;
     }
@@ -357,7 +359,7 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
   IDownloadData* download = host::Download();
   if (!download) return;
   SongList found;
-  download->GetSongsAt(list, rows, found, 5);
+  download->GetSongsAt(list, rows, found, kSongCopyOfTasks);
   std::vector<std::unique_ptr<CSongInfoBase>> copies;
   std::string label;
   for (CSongInfoBase* song : found) {
@@ -390,12 +392,12 @@ void CDownloadChannel::ShowShutDownCountdown() {
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
                                           const SongSet& failed, int elapsed_seconds) {
   if (kind != 0) return;
-  if (CShutDownSettingDialog::ReadPlan() == 2) {
+  if (CShutDownSettingDialog::ReadPlan() == kShutDownPlanWhenDownloadsFinish) {
     ShowShutDownCountdown();
     return;
   }
   IMainFrame* frame = host::MainFrame();
-  if (finished.empty() || !frame || frame->GetWindowMode() != 4) return;
+  if (finished.empty() || !frame || frame->GetWindowMode() != kWindowModeHidden) return;
   DisposeDialog(m_pFinishTip);
   m_pFinishTip.reset(new (std::nothrow) CFinishTipDialog());
   if (!m_pFinishTip) return;
@@ -426,7 +428,7 @@ void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
     if (m_pShutDownSetting) RunModal(m_pShutDownSetting.get(), GetDialogOwner());
     return;
   }
-  if (code == kShutDownShowCountdown && CShutDownSettingDialog::ReadPlan() == 1) {
+  if (code == kShutDownShowCountdown && CShutDownSettingDialog::ReadPlan() == kShutDownPlanAtTime) {
     ShowShutDownCountdown();
   }
 }

@@ -10,18 +10,17 @@
 namespace {
 
 constexpr const char* kLevelNames[] = {"流畅音质", "高品音质", "超品音质", "无损音质", "高清画质"};
-constexpr int kLevelCount = 5;
 
 enum Field { kName = 0, kArtist = 1, kAlbum = 2, kRid = 3, kQuality = 6 };
 
 }  // namespace
 
 std::string QualityLevelName(int level) {
-  return level >= 0 && level < kLevelCount ? kLevelNames[level] : "";
+  return level >= 0 && level < kQualityLevelCount ? kLevelNames[level] : "";
 }
 
 int QualityLevelOfName(const std::string& name) {
-  for (int level = 0; level < kLevelCount; ++level) {
+  for (int level = 0; level < kQualityLevelCount; ++level) {
     if (name == kLevelNames[level]) return level;
   }
   return -1;

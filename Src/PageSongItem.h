@@ -1,22 +1,15 @@
 // A song as a download page names it in a page call ("s1", "s2" ...): the
 // value is URL-encoded UTF-8 with fields separated by TAB (or ";"): name,
-// artist, album, RID, two unread fields, quality name. Also the quality
-// levels and the names the pages show for them.
+// artist, album, RID, two unread fields, quality name. Also the names the
+// pages show for the quality levels.
 #pragma once
 
 #include <memory>
 #include <string>
 
-class CSongInfoBase;
+#include "QualityLevel.h"
 
-// Quality levels, the values of "downloadsetting"/"downsongtype".
-enum QualityLevel {
-  kQualityFluent = 0,
-  kQualityHigh = 1,
-  kQualitySuper = 2,
-  kQualityLossless = 3,
-  kQualityMv = 4,
-};
+class CSongInfoBase;
 
 // "流畅音质" ... "高清画质"; "" outside 0..4.
 std::string QualityLevelName(int level);

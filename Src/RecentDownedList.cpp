@@ -40,8 +40,6 @@ constexpr const char* kNumberFont = "Main.PlayControl";
 constexpr const char* kNameFont = "Default.FontName";
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 constexpr int kPhoneConnected = 1;
-// The download module's kind of song copies for GetSongsAt.
-constexpr int kSongCopyKind = 5;
 
 // Commands of the context menu.
 constexpr int kCmdPlay = 41000;
@@ -166,7 +164,8 @@ std::vector<int> CRecentDownedList::AllRows() {
 std::vector<CSongInfoBase*> CRecentDownedList::SongsAt(const std::vector<int>& rows) {
   std::vector<CSongInfoBase*> songs;
   IDownloadData* download = host::Download();
-  if (!download || rows.empty() || !download->GetSongsAt(kListName, rows, songs, kSongCopyKind))
+  if (!download || rows.empty() ||
+      !download->GetSongsAt(kListName, rows, songs, kSongCopyOfTasks))
     return {};
   return songs;
 }

@@ -42,8 +42,9 @@ CShutDownSettingDialog::CShutDownSettingDialog() {
 CShutDownSettingDialog::~CShutDownSettingDialog() = default;
 
 int CShutDownSettingDialog::ReadPlan() {
-  int plan = 0;
-  AfxGetConfigManager()->GetConfigLong(names::kSectionSetting, names::kKeyShowDownType, plan, 0);
+  int plan = kShutDownPlanNone;
+  AfxGetConfigManager()->GetConfigLong(names::kSectionSetting, names::kKeyShowDownType, plan,
+                                       kShutDownPlanNone);
   return plan;
 }
 
@@ -55,7 +56,7 @@ std::int64_t CShutDownSettingDialog::ReadPlannedTime() {
 }
 
 void CShutDownSettingDialog::ClearPlan() {
-  WritePlan(0, 0);
+  WritePlan(kShutDownPlanNone, 0);
   PostPlanNotice(kShutDownPlanChanged);
 }
 
@@ -123,25 +124,25 @@ void CShutDownSettingDialog::Fill() {
   if (m_pMinuteCombo) m_pMinuteCombo->SelectItem(minute, false);
   EnableTimeChoice();
 
-  COptionUI* selected = m_nPlan == 1   ? m_pOptionTiming
-                        : m_nPlan == 2 ? m_pOptionDownFinish
-                        : m_nPlan == 0 ? m_pOptionSetNull
-                                       : nullptr;
+  COptionUI* selected = m_nPlan == kShutDownPlanAtTime                ? m_pOptionTiming
+                        : m_nPlan == kShutDownPlanWhenDownloadsFinish ? m_pOptionDownFinish
+                        : m_nPlan == kShutDownPlanNone                ? m_pOptionSetNull
+                                                                      : nullptr;
   if (selected) selected->Selected(true, false);
 }
 
 void CShutDownSettingDialog::EnableTimeChoice() {
-  if (m_pHourCombo) m_pHourCombo->SetEnabled(m_nPlan == 1);
-  if (m_pMinuteCombo) m_pMinuteCombo->SetEnabled(m_nPlan == 1);
+  if (m_pHourCombo) m_pHourCombo->SetEnabled(m_nPlan == kShutDownPlanAtTime);
+  if (m_pMinuteCombo) m_pMinuteCombo->SetEnabled(m_nPlan == kShutDownPlanAtTime);
 }
 
 void CShutDownSettingDialog::ReadPlanFromOptions() {
   if (m_pOptionTiming && m_pOptionTiming->IsSelected()) {
-    m_nPlan = 1;
+    m_nPlan = kShutDownPlanAtTime;
   } else if (m_pOptionDownFinish && m_pOptionDownFinish->IsSelected()) {
-    m_nPlan = 2;
+    m_nPlan = kShutDownPlanWhenDownloadsFinish;
   } else if (m_pOptionSetNull && m_pOptionSetNull->IsSelected()) {
-    m_nPlan = 0;
+    m_nPlan = kShutDownPlanNone;
   }
 }
 
@@ -175,7 +176,7 @@ void CShutDownSettingDialog::Notify(TNotifyUI& msg) {
 void CShutDownSettingDialog::Apply() {
   KillPlanTimer();
   std::int64_t planned_time = 0;
-  if (m_nPlan == 1) {
+  if (m_nPlan == kShutDownPlanAtTime) {
     const int hour = m_pHourCombo ? std::max(m_pHourCombo->GetCurSel(), 0) : 0;
     const int minute = m_pMinuteCombo ? std::max(m_pMinuteCombo->GetCurSel(), 0) : 0;
     const std::int64_t now = os::NowSeconds();

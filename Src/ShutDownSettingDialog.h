@@ -17,6 +17,13 @@
 class CComboUI;
 class COptionUI;
 
+// The shutdown plan, as stored in "Setting"/"ShowDownType".
+enum ShutDownPlan : int {
+  kShutDownPlanNone = 0,
+  kShutDownPlanAtTime = 1,
+  kShutDownPlanWhenDownloadsFinish = 2,
+};
+
 class CShutDownSettingDialog : public CJxBaseDialog {
  public:
   static constexpr UINT_PTR kPlanTimerId = 20110307;
@@ -32,7 +39,7 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   static bool ArmPlanTimer(std::int64_t seconds_ahead);
   static void KillPlanTimer();
 
-  // The stored plan: 0 none, 1 at a set time, 2 when the downloads finish.
+  // The stored plan (a value outside ShutDownPlan plans nothing).
   static int ReadPlan();
   // The planned moment in seconds since 1970, 0 when none is set.
   static std::int64_t ReadPlannedTime();
@@ -60,7 +67,7 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   void ReadPlanFromOptions();
   void Apply();
 
-  int m_nPlan = 0;
+  int m_nPlan = kShutDownPlanNone;
   CComboUI* m_pHourCombo = nullptr;
   CComboUI* m_pMinuteCombo = nullptr;
   COptionUI* m_pOptionTiming = nullptr;

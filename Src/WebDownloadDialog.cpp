@@ -209,7 +209,7 @@ void CWebDownloadDialog::SelectSavePosition() {
 std::string CWebDownloadDialog::HandleHqConfig(const CDownloadQuery& query) {
   const std::string type = query.Get("type");
   if (type == "get")
-    return std::to_string(host::ConfigInt(names::kSectionDownload, names::kKeyDownSongType, 1));
+    return std::to_string(host::ConfigInt(names::kSectionDownload, names::kKeyDownSongType, kQualityHigh));
   if (type != "set") return "";
   const std::string hq = query.Get("hq");
   const int level = query.GetInt("hq");

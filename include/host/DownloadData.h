@@ -10,6 +10,12 @@
 class CSongInfoBase;
 class CSongListBase;
 
+// Which records GetSongsAt hands out: the module asks for the tasks' own
+// song records, never for copies.
+enum SongCopyKind : int {
+  kSongCopyOfTasks = 5,
+};
+
 class IDownloadData : public IData {
  public:
   using Rows = std::vector<int>;
@@ -17,6 +23,7 @@ class IDownloadData : public IData {
 
   virtual bool GetSongList(const std::string& list, CSongListBase*& out) = 0;
   virtual bool FindTask(const std::string& list, int row, CSongInfoBase*& task) = 0;
+  // `kind` is a SongCopyKind.
   virtual bool GetSongsAt(const std::string& list, const Rows& rows, SongList& out,
                           int kind) = 0;
   virtual void ShowSongList(const std::string& list) = 0;

@@ -7,6 +7,20 @@
 #include "WinDefs.h"
 #include "host/IData.h"
 
+// The display modes of the main window that the module tells apart
+// (GetWindowMode answers an int; other values are the host's own).
+enum WindowMode : int {
+  // Dialogs may be owned by the main window in these two.
+  kWindowModeNormal = 0,
+  kWindowModeFull = 2,
+  // The compact modes, in which the start tips stay quiet and the bubble
+  // stays on the pointer.
+  kWindowModeMini = 3,
+  kWindowModeMiniList = 5,
+  // The main window is out of sight: the finish tip shows.
+  kWindowModeHidden = 4,
+};
+
 class IChannel;
 class INotifyUI;
 class IDialogBuilderCallback;
@@ -18,8 +32,7 @@ class IMainFrame : public IData {
   virtual void AddChannel(IChannel* channel) = 0;
   // Id of the channel on screen (the download channel is 6).
   virtual int GetCurChannel() = 0;
-  // 0 and 2 allow dialogs owned by the main window; 4 shows the finish tip;
-  // 3 and 5 are the compact modes that suppress tips.
+  // One of WindowMode, or another mode of the host.
   virtual int GetWindowMode() = 0;
   virtual void AddNotifier(INotifyUI* notifier, CControlUI* control) = 0;
   virtual void RemoveNotifier(INotifyUI* notifier, CControlUI* control) = 0;

@@ -290,7 +290,7 @@ TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
 
 TEST_F(ChannelEventsTest, WithThePlanAfterDownloadsABatchEndCountsDownAndShutsDown) {
   host_.config().SetConfigLong("Setting", "ShowDownType", 2);
-  host_.main_frame().SetWindowMode(4);
+  host_.main_frame().SetWindowMode(kWindowModeHidden);
   bool shut_down_early = true;
   host_.OnModal("ShutDownTipDialog", [&](CWindowWnd&) {
     host_.AdvanceBy(seconds(30));
@@ -338,7 +338,7 @@ TEST(ChannelFinishTipTest, OpensOnlyForFinishedTasksInWindowModeFour) {
 }
 
 TEST_F(ChannelEventsTest, ANewBatchReplacesTheEarlierFinishTip) {
-  host_.main_frame().SetWindowMode(4);
+  host_.main_frame().SetWindowMode(kWindowModeHidden);
   BatchEnd(0, {host_.download().AddTask(kListDownloaded, "一")}, {}, 5);
   ASSERT_TRUE(channel_->finish_tip_for_testing());
   const HWND first = channel_->finish_tip_for_testing()->GetHWND();

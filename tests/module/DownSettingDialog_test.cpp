@@ -607,7 +607,7 @@ TEST_F(DownSettingDialogTest, StartTipsLeadToTheDownloadPageThenCountDown) {
 TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
   AddSong("晴天");
   AddSong("稻香");
-  for (int mode : {3, 5}) {
+  for (int mode : {kWindowModeMini, kWindowModeMiniList}) {
     host::SetConfigBool("App", "ShowDownNotice", true);
     host::SetConfigInt("uilocalmusic", "FirstShowLocalMusic", 0);
     host_.main_frame().SetWindowMode(mode);
@@ -622,7 +622,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
     EXPECT_EQ(host::ConfigInt("uilocalmusic", "FirstShowLocalMusic", -1), 1) << mode;
   }
   host::SetConfigInt("uilocalmusic", "FirstShowLocalMusic", 0);
-  host_.main_frame().SetWindowMode(0);
+  host_.main_frame().SetWindowMode(kWindowModeNormal);
   host_.main_frame().SetBalloonSuppressed(true);
   CBallonWnd::GetBallon()->ResetForTesting();
   Open();

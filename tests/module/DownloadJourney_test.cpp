@@ -24,7 +24,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
   modules::MemoryDownloadData download(save);
   host.data().Register("moddownload", &download);
   host.charge().charge_enabled = false;
-  host.main_frame().SetWindowMode(4);
+  host.main_frame().SetWindowMode(kWindowModeHidden);
   IChannel* channel = host.LoadChannel();
   channel->Activate();
   ASSERT_EQ(host.RightPage(), "downloademptywnd");
