@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "IConfigDataObserver.h"
@@ -14,9 +17,12 @@
 #include "JxModSynlist/ICheckNetObserver.h"
 #include "JxModUser/IChargeDataObserver.h"
 #include "JxModUser/IUserDataObserver.h"
+#include "core/HostServices.h"
+#include "core/MessageManager.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
+#include "os/UiLoop.h"
 
 namespace {
 
@@ -269,6 +275,79 @@ TEST(ObserverDispatchTest, IdsSharingAnArgumentListReachTheirOwnCallbacks) {
   user.OnMessage(0, flag);
   EXPECT_EQ(user.calls, (std::vector<std::string>{"18", "login", "0"}));
   EXPECT_TRUE(diagnostics.seen.empty());
+}
+
+// A sender takes exactly its callback's arguments.
+static_assert(std::is_invocable_v<decltype(download_events::TaskProgress), const char*, int, int,
+                                  int, int>);
+static_assert(!std::is_invocable_v<decltype(download_events::TaskProgress), const char*, int, int,
+                                   int>,
+              "one argument short");
+static_assert(!std::is_invocable_v<decltype(download_events::TaskProgress), int, int, int, int,
+                                   int>,
+              "a number where the list name goes");
+static_assert(!std::is_invocable_v<decltype(local_music_events::ShowLocalList), CSongInfoBase*>,
+              "a song where a list goes");
+
+class SentRecorder : public IDownloadDataObserver {
+ public:
+  void OnTaskProgress(const std::string& list, int row, int progress, int speed,
+                      int size) override {
+    calls.push_back(list + ":" + std::to_string(row) + ":" + std::to_string(progress) + ":" +
+                    std::to_string(speed) + ":" + std::to_string(size));
+  }
+  void OnAllTasksFinished(int kind, const SongSet& finished, const SongSet& failed,
+                          int elapsed_seconds) override {
+    calls.push_back("finished:" + std::to_string(finished.size()) + ":" +
+                    std::to_string(elapsed_seconds));
+  }
+  void OnShutDownNotify(ShutDownNotifyCode code) override {
+    calls.push_back("shutdown:" + std::to_string(code));
+  }
+  void OnVipNotice(int value, std::string text) override {
+    calls.push_back("vip:" + std::to_string(value) + ":" + text);
+  }
+  void OnPageRefresh(const std::string& page) override {
+    calls.push_back("refresh:" + page);
+    // A send from inside a callback must not disturb the list being read.
+    download_events::PageLayout(page + "/inner");
+    calls.push_back("refresh again:" + page);
+  }
+  void OnPageLayout(const std::string& page) override { calls.push_back("layout:" + page); }
+  void OnPageShow(const std::string& page, bool show) override {
+    calls.push_back("show:" + page + ":" + (show ? "1" : "0"));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST(ObserverDispatchTest, TypedSendersDeliverWhatTheDispatchersRead) {
+  Recorder diagnostics;
+  os::UiLoop loop(std::make_unique<os::ManualClock>());
+  CMessageManager manager;
+  core::InstallHostServices(nullptr, &manager, nullptr);
+  SentRecorder observer;
+  manager.RegisterObserver("moddownloadobserver", &observer, 2);
+  CPlaySongInfo song;
+
+  download_events::TaskProgress("正在下载", 3, 40, 1024, 4096);
+  download_events::AllTasksFinished(0, {&song}, {}, 61);
+  download_events::ShutDownNotify(kShutDownShowCountdown);
+  download_events::VipNotice(4, "a text longer than a short string's buffer");
+  download_events::PageRefresh("downloadingpanel");
+  download_events::PageShow.Post(100, "downloademptywnd", true);
+  EXPECT_EQ(observer.calls.size(), 7u) << "the posted message waits";
+  loop.AdvanceBy(std::chrono::milliseconds(100));
+
+  EXPECT_EQ(observer.calls,
+            (std::vector<std::string>{"正在下载:3:40:1024:4096", "finished:1:61", "shutdown:2",
+                                      "vip:4:a text longer than a short string's buffer",
+                                      "refresh:downloadingpanel",
+                                      "layout:downloadingpanel/inner",
+                                      "refresh again:downloadingpanel",
+                                      "show:downloademptywnd:1"}));
+  EXPECT_EQ(diagnostics.seen, std::vector<std::string>());
+  manager.UnregisterObserver("moddownloadobserver", &observer);
+  core::RemoveHostServices();
 }
 
 }  // namespace
