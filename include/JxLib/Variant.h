@@ -39,7 +39,14 @@
 
 #include "JxLib/Diagnostics.h"
 
+class CSongInfoBase;
+
 namespace JxLib {
+
+// The name of the song's run-time type, which a song pointer's text is.
+// Defined beside the song records, so that holders of song pointers need
+// no complete song type.
+std::string RunTimeTypeName(const CSongInfoBase& song);
 
 class placeholder {
  public:
@@ -73,10 +80,9 @@ std::string ValueText(const T& value) {
   } else if constexpr (std::is_same_v<T, std::string*> ||
                        std::is_same_v<T, const std::string*>) {
     return value ? *value : std::string();
-  } else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>) {
-    // The run-time type of the object pointed to (the static one for a
-    // class without virtual functions).
-    return value ? typeid(*value).name() : typeid(T).name();
+  } else if constexpr (std::is_same_v<T, CSongInfoBase*> ||
+                       std::is_same_v<T, const CSongInfoBase*>) {
+    return value ? RunTimeTypeName(*value) : typeid(T).name();
   } else if constexpr (std::is_arithmetic_v<T>) {
     return std::to_string(value);
   } else {
