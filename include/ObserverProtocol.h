@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -39,6 +40,16 @@
 #include "host/MessageManager.h"
 
 namespace JxLib {
+
+namespace detail {
+
+template <typename T>
+const T& DefaultValue() {
+  static const T value{};
+  return value;
+}
+
+}  // namespace detail
 
 // The text reader's result: the held string itself when the argument holds
 // one, else the argument's text.
@@ -52,25 +63,22 @@ class TextArgument {
       text_ = held;
       return;
     }
-    converted_ = argument->ToString();
+    text_ = &converted_.emplace(argument->ToString());
   }
   TextArgument(const TextArgument&) = delete;
   TextArgument& operator=(const TextArgument&) = delete;
 
-  operator const std::string&() const { return text_ ? *text_ : converted_; }
+  operator const std::string&() const {
+    return text_ ? *text_ : detail::DefaultValue<std::string>();
+  }
 
  private:
   const std::string* text_ = nullptr;
-  std::string converted_;
+  // Only made when the argument is not a string.
+  std::optional<std::string> converted_;
 };
 
 namespace detail {
-
-template <typename T>
-const T& DefaultValue() {
-  static const T value{};
-  return value;
-}
 
 // The value reader without a copy: the held value, or the default.
 template <typename T>
@@ -102,8 +110,11 @@ struct CallbackTraits<void (Observer::*)(Parameters...)> {
     (self->*callback)(ReadArgument<Parameters>(args, index, where)...);
   }
 
+  // One function per message, so that the dispatcher's switch stays small and
+  // jumps straight into the case it needs.
   template <auto callback>
-  [[gnu::always_inline]] static void Dispatch(Observer* self, const ArgumentList& args, const char* where) {
+  [[gnu::noinline]] static void Dispatch(Observer* self, const ArgumentList& args,
+                                         const char* where) {
     if (!HasArguments(args, sizeof...(Parameters), where)) return;
     Call<callback>(self, args, where, std::index_sequence_for<Parameters...>{});
   }
