@@ -62,7 +62,9 @@ class DispatchScenario {
   DispatchScenario(const DispatchScenario&) = delete;
   DispatchScenario& operator=(const DispatchScenario&) = delete;
   ~DispatchScenario() {
-    for (auto& observer : observers_) manager_.UnregisterObserver("moddownloadobserver", observer.get());
+    for (auto& observer : observers_) {
+      manager_.UnregisterObserver("moddownloadobserver", observer.get());
+    }
     core::RemoveHostServices();
   }
 

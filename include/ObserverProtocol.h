@@ -27,6 +27,17 @@
 // allocates nothing for numbers, pointers and short texts. A host that
 // passes on a list it received (or a test that sends a malformed one) calls
 // `SendArguments(args)` on the sender.
+//
+// The senders of each interface: download_events, local_music_events,
+// main_frame_events, vip_events, phone_events, user_events, charge_events,
+// config_events, net_check_events and net_song_events (the page calls for
+// "modnetsong_5"). Where code used to write
+//   host::Send(names::kObsDownload, names::kMsgPageRefresh, {JxLib::Variant(page)});
+//   AfxGetMessageManager()->SendObserverMessage("moddownloadobserver", 10, args);
+// it now writes
+//   download_events::PageRefresh(page);
+//   download_events::TaskProgress(list, row, progress, speed, size);
+// and a test on the test host writes host.download_events().TaskProgress(...).
 #pragma once
 
 #include <cstddef>
@@ -82,13 +93,15 @@ namespace detail {
 
 // The value reader without a copy: the held value, or the default.
 template <typename T>
-[[gnu::always_inline]] inline const T& ValueArgument(const ArgumentList& args, size_t index, const char* where) {
+[[gnu::always_inline]] inline const T& ValueArgument(const ArgumentList& args, size_t index,
+                                                     const char* where) {
   const T* value = HeldArgument<T>(args, index, where);
   return value ? *value : DefaultValue<T>();
 }
 
 template <typename Parameter>
-[[gnu::always_inline]] inline decltype(auto) ReadArgument(const ArgumentList& args, size_t index, const char* where) {
+[[gnu::always_inline]] inline decltype(auto) ReadArgument(const ArgumentList& args, size_t index,
+                                                         const char* where) {
   using Value = std::remove_cvref_t<Parameter>;
   if constexpr (std::is_same_v<Value, std::string>) {
     return TextArgument(args, index, where);
@@ -159,7 +172,8 @@ class ScratchArguments {
 // Calls the observer's `callback` with the arguments of `args`, or drops the
 // message with the diagnostic "count" when it carries too few.
 template <auto callback, typename Observer>
-[[gnu::always_inline]] inline void DispatchMessage(Observer* self, const ArgumentList& args, const char* where) {
+[[gnu::always_inline]] inline void DispatchMessage(Observer* self, const ArgumentList& args,
+                                                   const char* where) {
   detail::CallbackTraits<decltype(callback)>::template Dispatch<callback>(self, args, where);
 }
 

@@ -288,7 +288,8 @@ namespace detail {
 
 // Argument `index` when it holds exactly a T, else null after a report.
 template <typename T>
-[[gnu::always_inline]] inline const T* HeldArgument(const ArgumentList& args, size_t index, const char* where) {
+[[gnu::always_inline]] inline const T* HeldArgument(const ArgumentList& args, size_t index,
+                                                    const char* where) {
   if (index >= args.size()) [[unlikely]] {
     ReportUnreadable("index", where);
     return nullptr;
