@@ -32,7 +32,7 @@ void CDownMultiSongDialog::ResetPageFolderForTesting() { SharedPageFolder().Rese
 
 void CDownMultiSongDialog::RequestSongResources() {
   if (IDownloadData* download = host::Download())
-    download->RequestSongListRes(RequestSongs(), 0);
+    download->RequestSongListRes(m_Request.songs(), 0);
 }
 
 void CDownMultiSongDialog::StoreWindowInChannel(HWND hwnd) {
@@ -43,7 +43,7 @@ CDialogPageFolder& CDownMultiSongDialog::PageFolder() { return SharedPageFolder(
 
 void CDownMultiSongDialog::OnSkinReady() {
   m_pTitle = FindControl("text_title");
-  if (m_pTitle && !m_strSource.empty()) m_pTitle->SetText(kPackTitle);
+  if (m_pTitle && !m_Request.source().empty()) m_pTitle->SetText(kPackTitle);
 }
 
 void CDownMultiSongDialog::OnSongResReady(WPARAM wparam) {
@@ -65,7 +65,7 @@ std::string CDownMultiSongDialog::BuildMusicList() {
     return nullptr;
   };
   // The multi-song page offers no MV download, so "mvformat" stays null.
-  return BuildMusicListJson(RequestSongs(), formats, false);
+  return BuildMusicListJson(m_Request.songs(), formats, false);
 }
 
 CWebDownloadDialog::ParsedSongs CDownMultiSongDialog::ParseSongs(const CDownloadQuery& query) {
@@ -95,7 +95,7 @@ bool CDownMultiSongDialog::HandleOwnCall(const std::string& call) {
 void CDownMultiSongDialog::HandOver(const std::vector<CSongInfoBase*>& logged,
                                     const SongClassification& classes) {
   SaveDownloadSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) {
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) {
     PostClose();
     return;
   }
@@ -104,7 +104,7 @@ void CDownMultiSongDialog::HandOver(const std::vector<CSongInfoBase*>& logged,
   if (download) {
     download->SetSavePath(m_strSavePath);
     download->AddDownloadTasksWithLevels(classes.to_download, classes.positions, m_vecLevels,
-                                         m_strSource, false);
+                                         m_Request.source(), false);
   }
   for (size_t i = 0; i < classes.to_download.size() && download; ++i)
     ReportDownloadCharge(classes.to_download[i], download->GetFormatForLevel(classes.levels[i]));
@@ -130,7 +130,7 @@ void CDownMultiSongDialog::DownloadSongs(const CDownloadQuery& query) {
 void CDownMultiSongDialog::DownloadFreeSongs(const CDownloadQuery& query) {
   ReadSavePath(query);
   std::vector<CSongInfoBase*> free_songs;
-  for (CSongInfoBase* song : RequestSongs()) {
+  for (CSongInfoBase* song : m_Request.songs()) {
     if (song && !(song->GetSongCharge() & kSongChargeNotFree)) free_songs.push_back(song);
   }
   if (!ValidateSavePathNow()) return;
@@ -148,20 +148,20 @@ void CDownMultiSongDialog::DownloadFreeSongs(const CDownloadQuery& query) {
 void CDownMultiSongDialog::DownloadSongsToPhone(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
   if (!ValidateSavePathNow()) return;
   SavePhoneSettings(kQualityHigh);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) {
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) {
     PostClose();
     return;
   }
   SetPackSourceIfAny();
-  LogDownloadedRids(RequestSongs());
+  LogDownloadedRids(m_Request.songs());
   host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
   if (IDownloadData* download = host::Download()) {
     int out = -1;
-    download->DownloadToPhone(songs, kQualityHigh, m_strSource, out, "");
+    download->DownloadToPhone(songs, kQualityHigh, m_Request.source(), out, "");
   }
   ReportCharges(songs, kQualityHigh);
   PostClose();

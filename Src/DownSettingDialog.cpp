@@ -1,6 +1,7 @@
 #include "DownSettingDialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "DownloadActions.h"
 #include "DownloadChannel.h"
@@ -166,6 +167,11 @@ CDownSettingDialog::CDownSettingDialog() {
 
 CDownSettingDialog::~CDownSettingDialog() { Detach(); }
 
+void CDownSettingDialog::Serve(DownloadRequest request, CDownloadChannel* channel) {
+  m_Request = std::move(request);
+  m_pChannel = channel;
+}
+
 std::string CDownSettingDialog::GetRecommendPagePath(const std::string& file) {
   if (g_strRecommendFolder.empty()) {
     g_strRecommendFolder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
@@ -185,7 +191,7 @@ LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   m_pBtnStartPhone = FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
   m_pEditPath = FindControl("edit_path");
   m_pAppCommend = FindControl("JxAppCommend");
-  if (!OnInitDialog() && (!m_pSongList || m_pSongList->empty())) {
+  if (!OnInitDialog() && m_Request.songs().empty()) {
     WriteModuleLog(names::kLogModule, 1, kLogTag, "OnInitDialog: no song to download");
     PostMessage(WM_CLOSE);
   }
@@ -225,7 +231,7 @@ LRESULT CDownSettingDialog::OnClose(UINT message, WPARAM wparam, LPARAM lparam, 
 }
 
 bool CDownSettingDialog::OnInitDialog() {
-  if (!m_pSongList || m_pSongList->empty()) return false;
+  if (m_Request.songs().empty()) return false;
   if (m_pChannel) {
     m_pChannel->m_hSettingDlgWnd = hwnd_;
     m_hRecordedWnd = hwnd_;
@@ -248,7 +254,7 @@ bool CDownSettingDialog::OnInitDialog() {
 }
 
 void CDownSettingDialog::InitTitles() {
-  const std::vector<CSongInfoBase*>& songs = *m_pSongList;
+  const std::vector<CSongInfoBase*>& songs = m_Request.songs();
   if (songs.size() == 1) {
     if (IDownloadData* download = host::Download()) download->RequestSongRes(songs.front(), 0);
   }
@@ -256,9 +262,9 @@ void CDownSettingDialog::InitTitles() {
   CControlUI* title2 = FindControl("text_title2");
   std::string first;
   std::string second;
-  if (!m_strSource.empty()) {
+  if (!m_Request.source().empty()) {
     first = "打包下载";
-    second = m_strSource;
+    second = m_Request.source();
     if (CControlUI* intros = FindControl("download_oper_intros")) {
       intros->SetText("(同时下载歌词、专辑封面、专辑简介)");
     }
@@ -348,8 +354,8 @@ void CDownSettingDialog::LoadDownSongType() {
 }
 
 bool CDownSettingDialog::IsCloudAacSong() const {
-  if (!m_pSongList || m_pSongList->size() != 1) return false;
-  const CSongInfoBase* song = m_pSongList->front();
+  if (m_Request.songs().size() != 1) return false;
+  const CSongInfoBase* song = m_Request.songs().front();
   return song && song->IsCloudSong() && song->GetAAC();
 }
 
@@ -414,7 +420,7 @@ COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
 }
 
 void CDownSettingDialog::SelectOptionOfLevel(int level) {
-  const bool several = m_pSongList && m_pSongList->size() > 1;
+  const bool several = m_Request.songs().size() > 1;
   COptionUI* option = nullptr;
   switch (level) {
     case kLevelApe: option = several ? m_pApeFirst : m_pApeSong; break;
@@ -430,8 +436,8 @@ void CDownSettingDialog::SelectOptionOfLevel(int level) {
 void CDownSettingDialog::BuildFormatOptions() {
   RemoveFormatOptions();
   m_Offered = ReadOfferedFormats();
-  if (!m_pSongInfo || !m_pSongList || m_pSongList->empty()) return;
-  if (m_pSongList->size() > 1) {
+  if (!m_pSongInfo || m_Request.songs().empty()) return;
+  if (m_Request.songs().size() > 1) {
     m_pApeFirst = AddFormatOption("DownAPEFirst", 0);
     m_pMp3320First = AddFormatOption("DownMp3320First", 1);
     m_pMp3128First = AddFormatOption("DownMp3128First", 2);
@@ -484,8 +490,8 @@ void CDownSettingDialog::OnSongResReady(CSongInfoBase* song) {
   }
   m_NetRes = *song->GetNetResSet();
   m_pNetRes = &*m_NetRes;
-  if (!m_pSongList || m_pSongList->empty() || !m_pSongList->front()) return;
-  if (m_pSongList->front()->GetRid() != m_pNetRes->GetRid()) return;
+  if (m_Request.songs().empty() || !m_Request.songs().front()) return;
+  if (m_Request.songs().front()->GetRid() != m_pNetRes->GetRid()) return;
   m_Offered = ReadOfferedFormats();
   m_nFormatCount = static_cast<int>(std::count(m_Offered.offered.begin(), m_Offered.offered.end(), true));
   BuildFormatOptions();
@@ -569,7 +575,7 @@ void CDownSettingDialog::FocusPathEdit() {
 
 void CDownSettingDialog::DownloadToComputer() {
   IDownloadData* download = host::Download();
-  if (!download || !m_pSongList || m_pSongList->empty()) return;
+  if (!download || m_Request.songs().empty()) return;
   if (m_nDownSongType < 0) {
     WriteModuleLog(names::kLogModule, 1, kLogTag, "DownloadToComputer: no format chosen");
     return;
@@ -578,7 +584,7 @@ void CDownSettingDialog::DownloadToComputer() {
     FocusPathEdit();
     return;
   }
-  const std::vector<CSongInfoBase*>& songs = *m_pSongList;
+  const std::vector<CSongInfoBase*>& songs = m_Request.songs();
   SongClassification split = ClassifySongs(songs, {m_nDownSongType});
   if (songs.size() > 1 && split.to_download.empty()) {
     CJxMessageBox(300, 149).ShowMessageBox(hwnd_, kAllPresentText, names::kMessageBoxTitle,
@@ -592,7 +598,7 @@ void CDownSettingDialog::DownloadToComputer() {
   if (!CheckQualityRight(m_nDownSongType, songs.front())) return;
   LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
   download->SetSavePath(m_strSavePath);
-  download->AddDownloadTasks(split.to_download, split.positions, m_strSource, m_bListRequest);
+  download->AddDownloadTasks(split.to_download, split.positions, m_Request.source(), m_Request.is_list_request());
   host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(false)});
   // The ticked box means: do not ask again, download at once next time.
   auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
@@ -605,8 +611,8 @@ void CDownSettingDialog::DownloadToComputer() {
 
 void CDownSettingDialog::DownloadToPhone() {
   IDownloadData* download = host::Download();
-  if (!download || !m_pSongList || m_pSongList->empty()) return;
-  const std::vector<CSongInfoBase*>& songs = *m_pSongList;
+  if (!download || m_Request.songs().empty()) return;
+  const std::vector<CSongInfoBase*>& songs = m_Request.songs();
   if (!CheckQualityRight(m_nDownSongType, songs.front())) return;
   if (!ValidateSavePath(hwnd_, m_strSavePath)) {
     FocusPathEdit();
@@ -614,15 +620,15 @@ void CDownSettingDialog::DownloadToPhone() {
   }
   host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, m_nDownSongType);
   host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-  if (!m_strSource.empty()) {
+  if (!m_Request.source().empty()) {
     if (auto* pack = GetDataAs<IDownloadPackData>(names::kModDownloadPack)) {
-      pack->SetPackSource(m_strSource, 1);
+      pack->SetPackSource(m_Request.source(), 1);
     }
   }
   LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
   int out = -1;
   // The phone always gets the high quality MP3.
-  if (download->DownloadToPhone(songs, kLevelMp3128, m_strSource, out, "")) {
+  if (download->DownloadToPhone(songs, kLevelMp3128, m_Request.source(), out, "")) {
     host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   }
   host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(true)});
@@ -680,7 +686,7 @@ void CDownSettingDialog::ShowFirstTimeBalloon() {
   if (host::ConfigBool(kSectionModDownload, kKeyNotipChooseSong, false)) return;
   CControlUI* check = FindControl("checkbox_notip");
   if (!check) return;
-  const bool several = m_pSongList && m_pSongList->size() > 1;
+  const bool several = m_Request.songs().size() > 1;
   const std::string first = several ? "以后可到下载设置中重新设置" : "如需更改可到下载设置中重新设置";
   const std::string second =
       several ? " " : std::string("以后将优先为您下载") + BalloonFormatName(m_nDownSongType) + "格式";
@@ -730,10 +736,10 @@ void CDownSettingDialog::OpenVipLimitPage() {
 void CDownSettingDialog::OnMainFrameStateChanged(int state) { ClosePathList(); }
 
 void CDownSettingDialog::OnNetCheckResult(bool connected) {
-  const int count = m_pSongList ? static_cast<int>(m_pSongList->size()) : 0;
+  const int count = static_cast<int>(m_Request.songs().size());
   if (connected && count == 1) {
     if (IDownloadData* download = host::Download()) {
-      download->RequestSongRes(m_pSongList->front(), 0);
+      download->RequestSongRes(m_Request.songs().front(), 0);
     }
   }
   WriteModuleLog(names::kLogModule, 1, "CDownSettingDialog::NetConnect_State",
@@ -827,7 +833,7 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
   };
   bool vivo_drawn = false;
   if (IsCloudAacSong()) {
-    const CNetResource* aac = m_pSongList->front()->GetAAC();
+    const CNetResource* aac = m_Request.songs().front()->GetAAC();
     const std::string rate = aac->GetKpbs() == 0 ? "/48K" : "/" + std::to_string(aac->GetKpbs()) + "K";
     header("歌曲资源:", 0);
     DrawLine(canvas, area, 0, "icon_uidownload_aac.png",
@@ -855,8 +861,8 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
 }
 
 void CDownSettingDialog::RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) {
-  if (control != m_pSongInfo || !m_pSongList || m_pSongList->empty()) return;
-  if (m_pSongList->size() > 1) {
+  if (control != m_pSongInfo || m_Request.songs().empty()) return;
+  if (m_Request.songs().size() > 1) {
     DrawPriorityArea(canvas, rect);
   } else {
     DrawSongArea(canvas, rect);

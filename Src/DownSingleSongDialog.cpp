@@ -1,5 +1,7 @@
 #include "DownSingleSongDialog.h"
 
+#include <utility>
+
 #include "DownloadChannel.h"
 #include "DownloadDialogSupport.h"
 #include "DownloadPageJson.h"
@@ -25,10 +27,15 @@ CDownSingleSongDialog::CDownSingleSongDialog() {
 
 CDownSingleSongDialog::~CDownSingleSongDialog() = default;
 
+void CDownSingleSongDialog::Serve(DownloadRequest request, CDownloadChannel* channel) {
+  if (request.is_mv()) m_nDownSongType = kQualityMv;
+  CWebDownloadDialog::Serve(std::move(request), channel);
+}
+
 void CDownSingleSongDialog::ResetPageFolderForTesting() { SharedPageFolder().ResetForTesting(); }
 
 void CDownSingleSongDialog::RequestSongResources() {
-  const auto& songs = RequestSongs();
+  const auto& songs = m_Request.songs();
   if (songs.size() != 1 || !songs.front()) return;
   if (IDownloadData* download = host::Download()) download->RequestSongRes(songs.front(), 0);
 }
@@ -55,7 +62,7 @@ void CDownSingleSongDialog::OnSongResReady(WPARAM wparam) {
 }
 
 std::string CDownSingleSongDialog::BuildMusicList() {
-  const auto& songs = RequestSongs();
+  const auto& songs = m_Request.songs();
   const CNetResourceSet* resources = songs.size() == 1 ? m_pNetRes.get() : nullptr;
   return BuildMusicListJson(
       songs, [resources](const CSongInfoBase&) { return resources; }, true);
@@ -83,11 +90,11 @@ void CDownSingleSongDialog::DownloadSongs(const CDownloadQuery& query) {
     return;
   }
   SaveDownloadSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
   LogDownloadedRids(songs);
   if (IDownloadData* download = host::Download()) {
     download->SetSavePath(m_strSavePath);
-    download->AddDownloadTasks(classes.to_download, classes.positions, m_strSource, false);
+    download->AddDownloadTasks(classes.to_download, classes.positions, m_Request.source(), false);
   }
   if (m_nDownSongType != kQualityMv) ReportCharges(classes.to_download, m_nDownSongType);
   PostPhoneDownloadDone();
@@ -101,13 +108,13 @@ void CDownSingleSongDialog::DownloadSongsToPhone(const CDownloadQuery& query) {
 
   const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
   SavePhoneSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
   SetPackSourceIfAny();
-  LogDownloadedRids(RequestSongs());
+  LogDownloadedRids(m_Request.songs());
   host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   if (IDownloadData* download = host::Download()) {
     int out = -1;
-    download->DownloadToPhone(songs, m_nDownSongType, m_strSource, out, "");
+    download->DownloadToPhone(songs, m_nDownSongType, m_Request.source(), out, "");
   }
   if (m_nDownSongType != kQualityMv) ReportCharges(songs, m_nDownSongType);
   PostClose();

@@ -13,6 +13,7 @@
 #include "DownMultiSongDialog.h"
 #include "DownSettingDialog.h"
 #include "DownSingleSongDialog.h"
+#include "DownloadDialogFactory.h"
 #include "ExitTipDialog.h"
 #include "FinishTipDialog.h"
 #include "HostAccess.h"
@@ -246,61 +247,33 @@ void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner) {
   std::erase_if(retired_dialogs_, [dialog](const auto& retired) { return retired.get() == dialog; });
 }
 
-void CDownloadChannel::OpenDownloadDialog(const SongList& songs, const std::string& source,
-                                          bool mv, const std::string* list_request,
-                                          const Rows* rows) {
-  if (songs.empty()) {
+template <typename Dialog>
+Dialog* CDownloadChannel::ReplaceDialog(std::unique_ptr<Dialog>& dialog, DownloadRequest request) {
+  DisposeDialog(dialog);
+  dialog = MakeDownloadDialog<Dialog>(std::move(request), this);
+  return dialog.get();
+}
+
+void CDownloadChannel::OpenDownloadDialog(DownloadRequest request) {
+  if (request.songs().empty()) {
     WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::OpenDownloadDialog",
                    "download request without songs ignored");
     return;
   }
   auto* charge = GetDataAs<IChargeData>(names::kModCharge);
   const bool charge_enabled = charge && charge->IsChargeEnabled();
-  const DialogKind kind = !charge_enabled    ? DialogKind::kSetting
-                          : songs.size() == 1 ? DialogKind::kSingleSong
-                                              : DialogKind::kMultiSong;
-  switch (kind) {
-    case DialogKind::kSetting: DisposeDialog(m_pSettingDlg); break;
-    case DialogKind::kSingleSong: DisposeDialog(m_pSingleSongDlg); break;
-    case DialogKind::kMultiSong: DisposeDialog(m_pMultiSongDlg); break;
-  }
-
   IMainFrame* frame = host::MainFrame();
   auto* radio = GetDataAs<IRadioData>(names::kModRadio);
   if (frame) frame->SetModalFlag(true);
   if (radio) radio->SetModalFlag(true);
 
   CJxBaseDialog* dialog = nullptr;
-  switch (kind) {
-    case DialogKind::kSetting: {
-      m_pSettingDlg.reset(new (std::nothrow) CDownSettingDialog());
-      if (!m_pSettingDlg) break;
-      m_pSettingDlg->m_strSource = source;
-      m_pSettingDlg->m_pSongList = &songs;
-      m_pSettingDlg->m_pChannel = this;
-      if (list_request && rows) m_pSettingDlg->SetListRequest(true, *list_request, *rows);
-      dialog = m_pSettingDlg.get();
-      break;
-    }
-    case DialogKind::kSingleSong: {
-      m_pSingleSongDlg.reset(new (std::nothrow) CDownSingleSongDialog());
-      if (!m_pSingleSongDlg) break;
-      m_pSingleSongDlg->m_strSource = source;
-      m_pSingleSongDlg->m_pSongList = &songs;
-      m_pSingleSongDlg->m_pChannel = this;
-      if (mv) m_pSingleSongDlg->m_nDownSongType = 4;
-      dialog = m_pSingleSongDlg.get();
-      break;
-    }
-    case DialogKind::kMultiSong: {
-      m_pMultiSongDlg.reset(new (std::nothrow) CDownMultiSongDialog());
-      if (!m_pMultiSongDlg) break;
-      m_pMultiSongDlg->m_strSource = source;
-      m_pMultiSongDlg->m_pSongList = &songs;
-      m_pMultiSongDlg->m_pChannel = this;
-      dialog = m_pMultiSongDlg.get();
-      break;
-    }
+  if (!charge_enabled) {
+    dialog = ReplaceDialog(m_pSettingDlg, std::move(request));
+  } else if (request.songs().size() == 1) {
+    dialog = ReplaceDialog(m_pSingleSongDlg, std::move(request));
+  } else {
+    dialog = ReplaceDialog(m_pMultiSongDlg, std::move(request));
   }
   LogABActMsg("ENTRY_DOWNLOAD", nullptr);
   if (dialog) RunModal(dialog, frame ? frame->GetMainWnd() : nullptr);
@@ -338,7 +311,7 @@ void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
       return;
     }
   }
-  OpenDownloadDialog(songs, source, mv, nullptr, nullptr);
+  OpenDownloadDialog(DownloadRequest::CopyOf(songs, source, mv));
 }
 
 void CDownloadChannel::OnDownloadSongs(const SongList& songs, int reveal,
@@ -357,7 +330,7 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
   if (!download) return;
   SongList found;
   download->GetSongsAt(list, rows, found, 5);
-  std::vector<std::unique_ptr<CSongInfoBase>> copies;
+  DownloadRequest::Songs copies;
   std::string label;
   for (CSongInfoBase* song : found) {
     if (!song) continue;
@@ -373,9 +346,9 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
     copy->SetSign(Sign(), -1);
     copies.push_back(std::move(copy));
   }
-  SongList songs;
-  for (const auto& copy : copies) songs.push_back(copy.get());
-  OpenDownloadDialog(songs, label, false, &list, &rows);
+  DownloadRequest request(std::move(copies), label, false);
+  request.SetListRequest(list, rows);
+  OpenDownloadDialog(std::move(request));
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DownloadRequest.h"
 #include "IChannel.h"
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
@@ -95,8 +96,6 @@ class CDownloadChannel : public IChannel,
   bool pages_pending_for_testing() const { return m_bPagesPending; }
 
  private:
-  enum class DialogKind { kSetting, kSingleSong, kMultiSong };
-
   static void ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   void CreatePages();
   void DeletePages();
@@ -104,9 +103,11 @@ class CDownloadChannel : public IChannel,
   void SendSelectedPage(int message);
   void RestorePlannedShutdown();
 
-  // Opens the download dialog of the right kind for `songs`, modally.
-  void OpenDownloadDialog(const SongList& songs, const std::string& source, bool mv,
-                          const std::string* list_request, const Rows* rows);
+  // Opens the download dialog of the right kind for `request`, modally.
+  void OpenDownloadDialog(DownloadRequest request);
+  // Disposes of an earlier dialog of the kind and makes the one for `request`.
+  template <typename Dialog>
+  Dialog* ReplaceDialog(std::unique_ptr<Dialog>& dialog, DownloadRequest request);
   void OnDownloadRequest(const SongList& songs, int reveal, const std::string& source, bool mv);
   // Closes an earlier dialog; frees it now, or once its modal run returns.
   template <typename Dialog>

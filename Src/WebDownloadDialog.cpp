@@ -131,7 +131,18 @@ void CWebDownloadDialog::CallPage(const std::string& function, const std::string
   if (m_pDownloadPage) m_pDownloadPage->CallJsFunction(function, argument);
 }
 
+void CWebDownloadDialog::Serve(DownloadRequest request, CDownloadChannel* channel) {
+  m_Request = std::move(request);
+  m_pChannel = channel;
+}
+
 void CWebDownloadDialog::Web_CallMusic(std::string call, std::string* result) {
+  // The page view outlives the window; a late call finds nothing to act on.
+  if (!hwnd_) {
+    JxLib::DiagnosticAssert("window", "CWebDownloadDialog::Web_CallMusic after close: " +
+                                          call.substr(0, call.find('?')));
+    return;
+  }
   std::string ignored;
   std::string& answer = result ? *result : ignored;
   if (HandleDownloadCall(call, answer)) return;
@@ -310,9 +321,9 @@ void CWebDownloadDialog::SavePhoneSettings(int level) {
 }
 
 void CWebDownloadDialog::SetPackSourceIfAny() {
-  if (m_strSource.empty()) return;
+  if (m_Request.source().empty()) return;
   if (auto* pack = GetDataAs<IDownloadPackData>(names::kModDownloadPack))
-    pack->SetPackSource(m_strSource, 1);
+    pack->SetPackSource(m_Request.source(), 1);
 }
 
 void CWebDownloadDialog::LogDownloadedRids(const std::vector<CSongInfoBase*>& songs) {
@@ -335,16 +346,6 @@ void CWebDownloadDialog::PostClose() { PostMessage(WM_CLOSE); }
 void CWebDownloadDialog::ShowAlreadyDownloaded() {
   CJxMessageBox box(300, 149);
   box.ShowMessageBox(hwnd_, kAlreadyDownloadedText, names::kMessageBoxTitle, kJxBoxOk);
-}
-
-const std::vector<CSongInfoBase*>& CWebDownloadDialog::RequestSongs() const {
-  static const std::vector<CSongInfoBase*> kNone;
-  return m_pSongList ? *m_pSongList : kNone;
-}
-
-CSongInfoBase* CWebDownloadDialog::FirstRequestSong() const {
-  const auto& songs = RequestSongs();
-  return songs.empty() ? nullptr : songs.front();
 }
 
 std::string CWebDownloadDialog::DefaultSongPath() {

@@ -4,8 +4,8 @@
 // observers, and offers the steps of a download (parsing the page's songs,
 // validating the folder, saving the settings, reporting) to the dialog
 // kinds, which decide how a download, a download to the phone and the
-// delivered resources are handled. The channel sets the request fields,
-// shows the dialog modally and owns it.
+// delivered resources are handled. The channel hands it the request it
+// serves, shows the dialog modally and owns it.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "IInterProcessHtmlView.h"
 #include "IWebAction.h"
 #include "JxModUser/IChargeDataObserver.h"
+#include "DownloadRequest.h"
 #include "JxModUser/IUserDataObserver.h"
 #include "PageSongItem.h"
 #include "ui/JxBaseDialog.h"
@@ -53,9 +54,10 @@ class CWebDownloadDialog : public CJxBaseDialog,
   void OnChargeInfoReady() override;
   void OnChargeInfoChanged() override;
 
-  // The request, set by the channel before the dialog is shown.
-  std::string m_strSource;
-  const std::vector<CSongInfoBase*>* m_pSongList = nullptr;
+  // Takes the request to serve, before the dialog is shown.
+  virtual void Serve(DownloadRequest request, CDownloadChannel* channel);
+  const DownloadRequest& request() const { return m_Request; }
+
   CDownloadChannel* m_pChannel = nullptr;
   int m_nDownSongType = 1;
 
@@ -99,10 +101,9 @@ class CWebDownloadDialog : public CJxBaseDialog,
   void PostPhoneDownloadDone();
   void PostClose();
   void ShowAlreadyDownloaded();
-  CSongInfoBase* FirstRequestSong() const;
-  const std::vector<CSongInfoBase*>& RequestSongs() const;
   static std::string DefaultSongPath();
 
+  DownloadRequest m_Request;
   CHorizontalLayoutUI* m_pDownloadInfo = nullptr;
   HtmlViewPtr m_pDownloadPage;
   std::string m_strShowUrl;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "IDownloadDataObserver.h"
 #include "IVIPDataObserver.h"
 #include "ShutDownSettingDialog.h"
+#include "datadef/PlaySongInfo.h"
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/WindowWnd.h"
@@ -139,14 +141,14 @@ TEST_F(ChannelEventsTest, ADownloadRequestOpensTheDialogOfItsKindModally) {
     // The dialog stays with the channel, with what the request gave it.
     if (c.dialog == "DownSingleSongDialog") {
       ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-      EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->single_song_dialog_for_testing()->request().source(), "专辑");
       EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_pChannel, channel_);
     } else if (c.dialog == "DownMultiSongDialog") {
       ASSERT_TRUE(channel_->multi_song_dialog_for_testing());
-      EXPECT_EQ(channel_->multi_song_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->multi_song_dialog_for_testing()->request().source(), "专辑");
     } else {
       ASSERT_TRUE(channel_->setting_dialog_for_testing());
-      EXPECT_EQ(channel_->setting_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->setting_dialog_for_testing()->request().source(), "专辑");
     }
   }
 }
@@ -240,8 +242,8 @@ TEST_F(ChannelEventsTest, AListRequestHandsCopiesAndTheirLabelOnlyWhenKept) {
     std::string source = "<none>";
     host_.OnModal("DownSettingDialog", [&](CWindowWnd& dialog) {
       CDownSettingDialog* settings = channel_->setting_dialog_for_testing();
-      source = settings->m_strSource;
-      for (CSongInfoBase* song : *settings->m_pSongList) {
+      source = settings->request().source();
+      for (CSongInfoBase* song : settings->request().songs()) {
         handed.push_back(song);
         labels.push_back(song->GetLabel());
         has_file.push_back(song->GetLocalRes() != nullptr);
@@ -286,9 +288,44 @@ TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSa
   EXPECT_EQ(host_.pending_modal_actions(), 0);
   EXPECT_TRUE(first_gone_in_second_run) << "the earlier dialog is closed first";
   ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-  EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_strSource, "第二次");
+  EXPECT_EQ(channel_->single_song_dialog_for_testing()->request().source(), "第二次");
   // The modal flag ends off once both runs returned.
   EXPECT_FALSE(host_.main_frame().modal_flag());
+}
+
+TEST_F(ChannelEventsTest, AWebDialogServesItsOwnCopyOfTheSongsAndIgnoresLateCalls) {
+  struct Case {
+    int songs;
+    std::string dialog;
+  };
+  for (const Case& c : {Case{1, "DownSingleSongDialog"}, Case{2, "DownMultiSongDialog"}}) {
+    SCOPED_TRACE(c.dialog);
+    std::vector<std::unique_ptr<CPlaySongInfo>> senders_songs;
+    SongList songs;
+    for (int i = 0; i < c.songs; ++i) {
+      senders_songs.push_back(std::make_unique<CPlaySongInfo>());
+      senders_songs.back()->SetSongName("歌" + std::to_string(i));
+      senders_songs.back()->SetRid("music_" + std::to_string(i));
+      songs.push_back(senders_songs.back().get());
+    }
+    ScriptedHtmlView* page = nullptr;
+    std::string listed;
+    host_.OnModal(c.dialog, [&](CWindowWnd& dialog) {
+      page = host_.html().ViewOf(dynamic_cast<IWebAction*>(&dialog));
+      // The sender lets its records go while the dialog is still up.
+      senders_songs.clear();
+      if (page) listed = page->Call("DGetMusicListInfo");
+      dialog.Close();
+    });
+    Request(kMsgDownloadSongs, songs, 0, "");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(listed.find("\"rid\":\"music_0\""), std::string::npos) << listed;
+
+    host_.ClearRecords();
+    EXPECT_EQ(page->Call("DGetMusicListInfo", "untouched"), "untouched")
+        << "a call after close is ignored";
+    EXPECT_FALSE(host_.diagnostics().empty());
+  }
 }
 
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {

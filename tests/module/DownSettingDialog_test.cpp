@@ -51,8 +51,7 @@ class DownSettingDialogTest : public ::testing::Test {
   // Opens the dialog without a nested loop; posted closes run on RunUntilIdle.
   CDownSettingDialog& Open(const std::string& source = "") {
     dialog_ = std::make_unique<CDownSettingDialog>();
-    dialog_->m_strSource = source;
-    dialog_->m_pSongList = &songs_;
+    dialog_->Serve(DownloadRequest::CopyOf(songs_, source, false), nullptr);
     ShowWithoutLoop(*dialog_, host_.main_frame().GetMainWnd());
     return *dialog_;
   }
@@ -303,7 +302,9 @@ TEST_F(DownSettingDialogTest, DownloadToComputerHandsOverWhatIsMissing) {
   host::SetConfigBool("downloadsetting", "isdowncover", false);
   MessageProbe& phone = host_.Probe("modandroidmgrobserver");
   Open("精选");
-  dialog_->SetListRequest(true, kListDownloaded, {0, 1});
+  DownloadRequest request = DownloadRequest::CopyOf(songs_, "精选", false);
+  request.SetListRequest(kListDownloaded, {0, 1});
+  dialog_->Serve(std::move(request), nullptr);
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   host_.RunUntilIdle();
   EXPECT_FALSE(IsOpen());
