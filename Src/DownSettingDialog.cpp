@@ -223,11 +223,11 @@ void CDownSettingDialog::Detach() {
   m_hRecordedWnd = nullptr;
 }
 
-LRESULT CDownSettingDialog::OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+LRESULT CDownSettingDialog::OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   ClosePathList();
   m_pRecommendPage.reset();
   Detach();
-  return CJxBaseDialog::OnClose(message, wparam, lparam, handled);
+  return CJxBaseDialog::OnDestroy(message, wparam, lparam, handled);
 }
 
 bool CDownSettingDialog::OnInitDialog() {

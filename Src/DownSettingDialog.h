@@ -88,7 +88,7 @@ class CDownSettingDialog : public CJxBaseDialog,
 
  protected:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   // What the single song offers, level by level (from the resource set).

@@ -71,11 +71,11 @@ LRESULT CWebDownloadDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   return 0;
 }
 
-LRESULT CWebDownloadDialog::OnClose(UINT message, WPARAM wparam, LPARAM lparam,
-                                    BOOL& handled) {
+LRESULT CWebDownloadDialog::OnDestroy(UINT message, WPARAM wparam, LPARAM lparam,
+                                      BOOL& handled) {
   UnregisterObservers();
   StoreWindowInChannel(nullptr);
-  return CJxBaseDialog::OnClose(message, wparam, lparam, handled);
+  return CJxBaseDialog::OnDestroy(message, wparam, lparam, handled);
 }
 
 void CWebDownloadDialog::OnInitDialog() {

@@ -68,7 +68,7 @@ class CWebDownloadDialog : public CJxBaseDialog,
   using ParsedSongs = std::vector<std::unique_ptr<CSongInfoBase>>;
 
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
   // What each dialog kind does its own way.
   virtual void RequestSongResources() = 0;

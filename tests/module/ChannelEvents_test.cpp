@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -326,6 +327,47 @@ TEST_F(ChannelEventsTest, AWebDialogServesItsOwnCopyOfTheSongsAndIgnoresLateCall
         << "a call after close is ignored";
     EXPECT_FALSE(host_.diagnostics().empty());
   }
+}
+
+TEST_F(ChannelEventsTest, ADialogWindowDestroyedWithoutCloseLeavesNothingRegistered) {
+  struct Case {
+    bool charge;
+    int songs;
+    std::string dialog;
+    std::vector<std::string> observers;
+    HWND CDownloadChannel::*window;
+  };
+  const Case cases[] = {
+      {false, 1, "DownSettingDialog",
+       {"mainframe_1", "modsyslist_4", "modConfigOb", "modandroidmgrobserver"},
+       &CDownloadChannel::m_hSettingDlgWnd},
+      {true, 1, "DownSingleSongDialog", {"modUser_2", "modConfigOb", "modUser_4"},
+       &CDownloadChannel::m_hSingleSongDlgWnd},
+      {true, 2, "DownMultiSongDialog", {"modUser_2", "modConfigOb", "modUser_4"},
+       &CDownloadChannel::m_hMultiSongDlgWnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    host_.charge().charge_enabled = c.charge;
+    std::map<std::string, int> before;
+    for (const std::string& name : c.observers) before[name] = host_.messages().ObserverCount(name);
+    bool registered_while_open = true;
+    host_.OnModal(c.dialog, [&](CWindowWnd& dialog) {
+      for (const std::string& name : c.observers)
+        registered_while_open &= host_.messages().ObserverCount(name) == before[name] + 1;
+      // As when its owner goes: the window is destroyed without WM_CLOSE.
+      DestroyWindow(dialog.GetHWND());
+    });
+    Request(kMsgDownloadSongs, Songs(c.songs), 0, "");
+
+    EXPECT_TRUE(registered_while_open);
+    for (const std::string& name : c.observers)
+      EXPECT_EQ(host_.messages().ObserverCount(name), before[name]) << name;
+    EXPECT_EQ(channel_->*c.window, nullptr);
+  }
+  host_.download().ClearCalls();
+  host_.Send("modsyslist_4", 0, {JxLib::Variant(true)});
+  EXPECT_FALSE(host_.download().Called("RequestSongRes")) << "no dead dialog answers";
 }
 
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
