@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "AlreadDownDialog.h"
 #include "DownloadArea.h"
@@ -61,9 +62,34 @@ extern "C" IChannel* JxDllInit() {
 
 extern "C" void JxDllExit() {
   if (!g_channel) return;
-  delete g_channel;
-  g_channel = nullptr;
+  CDownloadChannel* channel = std::exchange(g_channel, nullptr);
+  // From inside one of the channel's modal runs the channel is freed by the
+  // handler that returns last, once the runs have ended.
+  if (channel->EndModalRunsForExit()) delete channel;
   CDownloadingIcon::Instance().Detach();
+}
+
+CDownloadChannel::HandlerScope::HandlerScope(CDownloadChannel* channel) : channel_(channel) {
+  ++channel_->handler_depth_;
+}
+
+CDownloadChannel::HandlerScope::~HandlerScope() {
+  if (--channel_->handler_depth_ == 0 && channel_->exit_pending_) delete channel_;
+}
+
+bool CDownloadChannel::EndModalRunsForExit() {
+  if (handler_depth_ == 0) return true;
+  exit_pending_ = true;
+  TearDown();
+  const std::vector<CJxBaseDialog*> running(running_dialogs_.begin(), running_dialogs_.end());
+  for (CJxBaseDialog* dialog : running) {
+    HWND hwnd = dialog->GetHWND();
+    if (::IsWindow(hwnd)) ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+    if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+  }
+  WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::EndModalRunsForExit",
+                 "module ended during %d modal runs", static_cast<int>(running.size()));
+  return false;
 }
 
 CDownloadChannel::CDownloadChannel() {
@@ -240,9 +266,9 @@ void CDownloadChannel::DisposeDialog(std::unique_ptr<Dialog>& dialog) {
   }
 }
 
-void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner) {
+void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner, bool modal) {
   running_dialogs_.insert(dialog);
-  dialog->ShowModalDlg(owner, true);
+  dialog->ShowModalDlg(owner, modal);
   running_dialogs_.erase(dialog);
   std::erase_if(retired_dialogs_, [dialog](const auto& retired) { return retired.get() == dialog; });
 }
@@ -307,7 +333,7 @@ void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
       bubble.SetState(state);
       bubble.SetHasSource(!source.empty());
       IMainFrame* frame = host::MainFrame();
-      bubble.ShowModalDlg(frame ? frame->GetDialogParentWnd() : nullptr, true);
+      RunModal(&bubble, frame ? frame->GetDialogParentWnd() : nullptr);
       return;
     }
   }
@@ -316,16 +342,19 @@ void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
 
 void CDownloadChannel::OnDownloadSongs(const SongList& songs, int reveal,
                                        const std::string& source) {
+  HandlerScope scope(this);
   OnDownloadRequest(songs, reveal, source, false);
 }
 
 void CDownloadChannel::OnDownloadSongsEx(const SongList& songs, int reveal,
                                          const std::string& source, int mv) {
+  HandlerScope scope(this);
   OnDownloadRequest(songs, reveal, source, mv != 0);
 }
 
 void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& rows,
                                            bool keep_label) {
+  HandlerScope scope(this);
   IDownloadData* download = host::Download();
   if (!download) return;
   SongList found;
@@ -355,12 +384,13 @@ void CDownloadChannel::ShowShutDownCountdown() {
   if (g_countdown_running) return;
   g_countdown_running = true;
   CShutDownTipDialog countdown;
-  countdown.ShowModalDlg(nullptr, false);
+  RunModal(&countdown, nullptr, false);
   g_countdown_running = false;
 }
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
                                           const SongSet& failed, int elapsed_seconds) {
+  HandlerScope scope(this);
   if (kind != 0) return;
   if (CShutDownSettingDialog::ReadPlan() == 2) {
     ShowShutDownCountdown();
@@ -377,6 +407,7 @@ void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
 }
 
 void CDownloadChannel::OnAppExitQuery() {
+  HandlerScope scope(this);
   IDownloadData* download = host::Download();
   if ((download && download->IsDownloadIdle() != 0) ||
       host::ConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit, false)) {
@@ -388,10 +419,11 @@ void CDownloadChannel::OnAppExitQuery() {
     return;
   }
   CExitTipDialog tip(this);
-  tip.ShowModalDlg(GetDialogOwner(), true);
+  RunModal(&tip, GetDialogOwner());
 }
 
 void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
+  HandlerScope scope(this);
   if (code == kShutDownOpenSettings) {
     DisposeDialog(m_pShutDownSetting);
     m_pShutDownSetting.reset(new (std::nothrow) CShutDownSettingDialog());
@@ -426,9 +458,10 @@ void CDownloadChannel::OnSongResReady(const SongList& songs) {
 }
 
 void CDownloadChannel::OnScanFinish(int added) {
+  HandlerScope scope(this);
   if (added <= 0) return;
   if (host::ConfigBool(names::kSectionLocalLib, names::kKeyIsTipRecoTip, false)) return;
   CRecoTipDialog tip;
   tip.SetAddedCount(added);
-  tip.ShowModalDlg(host::MainWnd(), true);
+  RunModal(&tip, host::MainWnd());
 }

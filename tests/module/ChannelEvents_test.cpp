@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -368,6 +369,49 @@ TEST_F(ChannelEventsTest, ADialogWindowDestroyedWithoutCloseLeavesNothingRegiste
   host_.download().ClearCalls();
   host_.Send("modsyslist_4", 0, {JxLib::Variant(true)});
   EXPECT_FALSE(host_.download().Called("RequestSongRes")) << "no dead dialog answers";
+}
+
+TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChannel) {
+  host_.download().SetIdle(0);
+  struct Case {
+    const char* what;
+    std::string outer;
+    std::string inner;  // empty: the module ends in the outer run
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"shutdown settings", "ShutDownSettingDialog", "",
+       [&] { ShutDownNotify(kShutDownOpenSettings); }},
+      {"download dialog", "DownSingleSongDialog", "",
+       [&] { Request(kMsgDownloadSongs, Songs(1), 0, ""); }},
+      {"exit tip", "ExitTipDialog", "", [&] { host_.Send("moddownloadobserver", kMsgAppExitQuery); }},
+      {"settings over a download dialog", "DownMultiSongDialog", "ShutDownSettingDialog",
+       [&] { Request(kMsgDownloadSongs, Songs(2), 0, ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    channel_ = static_cast<CDownloadChannel*>(host_.LoadChannel());
+    const int windows_before = LiveWindowCountForTesting();
+    int depth_at_exit = 0;
+    auto end_module = [&](CWindowWnd&) {
+      depth_at_exit = host_.loop().modal_depth();
+      host_.UnloadChannel();
+    };
+    if (c.inner.empty()) {
+      host_.OnModal(c.outer, end_module);
+    } else {
+      host_.OnModal(c.outer, [&](CWindowWnd&) { ShutDownNotify(kShutDownOpenSettings); });
+      host_.OnModal(c.inner, end_module);
+    }
+    c.open();
+
+    EXPECT_EQ(host_.pending_modal_actions(), 0);
+    EXPECT_EQ(depth_at_exit, c.inner.empty() ? 1 : 2);
+    EXPECT_EQ(host_.loop().modal_depth(), 0) << "every run returned";
+    EXPECT_EQ(LiveWindowCountForTesting(), windows_before) << "their windows closed";
+    for (const char* name : {"moddownloadobserver", "mainframe_1", "modlocalmusicobserver"})
+      EXPECT_EQ(host_.messages().ObserverCount(name), 0) << name;
+  }
 }
 
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
