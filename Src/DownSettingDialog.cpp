@@ -191,9 +191,12 @@ LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   m_pBtnStartPhone = FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
   m_pEditPath = FindControl("edit_path");
   m_pAppCommend = FindControl("JxAppCommend");
-  if (!OnInitDialog() && m_Request.songs().empty()) {
-    WriteModuleLog(names::kLogModule, 1, kLogTag, "OnInitDialog: no song to download");
-    PostMessage(WM_CLOSE);
+  if (!OnInitDialog()) {
+    if (m_Request.songs().empty())
+      WriteModuleLog(names::kLogModule, 1, kLogTag, "OnInitDialog: no song to download");
+    // Gone before any modal run could wait on it, whatever the download did.
+    SendMessage(WM_CLOSE);
+    return 0;
   }
   CenterWindow();
   RegisterObservers();

@@ -102,6 +102,7 @@ class CDownSettingDialog : public CJxBaseDialog,
     int slot = 0;
   };
 
+  // False when the dialog does not stay: no song, or the download started at once.
   bool OnInitDialog();
   void InitTitles();
   void InitAppRecommend();

@@ -760,6 +760,32 @@ TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionDownloadsAtOnceForLowLevel
   EXPECT_EQ(host_.pending_modal_actions(), 0);
 }
 
+TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionClosesDuringSetUpEvenWhenTheDownloadStops) {
+  AddSong("晴天");
+  host::SetConfigBool("Setting", "NoTipDownSongEver", false);
+  host::SetConfigInt("downloadsetting", "downsongtype", 1);
+  struct Case {
+    const char* what;
+    bool right;
+    bool folder_exists;
+  };
+  for (const Case& c : {Case{"right refused", false, true}, Case{"folder declined", true, false}}) {
+    SCOPED_TRACE(c.what);
+    host_.user().download_right = c.right;
+    const std::string folder = host_.temp_dir() + (c.folder_exists ? "" : "missing/");
+    host_.download().SetSavePathValue(folder);
+    host_.os().AnswerNextBox(1);
+    RequestDownload();
+    EXPECT_EQ(host_.pending_modal_actions(), 0);
+    EXPECT_FALSE(host_.download().Called("AddDownloadTasks"));
+    EXPECT_EQ(channel_->m_hSettingDlgWnd, nullptr);
+    EXPECT_EQ(host_.loop().modal_depth(), 0);
+    ASSERT_NE(channel_->setting_dialog_for_testing(), nullptr);
+    EXPECT_EQ(channel_->setting_dialog_for_testing()->GetHWND(), nullptr) << "closed itself";
+    EXPECT_EQ(host_.messages().ObserverCount("modsyslist_4"), 0);
+  }
+}
+
 TEST_F(DownSettingDialogChannelTest, LosslessLevelStillAsks) {
   AddSong("晴天");
   host::SetConfigBool("Setting", "NoTipDownSongEver", false);
