@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "DownloadActions.h"
+#include "DownloadCommit.h"
 #include "DownloadChannel.h"
 #include "DownloadDialogSupport.h"
+#include "DownloadPageJson.h"
 #include "FolderChoice.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
+#include "PageSongItem.h"
 #include "PathListDialog.h"
 #include "datadef/SongInfoBase.h"
 #include "host/Log.h"
@@ -20,7 +23,6 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CheckBox.h"
-#include "ui/JxMessageBox.h"
 #include "ui/Option.h"
 #include "ui/TabLayout.h"
 #include "ui/VerticalLayout.h"
@@ -28,9 +30,6 @@
 namespace {
 
 constexpr const char* kLogTag = "CDownSettingDialog";
-constexpr const char* kFolderTitle = "选择歌曲存放文件夹";
-constexpr const char* kCacheFolderText = "下载歌曲保存目录不能是资源缓存目录及子目录，换个目录试试。";
-constexpr const char* kAllPresentText = "您选择的歌曲已下载完成，去下载频道看看。";
 constexpr const char* kLoadingText = "正在加载歌曲信息...";
 constexpr const char* kFont = "Default.FontName";
 
@@ -43,8 +42,6 @@ constexpr const char* kSectionVipWnd = "VPWWndConf";
 constexpr const char* kKeyMvHistory = "MVHistory";
 constexpr const char* kKeyShowDownNotice = "ShowDownNotice";
 constexpr const char* kKeyFirstShowLocalMusic = "FirstShowLocalMusic";
-constexpr const char* kSectionLyric = "Lyric";
-constexpr const char* kKeySaveCover = "SaveCover";
 
 constexpr const char* kDefaultVivoText = "乐享极智-vivo智能手机推荐您欣赏Hi-Fi品质音乐";
 constexpr DWORD kVivoColorWarm = 0xFFD78C00;
@@ -88,12 +85,6 @@ constexpr int kOtherOptionStep = 27;
 constexpr int kVideoFormatFirst = 15;
 constexpr int kVideoFormatLast = 10;
 
-const char* LevelName(int level) {
-  static constexpr const char* kNames[] = {"流畅音质", "高品音质", "超品音质", "无损音质",
-                                           "高清画质"};
-  return level >= 0 && level < CDownSettingDialog::kLevelCount ? kNames[level] : "";
-}
-
 // The format named in the first-time balloon.
 const char* BalloonFormatName(int level) {
   static constexpr const char* kNames[] = {"WMA", "MP3 128K", "MP3 320K", "APE", "MKV"};
@@ -104,22 +95,6 @@ const char* BalloonFormatName(int level) {
 std::string QualityIcon(int level) {
   const int index = level == CDownSettingDialog::kLevelMkv ? 5 : 4 - level;
   return StringFormat("icon_uidownload_songquality_%d.png", index);
-}
-
-std::string SizeText(int level, const QualityFormatInfo& info) {
-  const std::string size = FormatFileSize(info.size);
-  switch (level) {
-    case CDownSettingDialog::kLevelApe: return size + "/无损/APE";
-    case CDownSettingDialog::kLevelMp3320:
-      return size + (info.bitrate == 0 ? "/320K" : "/" + std::to_string(info.bitrate) + "K") +
-             "/MP3";
-    case CDownSettingDialog::kLevelMp3128:
-      return size + (info.bitrate == 0 ? "/128K" : "/" + std::to_string(info.bitrate) + "K") +
-             "/MP3";
-    case CDownSettingDialog::kLevelWma: return size + "/WMA";
-    case CDownSettingDialog::kLevelMkv: return size + "/MKV";
-    default: return size;
-  }
 }
 
 bool IsCompactMode(IMainFrame* frame) {
@@ -266,7 +241,7 @@ void CDownSettingDialog::InitTitles() {
   std::string first;
   std::string second;
   if (!m_Request.source().empty()) {
-    first = "打包下载";
+    first = kPackDownloadTitle;
     second = m_Request.source();
     if (CControlUI* intros = FindControl("download_oper_intros")) {
       intros->SetText("(同时下载歌词、专辑封面、专辑简介)");
@@ -550,8 +525,7 @@ void CDownSettingDialog::Notify(TNotifyUI& msg) {
     } else if (name == "button_viewlimit") {
       OpenVipLimitPage();
     } else if (name == "button_OpenVip") {
-      host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-                 {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+      PostVipGuide();
     }
   } else if (msg.sType == "selectchanged") {
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
@@ -583,32 +557,19 @@ void CDownSettingDialog::DownloadToComputer() {
     WriteModuleLog(names::kLogModule, 1, kLogTag, "DownloadToComputer: no format chosen");
     return;
   }
-  if (!ValidateSavePath(hwnd_, m_strSavePath)) {
-    FocusPathEdit();
-    return;
-  }
-  const std::vector<CSongInfoBase*>& songs = m_Request.songs();
-  SongClassification split = ClassifySongs(songs, {m_nDownSongType});
-  if (songs.size() > 1 && split.to_download.empty()) {
-    CJxMessageBox(300, 149).ShowMessageBox(hwnd_, kAllPresentText, names::kMessageBoxTitle,
-                                           kJxBoxOk);
-    return;
-  }
-  const bool cover = host::ConfigBool(names::kSectionDownload, names::kKeyIsDownCover, true);
-  host::SetConfigBool(kSectionLyric, kKeySaveCover, cover);
-  host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-  host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, songs.front())) return;
-  LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
-  download->SetSavePath(m_strSavePath);
-  download->AddDownloadTasks(split.to_download, split.positions, m_Request.source(), m_Request.is_list_request());
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(false)});
+  DownloadCommit commit = DownloadCommit::For(hwnd_, m_strSavePath, m_Request, m_Request.songs());
+  commit.levels = {m_nDownSongType};
+  commit.level = m_nDownSongType;
+  commit.list_request = m_Request.is_list_request();
+  const CommitResult result = CommitDownload(commit);
+  if (result.outcome == CommitOutcome::kBadFolder) FocusPathEdit();
+  if (result.outcome != CommitOutcome::kStarted) return;
   // The ticked box means: do not ask again, download at once next time.
   auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
   if (no_tip && no_tip->GetCheck()) {
     host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, false);
   }
-  ShowDownloadStartedTip(static_cast<int>(split.to_download.size()));
+  ShowDownloadStartedTip(result.handed_over);
   PostMessage(WM_CLOSE);
 }
 
@@ -621,20 +582,15 @@ void CDownSettingDialog::DownloadToPhone() {
     FocusPathEdit();
     return;
   }
-  host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, m_nDownSongType);
-  host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-  if (!m_Request.source().empty()) {
-    if (auto* pack = GetDataAs<IDownloadPackData>(names::kModDownloadPack)) {
-      pack->SetPackSource(m_Request.source(), 1);
-    }
-  }
-  LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
+  SavePhoneDownloadSettings(m_nDownSongType, m_strSavePath);
+  RecordPackSource(m_Request.source());
+  LogDownloadedRids(songs);
   int out = -1;
   // The phone always gets the high quality MP3.
   if (download->DownloadToPhone(songs, kLevelMp3128, m_Request.source(), out, "")) {
     host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   }
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(true)});
+  PostPhoneDownloadDone(true);
   PostMessage(WM_CLOSE);
 }
 
@@ -644,15 +600,8 @@ void CDownSettingDialog::ShowPathInEdit(const std::string& path, std::size_t sho
 }
 
 void CDownSettingDialog::BrowseFolder() {
-  const std::string path = BrowseForSaveFolder(hwnd_, kFolderTitle);
+  const std::string path = ChooseSaveFolder(hwnd_);
   if (path.empty()) return;
-  const std::string cache =
-      Str2Lower(host::ConfigString(names::kSectionSetting, names::kKeyTempPath, ""));
-  if (!cache.empty() && Str2Lower(path).find(cache) != std::string::npos) {
-    CJxMessageBox(300, 149).ShowMessageBox(hwnd_, kCacheFolderText, names::kMessageBoxTitle,
-                                           kJxBoxOk);
-    return;
-  }
   m_strSavePath = path;
   ShowPathInEdit(path, kShortenBrowsedFrom);
 }
@@ -785,8 +734,7 @@ bool CDownSettingDialog::OnControlPress(CControlUI* control, POINT point) {
   if (control != m_pSongInfo) return false;
   const RECT logo = VipLogoRect(control->GetPos());
   if (!PtInRect(logo, point)) return false;
-  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+  PostVipGuide();
   return true;
 }
 
@@ -853,13 +801,13 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
   for (const SongLine& line : lines) {
     if (line.level == kLevelMkv) {
       header("MV资源:", line.slot);
-      DrawLine(canvas, area, line.slot, QualityIcon(kLevelMkv), LevelName(kLevelMkv),
-               SizeText(kLevelMkv, m_Offered.info[kLevelMkv]), vivo_drawn);
+      DrawLine(canvas, area, line.slot, QualityIcon(kLevelMkv), QualityLevelName(kLevelMkv),
+               LevelSizeText(kLevelMkv, m_Offered.info[kLevelMkv]), vivo_drawn);
       canvas.DrawImage("vip_logo.png", VipLogoRect(area));
       continue;
     }
-    DrawLine(canvas, area, line.slot, QualityIcon(line.level), LevelName(line.level),
-             SizeText(line.level, m_Offered.info[line.level]), vivo_drawn);
+    DrawLine(canvas, area, line.slot, QualityIcon(line.level), QualityLevelName(line.level),
+             LevelSizeText(line.level, m_Offered.info[line.level]), vivo_drawn);
   }
 }
 

@@ -80,44 +80,20 @@ CWebDownloadDialog::ParsedSongs CDownSingleSongDialog::ParseSongs(const CDownloa
 void CDownSingleSongDialog::DownloadSongs(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
-  if (!ValidateSavePathNow()) return;
-  if (parsed.empty()) return;
-
-  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
-  const SongClassification classes = ClassifySongs(songs, {m_nDownSongType});
-  if (songs.size() > 1 && classes.to_download.empty()) {
-    ShowAlreadyDownloaded();
-    return;
-  }
-  SaveDownloadSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
-  LogDownloadedRids(songs);
-  if (IDownloadData* download = host::Download()) {
-    download->SetSavePath(m_strSavePath);
-    download->AddDownloadTasks(classes.to_download, classes.positions, m_Request.source(), false);
-  }
-  if (m_nDownSongType != kQualityMv) ReportCharges(classes.to_download, m_nDownSongType);
-  PostPhoneDownloadDone();
-  PostClose();
+  DownloadCommit commit = CommitOf(RawSongs(parsed));
+  commit.levels = {m_nDownSongType};
+  commit.level = m_nDownSongType;
+  commit.report_charges = m_nDownSongType != kQualityMv;
+  if (CommitDownload(commit).outcome == CommitOutcome::kStarted) PostClose();
 }
 
 void CDownSingleSongDialog::DownloadSongsToPhone(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
   if (!ValidateSavePathNow()) return;
-
-  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
-  SavePhoneSettings(m_nDownSongType);
+  SavePhoneDownloadSettings(m_nDownSongType, m_strSavePath);
   if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
-  SetPackSourceIfAny();
-  LogDownloadedRids(m_Request.songs());
-  host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
-  if (IDownloadData* download = host::Download()) {
-    int out = -1;
-    download->DownloadToPhone(songs, m_nDownSongType, m_Request.source(), out, "");
-  }
-  if (m_nDownSongType != kQualityMv) ReportCharges(songs, m_nDownSongType);
-  PostClose();
+  HandToPhone(RawSongs(parsed), m_nDownSongType, m_nDownSongType != kQualityMv);
 }
 
 void CDownSingleSongDialog::LogSetUp(const char* text) {

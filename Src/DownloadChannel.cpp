@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "AlreadDownDialog.h"
+#include "DownloadActions.h"
 #include "DownloadArea.h"
 #include "DownloadEmptyWnd.h"
 #include "DownloadedEmptyWnd.h"
@@ -436,8 +437,7 @@ void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
 }
 
 void CDownloadChannel::OnVipNotice(int value, std::string text) {
-  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+  PostVipGuide();
 }
 
 void CDownloadChannel::OnSongResReady(const SongList& songs) {

@@ -11,6 +11,9 @@
 
 class CSongInfoBase;
 
+// What the dialogs title a request with an origin label: a pack.
+inline constexpr const char* kPackDownloadTitle = "打包下载";
+
 class DownloadRequest {
  public:
   using Songs = std::vector<std::unique_ptr<CSongInfoBase>>;

@@ -16,6 +16,7 @@
 #include "IInterProcessHtmlView.h"
 #include "IWebAction.h"
 #include "JxModUser/IChargeDataObserver.h"
+#include "DownloadCommit.h"
 #include "DownloadRequest.h"
 #include "JxModUser/IUserDataObserver.h"
 #include "PageSongItem.h"
@@ -93,14 +94,11 @@ class CWebDownloadDialog : public CJxBaseDialog,
   // Takes the folder of "pos" into m_strSavePath.
   void ReadSavePath(const CDownloadQuery& query);
   bool ValidateSavePathNow();
-  void SaveDownloadSettings(int level);
-  void SavePhoneSettings(int level);
-  void SetPackSourceIfAny();
-  void LogDownloadedRids(const std::vector<CSongInfoBase*>& songs);
-  void ReportCharges(const std::vector<CSongInfoBase*>& songs, int level);
-  void PostPhoneDownloadDone();
+  // A download of `songs` to the chosen folder, for this dialog's request.
+  DownloadCommit CommitOf(std::vector<CSongInfoBase*> songs) const;
+  // The end of a download to the phone, once its checks passed; closes.
+  void HandToPhone(const std::vector<CSongInfoBase*>& songs, int level, bool report_charges);
   void PostClose();
-  void ShowAlreadyDownloaded();
   static std::string DefaultSongPath();
 
   DownloadRequest m_Request;

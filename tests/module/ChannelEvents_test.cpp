@@ -384,7 +384,8 @@ TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChan
        [&] { ShutDownNotify(kShutDownOpenSettings); }},
       {"download dialog", "DownSingleSongDialog", "",
        [&] { Request(kMsgDownloadSongs, Songs(1), 0, ""); }},
-      {"exit tip", "ExitTipDialog", "", [&] { host_.Send("moddownloadobserver", kMsgAppExitQuery); }},
+      {"exit tip", "ExitTipDialog", "",
+       [&] { host_.Send("moddownloadobserver", kMsgAppExitQuery); }},
       {"settings over a download dialog", "DownMultiSongDialog", "ShutDownSettingDialog",
        [&] { Request(kMsgDownloadSongs, Songs(2), 0, ""); }},
   };
