@@ -1,5 +1,5 @@
-// The built jxhost, run as a user would: with a home it cannot write and
-// with --help.
+// The built jxhost, run as a user would: with a home it cannot write, with
+// --help, with its build folder copied elsewhere.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,6 +81,30 @@ TEST_F(JxhostStartTest, AStoreFolderThatCannotBeMadeKeepsSettingsInMemory) {
   EXPECT_NE(result.err.find("cannot make the folder " + folder.string()), std::string::npos)
       << result.err;
   EXPECT_NE(result.out.find("logs: in memory"), std::string::npos) << result.out;
+}
+
+TEST_F(JxhostStartTest, ACopiedBuildRunsOnItsOwnLibraries) {
+  const fs::path copy = root_ / "copy";
+  fs::create_directories(copy);
+  for (const char* file : {JXHOST_PROGRAM, UIDOWNLOAD_MODULE, JXHOST_LIBRARY}) {
+    fs::copy(file, copy / fs::path(file).filename());
+  }
+  fs::copy(fs::path(UIDOWNLOAD_BINARY_DIR) / "skin", copy / "skin", fs::copy_options::recursive);
+
+  ChildRun run;
+  run.program = (copy / "jxhost").string();
+  run.args = {"--config", ":memory:", "--run-ms", "100"};
+  run.set_env["HOME"] = (root_ / "home").string();
+  // The loader tells which file each library came from.
+  run.set_env["LD_DEBUG"] = "libs";
+  const ChildResult result = RunChild(run);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("loaded " + (copy / "libUIDownload.so").string()), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("calling init: " + (copy / "libJxHost.so").string()),
+            std::string::npos)
+      << "the copy's host library serves the copy";
 }
 
 }  // namespace
