@@ -230,10 +230,7 @@ CSongInfoBase* CBaseDownloadList::GetSongAt(int index) {
 
 void CBaseDownloadList::RebuildListItems() {
   CListUI* list = GetListUI();
-  if (!list) return;
-  list->RemoveAll();
-  const int count = GetListSongCount();
-  for (int i = 0; i < count; ++i) list->Add(new CListElementUI());
+  if (list) list->ResetRows(GetListSongCount());
 }
 
 int CBaseDownloadList::GetColumnLeft(int column) {

@@ -146,12 +146,14 @@ void CLocalArrangeList::Notify(TNotifyUI& msg) {
 
 void CLocalArrangeList::FillList() {
   if (!m_pList) return;
-  m_pList->RemoveAll();
   ILocalMusicData* local = host::LocalMusic();
   CSongListBase* root = RootList(local);
-  if (!root) return;
+  if (!root) {
+    m_pList->ResetRows(0);
+    return;
+  }
   const std::vector<CSongListBase*>& groups = root->GetChildrenVector();
-  for (size_t i = 0; i < groups.size(); ++i) m_pList->Add(new CListElementUI());
+  m_pList->ResetRows(static_cast<int>(groups.size()));
   CSongListBase* cur = CurList(local);
   for (size_t i = 0; cur && i < groups.size(); ++i) {
     if (groups[i] == cur) {

@@ -212,20 +212,17 @@ int CLocalMusicList::ColumnWidth(int column) const {
 
 void CLocalMusicList::Refill() {
   if (!list) return;
-  list->RemoveAll();
   CSongListBase* current = CurrentList();
   const int count = GetRowCount();
+  list->ResetRows(count);
   bool edit_song_kept = false;
   if (count > 0 && current) {
     const std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
-    std::vector<int> checked;
     for (int row = 0; row < count; ++row) {
-      list->Add(new CListElementUI());
       if (!songs[row]) continue;
-      if (songs[row]->IsChecked()) checked.push_back(row);
+      if (songs[row]->IsChecked()) list->SetItemCheck(row, true);
       if (songs[row] == editSong) edit_song_kept = true;
     }
-    for (int row : checked) list->SetItemCheck(row, true);
   }
   // The module may have freed the song under edit with the list it replaced.
   if (!edit_song_kept) {
@@ -549,7 +546,7 @@ void CLocalMusicList::OnLocalListChanged(const std::string& text) { Repaint(); }
 void CLocalMusicList::OnLocalListReload() {
   if (!list) return;
   const int count = GetRowCount();
-  while (list->GetCount() > count) list->RemoveLast();
+  list->RemoveRowsFrom(count);
   Refill();
 }
 

@@ -191,10 +191,12 @@ void CRecentDownedList::RebuildRows() {
 
 void CRecentDownedList::SyncCheckMarks() {
   if (!listUI) return;
-  const int count = std::min(listUI->GetCount(), GetListSongCount());
+  CSongListBase* list = TaskList();
+  if (!list) return;
+  const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
+  const int count = std::min(listUI->GetCount(), static_cast<int>(songs.size()));
   for (int row = 0; row < count; ++row) {
-    const CSongInfoBase* song = GetSongAt(row);
-    listUI->SetItemCheck(row, song && song->IsChecked());
+    listUI->SetItemCheck(row, songs[row] && songs[row]->IsChecked());
   }
 }
 
