@@ -105,4 +105,6 @@ class CRecentDownedList : public INotifyUI,
   CButtonUI* deleteAllButton = nullptr;
   CButtonUI* settingButton = nullptr;
   int rowIndent = 10;
+  // The name of the row being drawn.
+  std::string rowText;
 };
