@@ -498,11 +498,15 @@ void CListUI::LayoutChildren() {
 }
 
 void CListUI::PaintChildren(ICanvas& canvas) {
-  if (header_ && header_->IsOwnVisible()) header_->DoPaint(canvas);
+  if (header_ && header_->IsOwnVisible() && (!manager_ || manager_->NeedsPaint(header_->GetPos()))) {
+    header_->DoPaint(canvas);
+  }
   RECT body = BodyRect();
   canvas.PushClip(body);
   auto [first, last] = GetVisibleRange();
-  for (int i = first; i < last; ++i) PaintRow(canvas, i);
+  for (int i = first; i < last; ++i) {
+    if (!manager_ || manager_->NeedsPaint(GetItemRect(i))) PaintRow(canvas, i);
+  }
   canvas.PopClip();
 }
 

@@ -312,6 +312,22 @@ TEST_F(ListTest, InvalidatingOneRowRepaintsOnlyThatRow) {
   EXPECT_EQ(manager_.InvalidRects().size(), 1u) << "a row out of view repaints nothing";
 }
 
+TEST_F(ListTest, PaintingTheInvalidRegionDrawsOnlyTheRowsInIt) {
+  manager_.ClearInvalid();
+  list_->InvalidateItem(2);
+  list_->InvalidateItem(4);
+  RecordingCanvas canvas;
+  manager_.PaintInvalid(canvas);
+  EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{"row2", "row4"}));
+  EXPECT_TRUE(manager_.InvalidRects().empty());
+
+  canvas.Clear();
+  manager_.PaintInvalid(canvas);
+  EXPECT_TRUE(canvas.ops().empty()) << "nothing left to repaint";
+  manager_.Paint(canvas);
+  EXPECT_EQ(canvas.Texts().size(), 8u) << "a whole paint still draws everything in view";
+}
+
 TEST_F(ListTest, EnsureVisibleScrollsMinimally) {
   list_->EnsureVisible(7);
   EXPECT_EQ(list_->GetScrollPos(), 8 * kItemHeight - 100) << "row 7 at the bottom edge";
