@@ -162,7 +162,8 @@ void CListUI::ResetRows(int count) {
   if (count < GetCount()) {
     RemoveRowsFrom(count);
   } else {
-    items_.reserve(count);
+    // No reserve: a list that grows by one row per insert must keep the
+    // vector's doubling.
     for (int i = GetCount(); i < count; ++i) {
       auto* row = new CListElementUI();
       AdoptRow(row, i);
