@@ -187,6 +187,25 @@ void CRecentDownedList::RebuildRows() {
   SyncCheckMarks();
 }
 
+// The rows as a rebuild leaves them, but only the new rows' marks are read
+// from their songs: the rows around them were synced before, and reading
+// every song on each insertion made adding finished tasks quadratic. An
+// insertion that the count does not bear out gets the whole rebuild.
+void CRecentDownedList::RebuildRowsForInsert(int first) {
+  CSongListBase* list = TaskList();
+  if (!listUI || !list) return RebuildRows();
+  const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
+  const int rows = listUI->GetCount();
+  const int added = static_cast<int>(songs.size()) - rows;
+  if (first < 0 || first > rows || added <= 0) return RebuildRows();
+  listUI->UnSelectAllItems();
+  listUI->SetHotIndex(-1);
+  for (int row = first; row < first + added; ++row) {
+    listUI->AddAt(new CListElementUI(), row);
+    listUI->SetItemCheck(row, songs[row] && songs[row]->IsChecked());
+  }
+}
+
 void CRecentDownedList::SyncCheckMarks() {
   if (!listUI) return;
   CSongListBase* list = TaskList();
@@ -461,7 +480,7 @@ void CRecentDownedList::OnTaskInserted(const std::string& list, int a, int b,
                                        const std::string& text) {
   if (list != kListName) return;
   UpdateNavText();
-  RebuildRows();
+  RebuildRowsForInsert(a);
   SwitchPage();
 }
 

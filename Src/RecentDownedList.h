@@ -86,6 +86,7 @@ class CRecentDownedList : public INotifyUI,
   void UpdateNavText();
   // Rows rebuilt from the module, their check marks from the songs.
   void RebuildRows();
+  void RebuildRowsForInsert(int first);
   void SyncCheckMarks();
   void ShowCheckColumn(bool show);
   void ClearCheckMarks();
