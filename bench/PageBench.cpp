@@ -202,9 +202,12 @@ const ScenarioRegistration kStartup("pages: start-up and rebuild", [](ScenarioTa
                   ours, peer);
   run.reset();
 
+  // From no rows, so that every row is made again, as Qt's refill makes
+  // every item again.
   DownloadingHost rebuild(kRows);
-  table.AddPaired("Rebuild of 100,000 rows vs a Qt model refill", AtMost(0.25),
-                  {"RebuildListItems", [&rebuild] { rebuild.page->RebuildListItems(); }},
+  table.AddPaired("Rebuild of 100,000 rows from none vs a Qt model refill", AtMost(0.25),
+                  {"RebuildListItems", [&rebuild] { rebuild.page->RebuildListItems(); },
+                   [&rebuild] { rebuild.list()->ResetRows(0); }},
                   {"Qt model refill", [&qt] { qt[0]->Refill(); }, [&qt] { qt[0]->Show(); }});
 });
 
