@@ -14,7 +14,6 @@
 #include "jxlib/UrlEncode.h"
 #include "jxlib/UserId.h"
 #include "ui/List.h"
-#include "ui/ListElement.h"
 
 namespace {
 

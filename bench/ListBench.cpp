@@ -3,6 +3,7 @@
 // walk the rows, and one row's progress repaints only that row.
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "BenchData.h"
 #include "ChecksumCanvas.h"
 #include "DownloadingList.h"
@@ -24,8 +25,26 @@ void PaintFrames(CListUI* list) {
   benchmark_sink = canvas.sum();
 }
 
+// Heap allocations of a frame of `list`, per row drawn, against a budget of
+// one; the canvas itself allocates nothing.
+void AddAllocationsPerRow(ScenarioTable& table, const std::string& which, CListUI* list) {
+  list->UnSelectAllItems();
+  ScrollToEnd(list);
+  PaintFrames(list);
+  const std::uint64_t before = AllocationCount();
+  PaintFrames(list);
+  const auto [first, last] = list->GetVisibleRange();
+  const double rows = static_cast<double>(kFramesPerRun) * (last - first);
+  const double per_row = rows > 0 ? static_cast<double>(AllocationCount() - before) / rows : 0;
+  ScenarioTable::Row row{"Heap allocations per painted row (" + which + ")", "allocations",
+                         per_row, "budget", 1, per_row, AtMost(1.0)};
+  row.unit = ScenarioTable::Row::Unit::kCount;
+  table.Add(row);
+}
+
 // Every row selected against none, scrolled to the end of `list`.
 void AddSelectionFrame(ScenarioTable& table, const std::string& which, CListUI* list) {
+  AddAllocationsPerRow(table, which, list);
   table.AddPaired("Frame, every row of " + std::to_string(kSelectionRows) + " selected vs none (" +
                       which + ")",
                   AtMost(1.2),

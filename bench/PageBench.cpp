@@ -146,13 +146,11 @@ const ScenarioRegistration kShrink("pages: shrinking", [](ScenarioTable& table) 
   Side large = side("40,000 rows, per row", 40000, true);
   Side small = side("10,000 rows, per row", 10000, true);
   const PairedTimes times = TimePairs(large, small, table.pairs());
-  std::vector<double> ratios;
-  for (size_t i = 0; i < times.a_ns.size(); ++i) {
-    ratios.push_back((times.a_ns[i] / 39900) / (times.b_ns[i] / 9900));
-  }
+  const double large_ns = Median(times.a_ns) / 39900;
+  const double small_ns = Median(times.b_ns) / 9900;
   table.Add(ScenarioTable::Row{"Shrinking all selected, per removed row: 40,000 vs 10,000",
-                               large.name, Median(times.a_ns) / 39900, small.name,
-                               Median(times.b_ns) / 9900, Median(ratios), AtMost(1.2)});
+                               large.name, large_ns, small.name, small_ns, large_ns / small_ns,
+                               AtMost(1.2)});
 });
 
 std::vector<std::string> RowTexts(const char* prefix, int count) {

@@ -28,19 +28,21 @@ std::string FormatNs(double ns) {
   return text;
 }
 
-std::string SideText(const std::string& name, double ns) { return name + " " + FormatNs(ns); }
+std::string SideText(const std::string& name, double value, ScenarioTable::Row::Unit unit) {
+  if (unit == ScenarioTable::Row::Unit::kNanoseconds) return name + " " + FormatNs(value);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f", value);
+  return name + " " + text;
+}
 
 }  // namespace
 
 void ScenarioTable::AddPaired(const std::string& scenario, Goal goal, const Side& a,
                               const Side& b) {
   const PairedTimes times = TimePairs(a, b, pairs_);
-  std::vector<double> ratios;
-  for (size_t i = 0; i < times.a_ns.size(); ++i) {
-    if (times.b_ns[i] > 0) ratios.push_back(times.a_ns[i] / times.b_ns[i]);
-  }
-  Add(Row{scenario, a.name, Median(times.a_ns), b.name, Median(times.b_ns), Median(ratios),
-          goal});
+  const double a_ns = Median(times.a_ns);
+  const double b_ns = Median(times.b_ns);
+  Add(Row{scenario, a.name, a_ns, b.name, b_ns, b_ns > 0 ? a_ns / b_ns : 0, goal});
 }
 
 void ScenarioTable::AddAgainstBudget(const std::string& scenario, Goal goal, const Side& a,
@@ -61,7 +63,8 @@ void ScenarioTable::Print() const {
   std::printf("|---|---|---|---|---|---|\n");
   for (const Row& row : rows_) {
     std::printf("| %s | %s | %s | %.3f | <= %g | %s |\n", row.scenario.c_str(),
-                SideText(row.side_a, row.a_ns).c_str(), SideText(row.side_b, row.b_ns).c_str(),
+                SideText(row.side_a, row.a_ns, row.unit).c_str(),
+                SideText(row.side_b, row.b_ns, row.unit).c_str(),
                 row.ratio, row.goal.at_most, row.met() ? "yes" : "no");
   }
 }
@@ -74,9 +77,10 @@ bool ScenarioTable::WriteJson(const std::string& path) const {
                     {"goal", row.goal.at_most},
                     {"met", row.met()},
                     {"side_a", row.side_a},
-                    {"a_ns", row.a_ns},
+                    {"a", row.a_ns},
                     {"side_b", row.side_b},
-                    {"b_ns", row.b_ns}});
+                    {"b", row.b_ns},
+                    {"unit", row.unit == Row::Unit::kCount ? "count" : "ns"}});
   }
   std::ofstream out(path);
   out << rows.dump(2) << "\n";

@@ -1,7 +1,7 @@
 // The one table of the benchmark run: each row is a scenario measured as the
 // ratio of two sides in the same run, its goal and whether it is met. Printed
 // at the end of the run and written as JSON (a list of objects with
-// "scenario", "ratio", "goal" and "met", plus the sides' times).
+// "scenario", "ratio", "goal" and "met", plus the sides' figures).
 //
 // TYPICAL USAGE (any bench file)
 //   const ScenarioRegistration kDispatch("dispatch", [](ScenarioTable& table) {
@@ -31,13 +31,17 @@ class ScenarioTable {
     double b_ns = 0;
     double ratio = 0;
     Goal goal;
+    // What the sides' figures count: nanoseconds unless told otherwise.
+    enum class Unit { kNanoseconds, kCount };
+    Unit unit = Unit::kNanoseconds;
     bool met() const { return ratio <= goal.at_most; }
   };
 
   explicit ScenarioTable(int pairs) : pairs_(pairs) {}
 
   // Measures the two sides as interleaved pairs and adds the row; the ratio
-  // is the median of the pairs' ratios.
+  // is that of the sides' medians, which a sample slowed by a busy machine
+  // moves least.
   void AddPaired(const std::string& scenario, Goal goal, const Side& a, const Side& b);
   // Adds a row whose second side is a fixed budget (a frame, a minute of the
   // clock): the ratio is the median of side a over the budget.

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nScenarios (%d interleaved pairs each; ratio = median of the pairs' ratios):\n",
+  std::printf("\nScenarios (%d interleaved pairs each; ratio of the sides' medians):\n",
               pairs);
   ScenarioTable table(pairs);
   ScenarioRegistration::RunMatching(pattern, table);
