@@ -109,6 +109,18 @@ TEST_F(MemoryDownloadDataTest, AddedSongsAreOwnedCopiesWaitingUnderTheSaveFolder
   EXPECT_FALSE(download.IsDownloadIdle());
 }
 
+TEST_F(MemoryDownloadDataTest, QueueingCountsOnFromTheStatesReportedLast) {
+  Add({Song("晴天", "music_1"), Song("后来", "music_2")}, 1);
+  TickAt(1);
+  download.PauseTasks({1});
+  observer.Clear();
+  Add({Song("夜曲", "music_3")}, 1);
+
+  ASSERT_EQ(Ids(observer), (std::vector<int>{5, 14}));
+  EXPECT_EQ(Arg<int>(observer.messages()[1], 0), 1) << "the running task";
+  EXPECT_EQ(Arg<int>(observer.messages()[1], 1), 1) << "the new task waits, the paused one not";
+}
+
 TEST_F(MemoryDownloadDataTest, SongNamesCannotLeaveTheSaveFolder) {
   const struct {
     const char* name;
