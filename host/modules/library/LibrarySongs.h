@@ -1,0 +1,90 @@
+// The library in memory, as the views see it: one song record per track,
+// found by path, id or record in constant time, shown under the root list
+// "本地曲库" whose children are the groups of the current arrangement (by
+// folder or by artist; both are kept up to date), plus the search result
+// and the current list. It may be built on the scanner's thread from the
+// stored tracks and is then handed to the UI thread, which alone uses it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "datadef/PlaySongInfo.h"
+#include "datadef/SongListBase.h"
+#include "library/TrackRecord.h"
+
+namespace modules {
+
+class LibrarySongs {
+ public:
+  struct Entry {
+    std::unique_ptr<CPlaySongInfo> song;
+    std::int64_t id = 0;
+    TrackState state = TrackState::kPresent;
+    // Whether the song's name came from a tag (or an edit) rather than its
+    // file name.
+    bool titled = false;
+    std::string artist_key;
+  };
+
+  LibrarySongs();
+  LibrarySongs(const LibrarySongs&) = delete;
+  LibrarySongs& operator=(const LibrarySongs&) = delete;
+  ~LibrarySongs();
+
+  static std::unique_ptr<LibrarySongs> FromTracks(const std::vector<TrackRecord>& tracks);
+
+  CSongListBase* root() { return root_.get(); }
+  CSongListBase* search_result() { return search_result_.get(); }
+  CSongListBase* current() { return current_; }
+  void SetCurrent(CSongListBase* list) { current_ = list; }
+  int size() const { return static_cast<int>(entries_.size()); }
+
+  // 0 by folder, 1 by artist; the current list becomes the root.
+  void SetGrouping(int grouping);
+  int grouping() const { return grouping_; }
+  bool Owns(const CSongListBase* list) const;
+  bool IsGroup(const CSongListBase* list) const;
+
+  // Adds the track as a new song, or updates the song of its path; true
+  // when the song is new. CommitGroups brings the root's children up to
+  // date after a run of merges.
+  bool Merge(const TrackRecord& track);
+  void CommitGroups();
+
+  Entry* FindById(std::int64_t id);
+  Entry* FindBySong(const CSongInfoBase* song);
+  const std::vector<std::unique_ptr<Entry>>& entries() const { return entries_; }
+
+  // Moves the song into the artist group of its artist, after an edit.
+  void Regroup(Entry& entry);
+  // Takes the songs out of every list; the ids of those that were known.
+  std::vector<std::int64_t> Remove(const std::vector<CSongInfoBase*>& songs);
+  // Fills the search result with the songs of `ids`.
+  void SetSearchResult(const std::vector<std::int64_t>& ids);
+
+ private:
+  using Groups = std::map<std::string, std::unique_ptr<CSongListBase>>;
+
+  CSongListBase& GroupOf(Groups& groups, const std::string& key, int kind);
+  void Fill(CPlaySongInfo& song, const TrackRecord& track) const;
+  void DropEmptyGroups(Groups& groups);
+
+  std::unique_ptr<CSongListBase> root_;
+  std::unique_ptr<CSongListBase> search_result_;
+  CSongListBase* current_ = nullptr;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<std::string, Entry*> by_path_;
+  std::unordered_map<std::int64_t, Entry*> by_id_;
+  std::unordered_map<const CSongInfoBase*, Entry*> by_song_;
+  Groups folders_;
+  Groups artists_;
+  int grouping_ = 0;
+  bool groups_changed_ = false;
+};
+
+}  // namespace modules
