@@ -3,6 +3,7 @@
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <taglib/wavfile.h>
 
 #include <filesystem>
 #include <map>
@@ -42,7 +43,11 @@ bool TagReader::Read(TrackRecord& track) {
   track.length_ms = properties->lengthInMilliseconds();
   track.bit_rate_kbps = properties->bitrate();
   track.sample_rate_hz = properties->sampleRate();
-  if (const TagLib::Tag* tag = file.tag()) {
+  const TagLib::Tag* tag = file.tag();
+  // A WAV file's own tag is its ID3v2 chunk; older tools wrote RIFF INFO.
+  auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file.file());
+  if (wav && (!tag || tag->isEmpty()) && wav->hasInfoTag()) tag = wav->InfoTag();
+  if (tag) {
     track.title = FieldText(tag->title());
     track.artist = FieldText(tag->artist());
     track.album = FieldText(tag->album());
