@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 #include "jxlib/Path.h"
 
@@ -43,14 +42,14 @@ LibrarySongs::LibrarySongs()
 
 LibrarySongs::~LibrarySongs() = default;
 
-std::unique_ptr<LibrarySongs> LibrarySongs::FromTracks(const std::vector<TrackRecord>& tracks) {
+std::unique_ptr<LibrarySongs> LibrarySongs::FromTracks(std::vector<TrackRecord> tracks) {
   auto songs = std::make_unique<LibrarySongs>();
   songs->entries_.reserve(tracks.size());
   songs->by_path_.reserve(tracks.size());
   songs->by_id_.reserve(tracks.size());
   songs->by_song_.reserve(tracks.size());
   songs->root_->GetSongInfoVector().reserve(tracks.size());
-  for (const TrackRecord& track : tracks) songs->Merge(track);
+  for (TrackRecord& track : tracks) songs->Merge(std::move(track));
   songs->CommitGroups();
   return songs;
 }
@@ -67,24 +66,21 @@ bool LibrarySongs::Owns(const CSongListBase* list) const {
 }
 
 bool LibrarySongs::IsGroup(const CSongListBase* list) const {
-  if (!list || list->GetParent() != root_.get()) return false;
-  const Groups& groups = list->GetListKind() == kListKindArtist ? artists_ : folders_;
-  const std::string& key =
-      list->GetListKind() == kListKindArtist ? list->GetName() : list->GetFolderPath();
-  auto found = groups.find(key);
-  return found != groups.end() && found->second.get() == list;
+  return live_groups_.count(list) > 0;
 }
 
-bool LibrarySongs::Merge(const TrackRecord& track) {
+bool LibrarySongs::Merge(TrackRecord track) {
   auto known = by_path_.find(track.path);
   if (known != by_path_.end()) {
     Entry& entry = *known->second;
+    by_path_.erase(known);
     by_id_.erase(entry.id);
     entry.id = track.id;
     entry.state = track.state;
     entry.titled = !track.title.empty();
-    by_id_[entry.id] = &entry;
     Fill(*entry.song, track);
+    by_id_[entry.id] = &entry;
+    by_path_.emplace(entry.song->GetLocalRes()->GetPath(), &entry);
     Regroup(entry);
     return false;
   }
@@ -93,16 +89,15 @@ bool LibrarySongs::Merge(const TrackRecord& track) {
   entry->id = track.id;
   entry->state = track.state;
   entry->titled = !track.title.empty();
-  Fill(*entry->song, track);
   entry->song->SetAddedTime(track.added);
+  const std::string folder = Dir::GetFilePath(track.path);
+  Fill(*entry->song, track);
   entry->artist_key = ArtistKey(*entry->song);
   CSongInfoBase* song = entry->song.get();
   root_->GetSongInfoVector().push_back(song);
-  GroupOf(folders_, Dir::GetFilePath(track.path), kListKindDirectory)
-      .GetSongInfoVector()
-      .push_back(song);
+  GroupOf(folders_, folder, kListKindDirectory).GetSongInfoVector().push_back(song);
   GroupOf(artists_, entry->artist_key, kListKindArtist).GetSongInfoVector().push_back(song);
-  by_path_.emplace(track.path, entry.get());
+  by_path_.emplace(song->GetLocalRes()->GetPath(), entry.get());
   by_id_[entry->id] = entry.get();
   by_song_.emplace(song, entry.get());
   entries_.push_back(std::move(entry));
@@ -113,11 +108,14 @@ void LibrarySongs::CommitGroups() {
   if (!groups_changed_) return;
   groups_changed_ = false;
   root_->SetListKind(grouping_ == 1 ? kListKindArtist : kListKindDirectory);
+  const Groups& groups = grouping_ == 1 ? artists_ : folders_;
+  std::vector<std::pair<std::string_view, CSongListBase*>> sorted;
+  sorted.reserve(groups.size());
+  for (const auto& [key, group] : groups) sorted.emplace_back(key, group.get());
+  std::sort(sorted.begin(), sorted.end());
   std::vector<CSongListBase*>& children = root_->GetChildrenVector();
   children.clear();
-  for (const auto& [key, group] : grouping_ == 1 ? artists_ : folders_) {
-    children.push_back(group.get());
-  }
+  for (const auto& [key, group] : sorted) children.push_back(group);
 }
 
 LibrarySongs::Entry* LibrarySongs::FindById(std::int64_t id) {
@@ -160,7 +158,7 @@ std::vector<std::int64_t> LibrarySongs::Remove(const std::vector<CSongInfoBase*>
   }
   for (const CSongInfoBase* song : gone) {
     Entry* entry = by_song_[song];
-    by_path_.erase(entry->song->GetLocalRes()->GetPath());
+    by_path_.erase(std::string_view(entry->song->GetLocalRes()->GetPath()));
     by_id_.erase(entry->id);
     by_song_.erase(song);
   }
@@ -185,19 +183,24 @@ CSongListBase& LibrarySongs::GroupOf(Groups& groups, const std::string& key, int
   group->SetParent(root_.get());
   group->SetListKind(kind);
   if (kind == kListKindDirectory) group->SetFolderPath(key);
+  live_groups_.insert(group.get());
   groups_changed_ = true;
   return *group;
 }
 
-void LibrarySongs::Fill(CPlaySongInfo& song, const TrackRecord& track) const {
+void LibrarySongs::Fill(CPlaySongInfo& song, TrackRecord& track) {
   song.SetSongName(ShownName(track));
-  song.SetArtist(track.artist);
-  song.SetAlbum(track.album);
+  song.SetArtist(std::move(track.artist));
+  song.SetAlbum(std::move(track.album));
+  if (track.sample_rate_hz != last_rate_hz_) {
+    last_rate_hz_ = track.sample_rate_hz;
+    last_rate_text_ = SampleRateText(track.sample_rate_hz);
+  }
   CLocalResource local;
-  local.SetPath(track.path);
+  local.SetPath(std::move(track.path));
   local.SetFileSize(track.size);
   local.SetFormat(track.format);
-  local.SetSampleRate(SampleRateText(track.sample_rate_hz));
+  local.SetSampleRate(last_rate_text_);
   local.SetBps(BitRateText(track.bit_rate_kbps));
   local.SetLength(track.length_ms);
   song.SetLocalRes(&local);
@@ -210,6 +213,7 @@ void LibrarySongs::DropEmptyGroups(Groups& groups) {
       continue;
     }
     if (current_ == it->second.get()) current_ = root_.get();
+    live_groups_.erase(it->second.get());
     it = groups.erase(it);
     groups_changed_ = true;
   }

@@ -7,10 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "datadef/PlaySongInfo.h"
@@ -36,7 +37,7 @@ class LibrarySongs {
   LibrarySongs& operator=(const LibrarySongs&) = delete;
   ~LibrarySongs();
 
-  static std::unique_ptr<LibrarySongs> FromTracks(const std::vector<TrackRecord>& tracks);
+  static std::unique_ptr<LibrarySongs> FromTracks(std::vector<TrackRecord> tracks);
 
   CSongListBase* root() { return root_.get(); }
   CSongListBase* search_result() { return search_result_.get(); }
@@ -53,7 +54,7 @@ class LibrarySongs {
   // Adds the track as a new song, or updates the song of its path; true
   // when the song is new. CommitGroups brings the root's children up to
   // date after a run of merges.
-  bool Merge(const TrackRecord& track);
+  bool Merge(TrackRecord track);
   void CommitGroups();
 
   Entry* FindById(std::int64_t id);
@@ -68,23 +69,31 @@ class LibrarySongs {
   void SetSearchResult(const std::vector<std::int64_t>& ids);
 
  private:
-  using Groups = std::map<std::string, std::unique_ptr<CSongListBase>>;
+  using Groups = std::unordered_map<std::string, std::unique_ptr<CSongListBase>>;
 
   CSongListBase& GroupOf(Groups& groups, const std::string& key, int kind);
-  void Fill(CPlaySongInfo& song, const TrackRecord& track) const;
+  // Moves the track's texts into the song.
+  void Fill(CPlaySongInfo& song, TrackRecord& track);
   void DropEmptyGroups(Groups& groups);
 
   std::unique_ptr<CSongListBase> root_;
   std::unique_ptr<CSongListBase> search_result_;
   CSongListBase* current_ = nullptr;
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::unordered_map<std::string, Entry*> by_path_;
+  // Keyed by the path held in the song's local resource.
+  std::unordered_map<std::string_view, Entry*> by_path_;
   std::unordered_map<std::int64_t, Entry*> by_id_;
   std::unordered_map<const CSongInfoBase*, Entry*> by_song_;
   Groups folders_;
   Groups artists_;
+  // The groups alive now, so that a stale list pointer is told apart
+  // without reading it.
+  std::unordered_set<const CSongListBase*> live_groups_;
   int grouping_ = 0;
   bool groups_changed_ = false;
+  // Most songs share a sample rate; its text is made once.
+  int last_rate_hz_ = -1;
+  std::string last_rate_text_;
 };
 
 }  // namespace modules

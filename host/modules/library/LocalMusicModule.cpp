@@ -363,8 +363,14 @@ void LocalMusicModule::OnLibraryLoaded(std::unique_ptr<LibrarySongs> songs) {
   songs_->SetGrouping(grouping_);
   loaded_ = true;
   Log("OnLibraryLoaded", std::to_string(songs_->size()) + " songs");
-  AnnounceRoot();
-  if (songs_->size() > 0) notifier_.MusicLoaded();
+  notifier_.ListCreated(songs_->root());
+  // The views fill their rows once: from the ready message, or, for an
+  // empty library (whose empty page stays), from the list shown.
+  if (songs_->size() > 0) {
+    notifier_.MusicLoaded();
+  } else {
+    notifier_.ShowList(songs_->current());
+  }
 }
 
 void LocalMusicModule::OnScanFolder(const std::string& folder) {
@@ -372,7 +378,7 @@ void LocalMusicModule::OnScanFolder(const std::string& folder) {
 }
 
 void LocalMusicModule::OnTracksFound(std::vector<TrackRecord> tracks) {
-  for (const TrackRecord& track : tracks) added_in_run_ += songs_->Merge(track);
+  for (TrackRecord& track : tracks) added_in_run_ += songs_->Merge(std::move(track));
   songs_->CommitGroups();
   if (work_state_ == kLocalScanPaused) {
     added_untold_ = true;
