@@ -112,6 +112,8 @@ void LibraryScanner::RunJobs() {
 void LibraryScanner::RunScan(const ScanRequest& request, std::uint64_t sequence) {
   ScanSummary summary;
   Batch batch;
+  // What the last scan found must be stored before this one compares.
+  writer_.Drain();
   Known known = Stopped(sequence) ? Known() : store_.KnownFiles();
   Walk walk{request, sequence, known, batch, summary};
   for (const std::string& root : request.roots) {
@@ -128,9 +130,11 @@ void LibraryScanner::RunScan(const ScanRequest& request, std::uint64_t sequence)
     }
     VisitFile(path, 0, walk);
   }
-  Flush(batch);
+  FinishReads(batch, summary);
   summary.stopped = Stopped(sequence);
-  PostToUi([this, summary] { delegate_.OnScanFinished(summary); });
+  writer_.Post([this, summary] {
+    PostToUi([this, summary] { delegate_.OnScanFinished(summary); });
+  });
 }
 
 void LibraryScanner::ScanRoot(const std::string& root, Walk& walk) {
@@ -206,19 +210,16 @@ void LibraryScanner::VisitFile(const std::string& path, std::int64_t root_id, Wa
       return;
     }
   }
-  TrackRecord track;
-  track.path = path;
-  track.root_id = root_id;
-  track.size = info.st_size;
-  track.mtime_ns = mtime_ns;
-  track.added = walk.request.now;
-  if (!TagReader::Read(track)) {
-    ++walk.summary.skipped_files;
-    return;
-  }
-  ++(known == walk.known.end() ? walk.summary.added : walk.summary.updated);
-  walk.batch.tracks.push_back(std::move(track));
-  if (walk.batch.tracks.size() >= kBatchSize) Flush(walk.batch);
+  PendingRead read;
+  read.track.path = path;
+  read.track.root_id = root_id;
+  read.track.size = info.st_size;
+  read.track.mtime_ns = mtime_ns;
+  read.track.added = walk.request.now;
+  read.known = known != walk.known.end();
+  walk.batch.to_read.push_back(std::move(read));
+  if (walk.batch.to_read.size() >= kReadsPerChunk) SendReads(walk.batch);
+  if (walk.batch.present_again.size() >= kBatchSize) SendPresentAgain(walk.batch);
 }
 
 void LibraryScanner::MarkMissing(const std::string& root,
@@ -230,8 +231,8 @@ void LibraryScanner::MarkMissing(const std::string& root,
                                     [&path](const std::string& f) { return IsUnder(path, f); });
     if (!hidden) missing.push_back(file.id);
   }
-  if (missing.empty() || !store_.SetStates(missing, TrackState::kMissing)) return;
-  PostToUi([this, missing] { delegate_.OnTrackStates(missing, TrackState::kMissing); });
+  if (missing.empty()) return;
+  writer_.Post([this, missing] { StoreStates(missing, TrackState::kMissing); });
 }
 
 void LibraryScanner::MarkOffline(const std::string& root, Walk& walk) {
@@ -239,21 +240,59 @@ void LibraryScanner::MarkOffline(const std::string& root, Walk& walk) {
   for (const auto& [path, file] : walk.known) {
     if (file.state != TrackState::kOffline && IsUnder(path, root)) offline.push_back(file.id);
   }
-  if (offline.empty() || !store_.SetStates(offline, TrackState::kOffline)) return;
-  PostToUi([this, offline] { delegate_.OnTrackStates(offline, TrackState::kOffline); });
+  if (offline.empty()) return;
+  writer_.Post([this, offline] { StoreStates(offline, TrackState::kOffline); });
 }
 
-void LibraryScanner::Flush(Batch& batch) {
-  if (!batch.tracks.empty() && store_.WriteTracks(batch.tracks)) {
-    PostToUi([this, tracks = std::move(batch.tracks)] { delegate_.OnTracksFound(tracks); });
-  }
-  batch.tracks.clear();
-  if (!batch.present_again.empty() && store_.SetStates(batch.present_again, TrackState::kPresent)) {
-    PostToUi([this, ids = std::move(batch.present_again)] {
-      delegate_.OnTrackStates(ids, TrackState::kPresent);
-    });
-  }
+void LibraryScanner::SendReads(Batch& batch) {
+  if (batch.to_read.empty()) return;
+  reader_.Post([this, reads = std::move(batch.to_read)]() mutable { ReadTags(reads); });
+  batch.to_read.clear();
+}
+
+void LibraryScanner::SendPresentAgain(Batch& batch) {
+  if (batch.present_again.empty()) return;
+  writer_.Post([this, ids = std::move(batch.present_again)] {
+    StoreStates(ids, TrackState::kPresent);
+  });
   batch.present_again.clear();
+}
+
+void LibraryScanner::FinishReads(Batch& batch, ScanSummary& summary) {
+  SendReads(batch);
+  SendPresentAgain(batch);
+  reader_.Post([this] { StoreReadTracks(); });
+  reader_.Drain();
+  summary.added += read_summary_.added;
+  summary.updated += read_summary_.updated;
+  summary.skipped_files += read_summary_.skipped_files;
+  read_summary_ = ScanSummary();
+}
+
+void LibraryScanner::ReadTags(std::vector<PendingRead>& reads) {
+  for (PendingRead& read : reads) {
+    if (!TagReader::Read(read.track)) {
+      ++read_summary_.skipped_files;
+      continue;
+    }
+    ++(read.known ? read_summary_.updated : read_summary_.added);
+    read_tracks_.push_back(std::move(read.track));
+    if (read_tracks_.size() >= kBatchSize) StoreReadTracks();
+  }
+}
+
+void LibraryScanner::StoreReadTracks() {
+  if (read_tracks_.empty()) return;
+  writer_.Post([this, tracks = std::move(read_tracks_)]() mutable {
+    if (!store_.WriteTracks(tracks)) return;
+    PostToUi([this, tracks = std::move(tracks)] { delegate_.OnTracksFound(tracks); });
+  });
+  read_tracks_.clear();
+}
+
+void LibraryScanner::StoreStates(const std::vector<std::int64_t>& ids, TrackState state) {
+  if (!store_.SetStates(ids, state)) return;
+  PostToUi([this, ids, state] { delegate_.OnTrackStates(ids, state); });
 }
 
 void LibraryScanner::WaitWhilePaused(std::uint64_t sequence) {

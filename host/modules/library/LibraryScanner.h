@@ -5,7 +5,9 @@
 // what it read in batches of kBatchSize tracks per transaction, and tells a
 // root that cannot be reached (missing, empty, or no longer on the device it
 // was recorded on) apart from files that are gone, so that no song is ever
-// dropped. Jobs run in the order they were asked for. Everything the
+// dropped. Jobs run in the order they were asked for. A scan is a
+// pipeline of three threads: the walk (folders, file facts, what changed),
+// the tag reads, and the store, so that each overlaps the others. Everything the
 // delegate hears arrives as tasks posted to the UI loop, in order; none
 // arrives after the scanner is destroyed.
 #pragma once
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "library/LibraryStore.h"
+#include "library/SerialWorker.h"
 #include "library/TrackRecord.h"
 
 namespace os {
@@ -59,6 +62,10 @@ struct ScanSummary {
 class LibraryScanner {
  public:
   static constexpr size_t kBatchSize = 256;
+  // Files handed to the tag reads at a time.
+  static constexpr size_t kReadsPerChunk = 32;
+  // Work waiting at each stage before the one before it waits.
+  static constexpr size_t kChunksAhead = 8;
 
   // Called on the UI thread.
   class Delegate {
@@ -88,8 +95,13 @@ class LibraryScanner {
 
  private:
   using Known = std::unordered_map<std::string, KnownFile>;
+  struct PendingRead {
+    TrackRecord track;
+    bool known = false;
+  };
+  // What the walk hands on.
   struct Batch {
-    std::vector<TrackRecord> tracks;
+    std::vector<PendingRead> to_read;
     std::vector<std::int64_t> present_again;
   };
   struct Walk {
@@ -111,7 +123,16 @@ class LibraryScanner {
   void MarkMissing(const std::string& root, const std::vector<std::string>& unreadable,
                    Walk& walk);
   void MarkOffline(const std::string& root, Walk& walk);
-  void Flush(Batch& batch);
+  void SendReads(Batch& batch);
+  void SendPresentAgain(Batch& batch);
+  // Hands on what the walk holds and waits for the tag reads to end; their
+  // counts join `summary`.
+  void FinishReads(Batch& batch, ScanSummary& summary);
+  // On the tag-reading thread.
+  void ReadTags(std::vector<PendingRead>& reads);
+  void StoreReadTracks();
+  // On the store thread.
+  void StoreStates(const std::vector<std::int64_t>& ids, TrackState state);
   bool Stopped(std::uint64_t sequence) const { return sequence <= stop_through_.load(); }
   void WaitWhilePaused(std::uint64_t sequence);
   void PostFolder(const std::string& folder);
@@ -136,6 +157,12 @@ class LibraryScanner {
   // Posted tasks hold this weakly: once the scanner is gone they do nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::weak_ptr<bool> alive_weak_ = alive_;
+  // Only the tag-reading thread touches these.
+  std::vector<TrackRecord> read_tracks_;
+  ScanSummary read_summary_;
+
+  SerialWorker writer_{kChunksAhead};
+  SerialWorker reader_{kChunksAhead};
   std::thread thread_;
 };
 

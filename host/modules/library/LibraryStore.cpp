@@ -30,9 +30,6 @@ constexpr const char* kSchema[] = {
     "length_ms INTEGER NOT NULL, added INTEGER NOT NULL, state INTEGER NOT NULL)",
     "CREATE VIRTUAL TABLE IF NOT EXISTS tracks_fts USING fts5(name, artist, album, "
     "content='tracks', content_rowid='id', tokenize='trigram')",
-    "CREATE TRIGGER IF NOT EXISTS tracks_ai AFTER INSERT ON tracks BEGIN "
-    "INSERT INTO tracks_fts (rowid, name, artist, album) "
-    "VALUES (new.id, new.name, new.artist, new.album); END",
     "CREATE TRIGGER IF NOT EXISTS tracks_ad AFTER DELETE ON tracks BEGIN "
     "INSERT INTO tracks_fts (tracks_fts, rowid, name, artist, album) "
     "VALUES ('delete', old.id, old.name, old.artist, old.album); END",
@@ -52,6 +49,13 @@ constexpr char kUpsert[] =
     "album = excluded.album, name = excluded.name, format = excluded.format, "
     "sample_rate = excluded.sample_rate, bit_rate = excluded.bit_rate, "
     "length_ms = excluded.length_ms, state = excluded.state RETURNING id, added";
+
+// New tracks enter the search index in one statement per batch, which costs
+// a fraction of a trigger per row; edits and removals go through triggers.
+constexpr char kLastId[] = "SELECT coalesce(max(id), 0) FROM tracks";
+constexpr char kIndexNew[] =
+    "INSERT INTO tracks_fts (rowid, name, artist, album) "
+    "SELECT id, name, artist, album FROM tracks WHERE id > ?1";
 
 constexpr char kColumns[] =
     "SELECT id, root_id, path, size, mtime, title, artist, album, format, sample_rate, "
@@ -123,8 +127,14 @@ LibraryStore::LibraryStore(const std::string& path) {
 }
 
 LibraryStore::~LibraryStore() {
-  upsert_.reset();
+  ReleaseStatements();
   sqlite3_close(db_);
+}
+
+void LibraryStore::ReleaseStatements() {
+  upsert_.reset();
+  last_id_.reset();
+  index_new_.reset();
 }
 
 bool LibraryStore::Open(const std::string& path) {
@@ -136,7 +146,7 @@ bool LibraryStore::Open(const std::string& path) {
       if (PrepareSchema()) return true;
     }
     const int rc = sqlite3_extended_errcode(db_);
-    upsert_.reset();
+    ReleaseStatements();
     sqlite3_close(db_);
     db_ = nullptr;
     if (attempt > 0 || !IsDamaged(rc)) return false;
@@ -159,7 +169,9 @@ bool LibraryStore::PrepareSchema() {
     if (!Exec(sql)) return false;
   }
   upsert_ = std::make_unique<SqlStatement>(db_, kUpsert);
-  return upsert_->ok();
+  last_id_ = std::make_unique<SqlStatement>(db_, kLastId);
+  index_new_ = std::make_unique<SqlStatement>(db_, kIndexNew);
+  return upsert_->ok() && last_id_->ok() && index_new_->ok();
 }
 
 bool LibraryStore::Exec(const char* sql) {
@@ -203,6 +215,10 @@ std::unordered_map<std::string, KnownFile> LibraryStore::KnownFiles() {
 bool LibraryStore::WriteTracks(std::vector<TrackRecord>& tracks) {
   std::lock_guard<std::mutex> lock(mutex_);
   return InTransaction([&] {
+    if (last_id_->Reset().Step() != SQLITE_ROW) return false;
+    const std::int64_t last_id = last_id_->Int(0);
+    // A statement left on a row would hold its read snapshot past COMMIT.
+    last_id_->Reset();
     for (TrackRecord& track : tracks) {
       SqlStatement& upsert = upsert_->Reset();
       upsert.Bind(1, track.path).Bind(2, track.root_id).Bind(3, track.size);
@@ -219,7 +235,7 @@ bool LibraryStore::WriteTracks(std::vector<TrackRecord>& tracks) {
       track.added = upsert.Int(1);
       if (upsert.Step() != SQLITE_DONE) return false;
     }
-    return true;
+    return index_new_->Reset().Bind(1, last_id).Run();
   });
 }
 

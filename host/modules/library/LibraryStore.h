@@ -79,6 +79,7 @@ class LibraryStore {
  private:
   bool Open(const std::string& path);
   bool PrepareSchema();
+  void ReleaseStatements();
   bool Exec(const char* sql);
   bool InTransaction(const std::function<bool()>& work);
   void Report(const std::string& what) const;
@@ -87,6 +88,8 @@ class LibraryStore {
   sqlite3* db_ = nullptr;
   bool in_memory_ = false;
   std::unique_ptr<SqlStatement> upsert_;
+  std::unique_ptr<SqlStatement> last_id_;
+  std::unique_ptr<SqlStatement> index_new_;
 };
 
 }  // namespace modules
