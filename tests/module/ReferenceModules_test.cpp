@@ -9,6 +9,7 @@
 #include "IChannel.h"
 #include "MemoryDownloadData.h"
 #include "ModuleSet.h"
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
@@ -307,7 +308,8 @@ TEST_F(ModuleSetTest, TheChannelOpensOnTheSeededDownloadingList) {
   set.RegisterAll(host.data());
   set.SeedDemoTasks();
   host.LoadChannel()->Activate();
-  EXPECT_EQ(host.RightPage(), "downloadingpanel");
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return set.local_music().loaded(); }));
+  EXPECT_EQ(host.RightPage(), "downloadingpanel") << "an empty library takes no page";
 
   set.download().Tick();
   EXPECT_TRUE(host.diagnostics().empty()) << "the pages read every message of the module";

@@ -364,13 +364,10 @@ void LocalMusicModule::OnLibraryLoaded(std::unique_ptr<LibrarySongs> songs) {
   loaded_ = true;
   Log("OnLibraryLoaded", std::to_string(songs_->size()) + " songs");
   notifier_.ListCreated(songs_->root());
-  // The views fill their rows once: from the ready message, or, for an
-  // empty library (whose empty page stays), from the list shown.
-  if (songs_->size() > 0) {
-    notifier_.MusicLoaded();
-  } else {
-    notifier_.ShowList(songs_->current());
-  }
+  // The song table fills its rows once, from the ready message. An empty
+  // library has nothing to show (and showing a list would bring the local
+  // page to the front).
+  if (songs_->size() > 0) notifier_.MusicLoaded();
 }
 
 void LocalMusicModule::OnScanFolder(const std::string& folder) {
