@@ -227,8 +227,10 @@ void LibraryScanner::MarkMissing(const std::string& root,
   std::vector<std::int64_t> missing;
   for (const auto& [path, file] : walk.known) {
     if (file.seen || file.state == TrackState::kMissing || !IsUnder(path, root)) continue;
-    const bool hidden = std::any_of(unreadable.begin(), unreadable.end(),
-                                    [&path](const std::string& f) { return IsUnder(path, f); });
+    const std::string& track_path = path;
+    const bool hidden = std::any_of(
+        unreadable.begin(), unreadable.end(),
+        [&track_path](const std::string& folder) { return IsUnder(track_path, folder); });
     if (!hidden) missing.push_back(file.id);
   }
   if (missing.empty()) return;
