@@ -2,6 +2,7 @@
 // without the channel: work control and its messages, single files, edits,
 // removals and what it does with wrong arguments.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -142,6 +143,54 @@ TEST_F(LocalMusicModuleTest, EditsGoIntoTheTagsAndDeletionsOffTheDisk) {
   EXPECT_TRUE(fs::exists(music / "a.mp3"));
   EXPECT_EQ(module->GetSongCount(), 1);
   EXPECT_EQ(Ids().back(), 6) << "the views drop the removed rows";
+}
+
+TEST_F(LocalMusicModuleTest, GroupsAreRenamedAndRemovedAsAWhole) {
+  fs::create_directories(music / "live");
+  AudioFiles::WriteMp3((music / "live" / "a.mp3").string());
+  AudioFiles::WriteMp3((music / "live" / "b.mp3").string());
+  AudioFiles::WriteMp3((music / "c.mp3").string());
+  module->StartScan();
+  WaitIdle();
+  module->SetArrangeType(1, 0);
+  CSongListBase* root = nullptr;
+  module->GetRootList(root);
+  ASSERT_EQ(root->GetChildrenVector().size(), 1u);
+  EXPECT_EQ(root->GetListKind(), kListKindArtist);
+
+  module->RenameGroup(root->GetChildrenVector()[0], "Band");
+  ASSERT_EQ(root->GetChildrenVector().size(), 1u);
+  EXPECT_EQ(root->GetChildrenVector()[0]->GetShowName(), "Band");
+  EXPECT_EQ(module->GetSongByRow(2)->GetArtist(), "Band") << "the artist of every song";
+
+  module->SetArrangeType(0, 0);
+  CSongListBase* live = root->GetChildrenVector()[1];
+  ASSERT_EQ(live->GetShowName(), "live");
+  module->RemoveGroup(live, false);
+  EXPECT_EQ(module->GetSongCount(), 1);
+  EXPECT_TRUE(fs::exists(music / "live" / "a.mp3")) << "removed from the list only";
+  EXPECT_EQ(observer.WithId(2).size(), 1u);
+
+  module.reset();
+  module = std::make_unique<LocalMusicModule>(
+      LocalMusicModule::Options{host.temp_dir() + "data", {music.string()}}, host.loop());
+  ASSERT_TRUE(PumpUntil(host.loop(), [this] { return module->loaded(); }));
+  ASSERT_EQ(module->GetSongCount(), 1);
+  EXPECT_EQ(module->GetSongByRow(0)->GetArtist(), "Band");
+}
+
+TEST_F(LocalMusicModuleTest, UnreadableFoldersAreSkippedAndCounted) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  fs::create_directories(music / "locked");
+  AudioFiles::WriteMp3((music / "locked" / "a.mp3").string());
+  AudioFiles::WriteMp3((music / "b.mp3").string());
+  fs::permissions(music / "locked", fs::perms::none);
+  module->StartScan();
+  WaitIdle();
+  fs::permissions(music / "locked", fs::perms::owner_all);
+
+  EXPECT_EQ(module->GetSongCount(), 1);
+  EXPECT_EQ(module->last_scan().skipped_folders, 1);
 }
 
 TEST_F(LocalMusicModuleTest, WrongArgumentsAreReportedAndChangeNothing) {
