@@ -287,7 +287,9 @@ void LibraryScanner::StoreReadTracks() {
   if (read_tracks_.empty()) return;
   writer_.Post([this, tracks = std::move(read_tracks_)]() mutable {
     if (!store_.WriteTracks(tracks)) return;
-    PostToUi([this, tracks = std::move(tracks)] { delegate_.OnTracksFound(tracks); });
+    PostToUi([this, tracks = std::move(tracks)]() mutable {
+      delegate_.OnTracksFound(std::move(tracks));
+    });
   });
   read_tracks_.clear();
 }

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "library/LibrarySongs.h"
