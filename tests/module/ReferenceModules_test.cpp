@@ -2,6 +2,7 @@
 // manager carries their announcements and its manual clock gives the time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,8 +282,10 @@ class ModuleSetTest : public testing::Test {
 
 TEST_F(ModuleSetTest, RegistersEveryModuleAndSeedsBothLists) {
   {
-    modules::ModuleSet set;
+    modules::ModuleSet set({host.temp_dir() + "stores", {host.temp_dir() + "music"}});
     set.RegisterAll(host.data());
+    ASSERT_TRUE(PumpUntil(host.loop(), [&] { return set.local_music().loaded(); }));
+    EXPECT_TRUE(std::filesystem::exists(host.temp_dir() + "stores/library.db"));
     EXPECT_EQ(GetDataAs<IDownloadData>("moddownload"), &set.download());
     EXPECT_EQ(GetDataAs<ILocalMusicData>("modlocalmusicdata"), &set.local_music());
     EXPECT_NE(GetDataAs<IPlayListData>("modplaylist_1"), nullptr);
