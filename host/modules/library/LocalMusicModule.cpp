@@ -419,8 +419,8 @@ void LocalMusicModule::OnRecognizeProgress(const std::string& path, int count) {
 
 void LocalMusicModule::OnRecognizeFinished(int reason, int count) {
   work_state_ = kLocalIdle;
+  // The artist groups may have changed; the views refill on the finish.
   notifier_.ListCreated(songs_->root());
-  notifier_.ShowList(songs_->current());
   notifier_.RecognizeFinish(reason, count);
 }
 
