@@ -91,6 +91,16 @@ class LocalLibraryEndToEnd : public testing::Test {
     return module->songs().FindBySong(SongAt(path))->state;
   }
 
+  // The folder group of the song at `path`.
+  CSongListBase* GroupOf(const fs::path& path) {
+    CSongListBase* root = nullptr;
+    module->GetRootList(root);
+    for (CSongListBase* group : root->GetChildrenVector()) {
+      if (group->GetFolderPath() == path.parent_path().string() + "/") return group;
+    }
+    return nullptr;
+  }
+
   std::vector<std::string> GroupNames() {
     CSongListBase* root = nullptr;
     module->GetRootList(root);
@@ -233,11 +243,13 @@ TEST_F(LocalLibraryEndToEnd, EndToEndUnreachableRootKeepsItsSongsOffline) {
     EXPECT_EQ(module->last_scan().offline_roots, 1);
     EXPECT_EQ(module->GetSongCount(), 2) << "no song leaves the library";
     EXPECT_EQ(StateOf(song), TrackState::kOffline);
+    EXPECT_FALSE(GroupOf(song)->HasContent()) << "its group offers only rescan and removal";
     EXPECT_EQ(TableRows(), 2);
     c.bring_back();
     Scan(3);
     EXPECT_EQ(module->last_scan().offline_roots, 0);
     EXPECT_EQ(StateOf(song), TrackState::kPresent);
+    EXPECT_TRUE(GroupOf(song)->HasContent());
   }
 
   fs::remove(song);
@@ -246,6 +258,7 @@ TEST_F(LocalLibraryEndToEnd, EndToEndUnreachableRootKeepsItsSongsOffline) {
   EXPECT_EQ(StateOf(song), TrackState::kMissing);
   Restart();
   EXPECT_EQ(StateOf(song), TrackState::kMissing) << "states are stored";
+  EXPECT_FALSE(GroupOf(song)->HasContent());
 }
 
 TEST_F(LocalLibraryEndToEnd, EndToEndRecognitionRenamesFromFileNames) {

@@ -51,6 +51,9 @@ std::unique_ptr<LibrarySongs> LibrarySongs::FromTracks(std::vector<TrackRecord> 
   songs->root_->GetSongInfoVector().reserve(tracks.size());
   for (TrackRecord& track : tracks) songs->Merge(std::move(track));
   songs->CommitGroups();
+  for (Groups* groups : {&songs->folders_, &songs->artists_}) {
+    for (auto& [key, group] : *groups) songs->RefreshContent(*group);
+  }
   return songs;
 }
 
@@ -82,6 +85,9 @@ bool LibrarySongs::Merge(TrackRecord track) {
     by_id_[entry.id] = &entry;
     by_path_.emplace(entry.song->GetLocalRes()->GetPath(), &entry);
     Regroup(entry);
+    if (entry.state == TrackState::kPresent) {
+      for (CSongListBase* group : GroupsOf(entry)) group->SetHasContent(true);
+    }
     return false;
   }
   auto entry = std::make_unique<Entry>();
@@ -95,8 +101,11 @@ bool LibrarySongs::Merge(TrackRecord track) {
   entry->artist_key = ArtistKey(*entry->song);
   CSongInfoBase* song = entry->song.get();
   root_->GetSongInfoVector().push_back(song);
-  GroupOf(folders_, folder, kListKindDirectory).GetSongInfoVector().push_back(song);
-  GroupOf(artists_, entry->artist_key, kListKindArtist).GetSongInfoVector().push_back(song);
+  for (CSongListBase* group : {&GroupOf(folders_, folder, kListKindDirectory),
+                               &GroupOf(artists_, entry->artist_key, kListKindArtist)}) {
+    group->GetSongInfoVector().push_back(song);
+    if (entry->state == TrackState::kPresent) group->SetHasContent(true);
+  }
   by_path_.emplace(song->GetLocalRes()->GetPath(), entry.get());
   by_id_[entry->id] = entry.get();
   by_song_.emplace(song, entry.get());
@@ -126,6 +135,19 @@ LibrarySongs::Entry* LibrarySongs::FindById(std::int64_t id) {
 LibrarySongs::Entry* LibrarySongs::FindBySong(const CSongInfoBase* song) {
   auto found = by_song_.find(song);
   return found == by_song_.end() ? nullptr : found->second;
+}
+
+void LibrarySongs::SetStates(const std::vector<std::int64_t>& ids, TrackState state) {
+  std::vector<CSongListBase*> touched;
+  for (std::int64_t id : ids) {
+    Entry* entry = FindById(id);
+    if (!entry) continue;
+    entry->state = state;
+    for (CSongListBase* group : GroupsOf(*entry)) touched.push_back(group);
+  }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (CSongListBase* group : touched) RefreshContent(*group);
 }
 
 void LibrarySongs::Regroup(Entry& entry) {
@@ -204,6 +226,23 @@ void LibrarySongs::Fill(CPlaySongInfo& song, TrackRecord& track) {
   local.SetBps(BitRateText(track.bit_rate_kbps));
   local.SetLength(track.length_ms);
   song.SetLocalRes(&local);
+}
+
+std::vector<CSongListBase*> LibrarySongs::GroupsOf(const Entry& entry) {
+  std::vector<CSongListBase*> groups;
+  auto folder = folders_.find(Dir::GetFilePath(entry.song->GetLocalRes()->GetPath()));
+  if (folder != folders_.end()) groups.push_back(folder->second.get());
+  auto artist = artists_.find(entry.artist_key);
+  if (artist != artists_.end()) groups.push_back(artist->second.get());
+  return groups;
+}
+
+void LibrarySongs::RefreshContent(CSongListBase& group) {
+  const std::vector<CSongInfoBase*>& songs = group.GetSongInfoVector();
+  group.SetHasContent(std::any_of(songs.begin(), songs.end(), [this](const CSongInfoBase* song) {
+    const Entry* entry = FindBySong(song);
+    return entry && entry->state == TrackState::kPresent;
+  }));
 }
 
 void LibrarySongs::DropEmptyGroups(Groups& groups) {

@@ -61,6 +61,9 @@ class LibrarySongs {
   Entry* FindBySong(const CSongInfoBase* song);
   const std::vector<std::unique_ptr<Entry>>& entries() const { return entries_; }
 
+  // A group has content while one of its songs can be reached.
+  void SetStates(const std::vector<std::int64_t>& ids, TrackState state);
+
   // Moves the song into the artist group of its artist, after an edit.
   void Regroup(Entry& entry);
   // Takes the songs out of every list; the ids of those that were known.
@@ -75,6 +78,9 @@ class LibrarySongs {
   // Moves the track's texts into the song.
   void Fill(CPlaySongInfo& song, TrackRecord& track);
   void DropEmptyGroups(Groups& groups);
+  // The folder and artist groups that hold the entry's song.
+  std::vector<CSongListBase*> GroupsOf(const Entry& entry);
+  void RefreshContent(CSongListBase& group);
 
   std::unique_ptr<CSongListBase> root_;
   std::unique_ptr<CSongListBase> search_result_;

@@ -385,9 +385,7 @@ void LocalMusicModule::OnTracksFound(std::vector<TrackRecord> tracks) {
 }
 
 void LocalMusicModule::OnTrackStates(std::vector<std::int64_t> ids, TrackState state) {
-  for (std::int64_t id : ids) {
-    if (LibrarySongs::Entry* entry = songs_->FindById(id)) entry->state = state;
-  }
+  songs_->SetStates(ids, state);
 }
 
 void LocalMusicModule::OnScanFinished(const ScanSummary& summary) {
