@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "DownloadActions.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
 #include "JxLib/Diagnostics.h"
@@ -101,7 +102,7 @@ bool CheckQualityRight(int level, CSongInfoBase* first_song) {
     if (!user->CheckDownloadRight(format_id, 1)) return false;
   }
   if (right == 1) {
-    vip_events::VipNotice8.Post(0, kVipNoticeGuide, 0);
+    PostVipGuide();
     return false;
   }
   if (right == 2 || right == 3) {

@@ -512,9 +512,13 @@ void MemoryDownloadData::QueueTask(const CSongInfoBase& song, int level,
   task->SetDownState(kDownStateWaiting);
   if (!source.empty()) task->SetLabel(source);
   Append(kDownloading, std::move(task));
+  // One more waiting task: counting every task again would make queueing a
+  // batch quadratic. Counted before the observers hear of it, since they may
+  // change states and count again.
+  ++waiting_count_;
   const int inserted_row = static_cast<int>(lists_[kDownloading].tasks.size()) - 1;
   download_events::TaskInserted(kDownloading, inserted_row, 1, "");
-  ReportCounts();
+  NotifyCounts();
 }
 
 CSongInfoBase* MemoryDownloadData::FirstInState(int state) {
@@ -571,13 +575,17 @@ void MemoryDownloadData::SetStates(const Rows& rows, const std::set<int>& from, 
 }
 
 void MemoryDownloadData::ReportCounts() {
-  int running = 0;
-  int waiting = 0;
+  running_count_ = 0;
+  waiting_count_ = 0;
   for (const auto& task : lists_[kDownloading].tasks) {
-    if (task->GetDownState() == kDownStateDownloading) ++running;
-    if (task->GetDownState() == kDownStateWaiting) ++waiting;
+    if (task->GetDownState() == kDownStateDownloading) ++running_count_;
+    if (task->GetDownState() == kDownStateWaiting) ++waiting_count_;
   }
-  download_events::DownloadingCountChanged(running, waiting);
+  NotifyCounts();
+}
+
+void MemoryDownloadData::NotifyCounts() {
+  download_events::DownloadingCountChanged(running_count_, waiting_count_);
 }
 
 void MemoryDownloadData::FinishBatch() {

@@ -99,13 +99,18 @@ class MemoryDownloadData : public IDownloadData {
   bool Locate(const CSongInfoBase* task, std::string& list, int& row) const;
   void RemoveRows(const std::string& list, const Rows& rows);
   void SetStates(const Rows& rows, const std::set<int>& from, int to);
+  // Counts the running and waiting tasks and reports them.
   void ReportCounts();
+  // Reports the counts as last counted.
+  void NotifyCounts();
   void FinishBatch();
 
   std::map<std::string, TaskList> lists_;
   std::string save_path_;
   std::vector<std::string> history_;
   std::map<std::string, int> checked_counts_;
+  int running_count_ = 0;
+  int waiting_count_ = 0;
   // The batch that runs since the module was last idle.
   bool batch_running_ = false;
   std::int64_t batch_start_ = 0;

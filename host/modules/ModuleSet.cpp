@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "datadef/PlaySongInfo.h"
 #include "jxlib/JxPath.h"
+#include "os/UiLoop.h"
 
 namespace modules {
 
@@ -39,8 +40,12 @@ CPlaySongInfo MakeSong(const DemoSong& demo) {
 
 }  // namespace
 
-ModuleSet::ModuleSet()
-    : download_(GetJxPath(kJxPathSongs)), local_music_(GetJxPath(kJxPathSongs)) {}
+ModuleSet::ModuleSet() : ModuleSet(Options{GetJxPath(kJxPathData), {GetJxPath(kJxPathSongs)}}) {}
+
+ModuleSet::ModuleSet(Options options)
+    : download_(GetJxPath(kJxPathSongs)),
+      local_music_({std::move(options.data_folder), std::move(options.music_roots)},
+                   *os::UiLoop::Current()) {}
 
 ModuleSet::~ModuleSet() {
   if (!data_) return;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "MemoryDownloadData.h"
-#include "MemoryLocalMusicData.h"
 #include "SimpleAndroidMgr.h"
 #include "SimpleCharge.h"
 #include "SimpleDownloadPack.h"
@@ -20,6 +19,7 @@
 #include "SimpleUpdateWeb.h"
 #include "SimpleUser.h"
 #include "SimpleVip.h"
+#include "library/LocalMusicModule.h"
 
 class CDataManager;
 
@@ -27,9 +27,18 @@ namespace modules {
 
 class ModuleSet {
  public:
-  // The download module saves under the host's songs folder, which also
-  // stands in for "all disks" in the local library's automatic scans.
+  struct Options {
+    // Holds the stores of the modules.
+    std::string data_folder;
+    // Folders that stand for "all disks" in the local library's scans.
+    std::vector<std::string> music_roots;
+  };
+
+  // The download module saves under the host's songs folder. By default the
+  // stores live in the host's data folder and the songs folder is the one
+  // music root.
   ModuleSet();
+  explicit ModuleSet(Options options);
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
@@ -37,7 +46,7 @@ class ModuleSet {
   void RegisterAll(CDataManager& data);
 
   MemoryDownloadData& download() { return download_; }
-  MemoryLocalMusicData& local_music() { return local_music_; }
+  LocalMusicModule& local_music() { return local_music_; }
 
   // Three waiting tasks and two finished ones, so that the channel opens
   // on lists with rows.
@@ -45,7 +54,7 @@ class ModuleSet {
 
  private:
   MemoryDownloadData download_;
-  MemoryLocalMusicData local_music_;
+  LocalMusicModule local_music_;
   SimpleUser user_;
   SimpleCharge charge_;
   SimpleVip vip_;

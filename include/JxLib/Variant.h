@@ -311,7 +311,8 @@ T ReadValue(const ArgumentList& args, size_t index, const char* where = "ReadVal
   return value ? *value : T();
 }
 
-// Pointer reader: the held pointer when the holder holds exactly a T*.
+// Pointer reader: the held pointer when the holder holds exactly a T*. T may
+// be a type the reader only declares.
 template <typename T>
 T* ReadPointer(const ArgumentList& args, size_t index, const char* where = "ReadPointer") {
   T* const* value = detail::HeldArgument<T*>(args, index, where);

@@ -325,8 +325,9 @@ TEST_F(BaseDownloadListTest, JxMoreAndUnknownCallsArePostedAndNothingIsAnswered)
   EXPECT_TRUE(download.messages().empty()) << "page calls are posted, not sent";
   host_.RunUntilIdle();
 
-  EXPECT_EQ(download.TextsOf(0), (std::vector<std::string>{"DownloadAreaPanel"}));
-  EXPECT_NE(download.WithId(0)[0].args[0].As<std::string>(), nullptr);
+  EXPECT_EQ(download.TextsOf(download_events::ShowList.id),
+            (std::vector<std::string>{"DownloadAreaPanel"}));
+  EXPECT_NE(download.WithId(download_events::ShowList.id)[0].args[0].As<std::string>(), nullptr);
   ASSERT_EQ(net_song.messages().size(), 1u) << "LogPackDown is taken, not forwarded";
   EXPECT_EQ(net_song.messages()[0].id, 0);
   EXPECT_EQ(net_song.messages()[0].args.size(), 1u);

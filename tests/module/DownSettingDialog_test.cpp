@@ -51,8 +51,7 @@ class DownSettingDialogTest : public ::testing::Test {
   // Opens the dialog without a nested loop; posted closes run on RunUntilIdle.
   CDownSettingDialog& Open(const std::string& source = "") {
     dialog_ = std::make_unique<CDownSettingDialog>();
-    dialog_->m_strSource = source;
-    dialog_->m_pSongList = &songs_;
+    dialog_->Serve(DownloadRequest::CopyOf(songs_, source, false), nullptr);
     ShowWithoutLoop(*dialog_, host_.main_frame().GetMainWnd());
     return *dialog_;
   }
@@ -270,9 +269,9 @@ TEST_F(DownSettingDialogTest, SongAreaListsLevelsBestFirstThenTheVideo) {
   dialog_->GetPaintManager().DispatchEvent(UIEVENT_BUTTONDOWN, POINT{logo.left + 2, logo.top + 2});
   dialog_->GetPaintManager().DispatchEvent(UIEVENT_BUTTONUP, POINT{logo.left + 2, logo.top + 2});
   host_.RunUntilIdle();
-  ASSERT_EQ(vip.WithId(8).size(), 1u);
-  ASSERT_NE(vip.WithId(8)[0].args[0].As<VipNoticeCode>(), nullptr);
-  EXPECT_EQ(*vip.WithId(8)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
+  ASSERT_EQ(vip.WithId(vip_events::VipNotice8.id).size(), 1u);
+  ASSERT_NE(vip.WithId(vip_events::VipNotice8.id)[0].args[0].As<VipNoticeCode>(), nullptr);
+  EXPECT_EQ(*vip.WithId(vip_events::VipNotice8.id)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
 }
 
 TEST_F(DownSettingDialogTest, BitrateOfTheResourceShowsInTheSizeText) {
@@ -303,7 +302,9 @@ TEST_F(DownSettingDialogTest, DownloadToComputerHandsOverWhatIsMissing) {
   host::SetConfigBool("downloadsetting", "isdowncover", false);
   MessageProbe& phone = host_.Probe("modandroidmgrobserver");
   Open("精选");
-  dialog_->SetListRequest(true, kListDownloaded, {0, 1});
+  DownloadRequest request = DownloadRequest::CopyOf(songs_, "精选", false);
+  request.SetListRequest(kListDownloaded, {0, 1});
+  dialog_->Serve(std::move(request), nullptr);
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   host_.RunUntilIdle();
   EXPECT_FALSE(IsOpen());
@@ -316,8 +317,8 @@ TEST_F(DownSettingDialogTest, DownloadToComputerHandsOverWhatIsMissing) {
   EXPECT_FALSE(host::ConfigBool("Lyric", "SaveCover", true));
   EXPECT_EQ(host::ConfigString("Setting", "songpath"), host_.temp_dir());
   EXPECT_EQ(host::ConfigInt("downloadsetting", "downsongtype", -1), 1);
-  ASSERT_EQ(phone.WithId(24).size(), 1u);
-  EXPECT_EQ(phone.WithId(24)[0].Text(0), "false");
+  ASSERT_EQ(phone.WithId(phone_events::PhoneNotice24.id).size(), 1u);
+  EXPECT_EQ(phone.WithId(phone_events::PhoneNotice24.id)[0].Text(0), "false");
   EXPECT_FALSE(host_.charge().Called("ReportCharge")) << "this dialog sends no charge report";
 }
 
@@ -370,8 +371,8 @@ TEST_F(DownSettingDialogTest, DownloadToPhoneSendsEverySongAtHighQuality) {
   EXPECT_EQ(host_.pack().Last("SetPackSource")->Text(), "SetPackSource(精选,1)");
   EXPECT_TRUE(host::ConfigBool("downloadsetting", "Download2Phone", false));
   EXPECT_EQ(host::ConfigInt("downloadsetting", "downsongtype", -1), 3);
-  ASSERT_EQ(phone.WithId(24).size(), 1u);
-  EXPECT_EQ(phone.WithId(24)[0].Text(0), "true");
+  ASSERT_EQ(phone.WithId(phone_events::PhoneNotice24.id).size(), 1u);
+  EXPECT_EQ(phone.WithId(phone_events::PhoneNotice24.id)[0].Text(0), "true");
 }
 
 TEST_F(DownSettingDialogTest, PhoneThatTakesNothingLeavesTheFlagAlone) {
@@ -512,11 +513,11 @@ TEST_F(DownSettingDialogTest, APressOnTheVipLogoAsksForTheGuideAndClosesThePopup
     host_.RunUntilIdle();
   };
   press_at(logo.left - 5, logo.top + 2);
-  EXPECT_TRUE(vip.WithId(8).empty()) << "beside the logo";
+  EXPECT_TRUE(vip.WithId(vip_events::VipNotice8.id).empty()) << "beside the logo";
   press_at(logo.left + 2, logo.top + 2);
-  ASSERT_EQ(vip.WithId(8).size(), 1u);
-  EXPECT_EQ(*vip.WithId(8)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
-  EXPECT_EQ(vip.WithId(8)[0].Text(1), "0");
+  ASSERT_EQ(vip.WithId(vip_events::VipNotice8.id).size(), 1u);
+  EXPECT_EQ(*vip.WithId(vip_events::VipNotice8.id)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
+  EXPECT_EQ(vip.WithId(vip_events::VipNotice8.id)[0].Text(1), "0");
   EXPECT_EQ(dialog_->path_list_for_testing(), nullptr);
 }
 
@@ -526,11 +527,11 @@ TEST_F(DownSettingDialogTest, VipMoreSettingsAndCloseButtons) {
   Open();
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_OpenVip"));
   host_.RunUntilIdle();
-  ASSERT_EQ(vip.WithId(8).size(), 1u);
-  ASSERT_NE(vip.WithId(8)[0].args[0].As<VipNoticeCode>(), nullptr);
-  EXPECT_EQ(*vip.WithId(8)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
-  ASSERT_NE(vip.WithId(8)[0].args[1].As<int>(), nullptr);
-  EXPECT_EQ(*vip.WithId(8)[0].args[1].As<int>(), 0);
+  ASSERT_EQ(vip.WithId(vip_events::VipNotice8.id).size(), 1u);
+  ASSERT_NE(vip.WithId(vip_events::VipNotice8.id)[0].args[0].As<VipNoticeCode>(), nullptr);
+  EXPECT_EQ(*vip.WithId(vip_events::VipNotice8.id)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
+  ASSERT_NE(vip.WithId(vip_events::VipNotice8.id)[0].args[1].As<int>(), nullptr);
+  EXPECT_EQ(*vip.WithId(vip_events::VipNotice8.id)[0].args[1].As<int>(), 0);
 
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "label_moresetting"));
   EXPECT_EQ(host_.main_frame().calls().back(), "ShowSettingsPage(4,-1,-1)");
@@ -599,7 +600,8 @@ TEST_F(DownSettingDialogTest, StartTipsLeadToTheDownloadPageThenCountDown) {
   const auto& calls = host_.main_frame().calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowChannel(6,)"), 1);
   EXPECT_EQ(host_.RightPage(), "downloadingpanel");
-  EXPECT_EQ(pages.TextsOf(36), (std::vector<std::string>{"downloadingpanel"}));
+  EXPECT_EQ(pages.TextsOf(download_events::PageRefresh.id),
+            (std::vector<std::string>{"downloadingpanel"}));
   EXPECT_EQ(host_.download().Count("ShowSongList"), 1);
   EXPECT_FALSE(host::ConfigBool("App", "ShowDownNotice", true));
 }
@@ -714,7 +716,8 @@ TEST_F(DownSettingDialogTest, RecommendationStripGrowsTheWindowAndLoadsItsPage) 
   EXPECT_TRUE(view->shown());
   view->Call("OpenApp?id=3");
   host_.RunUntilIdle();
-  EXPECT_EQ(netsong.TextsOf(0), (std::vector<std::string>{"OpenApp?id=3"}));
+  EXPECT_EQ(netsong.TextsOf(net_song_events::PageCall.id),
+            (std::vector<std::string>{"OpenApp?id=3"}));
 
   dialog_->SendMessage(WM_CLOSE, 0, 0);
   EXPECT_TRUE(view->released());
@@ -752,6 +755,32 @@ TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionDownloadsAtOnceForLowLevel
   EXPECT_EQ(host_.download().Count("AddDownloadTasks"), 1) << "no dialog waited for the user";
   EXPECT_EQ(channel_->m_hSettingDlgWnd, nullptr);
   EXPECT_EQ(host_.pending_modal_actions(), 0);
+}
+
+TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionClosesDuringSetUpEvenWhenTheDownloadStops) {
+  AddSong("晴天");
+  host::SetConfigBool("Setting", "NoTipDownSongEver", false);
+  host::SetConfigInt("downloadsetting", "downsongtype", 1);
+  struct Case {
+    const char* what;
+    bool right;
+    bool folder_exists;
+  };
+  for (const Case& c : {Case{"right refused", false, true}, Case{"folder declined", true, false}}) {
+    SCOPED_TRACE(c.what);
+    host_.user().download_right = c.right;
+    const std::string folder = host_.temp_dir() + (c.folder_exists ? "" : "missing/");
+    host_.download().SetSavePathValue(folder);
+    host_.os().AnswerNextBox(1);
+    RequestDownload();
+    EXPECT_EQ(host_.pending_modal_actions(), 0);
+    EXPECT_FALSE(host_.download().Called("AddDownloadTasks"));
+    EXPECT_EQ(channel_->m_hSettingDlgWnd, nullptr);
+    EXPECT_EQ(host_.loop().modal_depth(), 0);
+    ASSERT_NE(channel_->setting_dialog_for_testing(), nullptr);
+    EXPECT_EQ(channel_->setting_dialog_for_testing()->GetHWND(), nullptr) << "closed itself";
+    EXPECT_EQ(host_.messages().ObserverCount("modsyslist_4"), 0);
+  }
 }
 
 TEST_F(DownSettingDialogChannelTest, LosslessLevelStillAsks) {

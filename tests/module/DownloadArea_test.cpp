@@ -78,8 +78,9 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
   ScriptedHtmlView* view = ViewOf(area);
   ASSERT_NE(view, nullptr) << "message 39 made the view";
   host_.AdvanceBy(std::chrono::milliseconds(100));
-  EXPECT_EQ(download.TextsOf(38), (std::vector<std::string>{"DownloadArea"}));
-  EXPECT_NE(download.WithId(38)[0].args[0].As<std::string>(), nullptr);
+  EXPECT_EQ(download.TextsOf(download_events::PageReload.id),
+            (std::vector<std::string>{"DownloadArea"}));
+  EXPECT_NE(download.WithId(download_events::PageReload.id)[0].args[0].As<std::string>(), nullptr);
   ASSERT_EQ(view->Count("Navigate"), 1);
   EXPECT_EQ(view->Last("Navigate")->args[0], area.GetPageUrl());
 
@@ -90,8 +91,9 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
   download.Clear();
   ASSERT_TRUE(host_.Click("btn_DownloadArea"));
   host_.RunUntilIdle();
-  EXPECT_TRUE(download.WithId(39).empty()) << "an announced page is not made again";
-  EXPECT_TRUE(download.WithId(38).empty());
+  EXPECT_TRUE(download.WithId(download_events::PageCreate.id).empty())
+      << "an announced page is not made again";
+  EXPECT_TRUE(download.WithId(download_events::PageReload.id).empty());
   EXPECT_EQ(host_.html().Count("CreateHtmlView"), 1);
 }
 
@@ -165,9 +167,9 @@ TEST_F(DownloadAreaTest, EmptyPageButtonsOpenSettingsAndTheShutdownPlan) {
   ASSERT_TRUE(host_.Click("downloadsetting1"));
   EXPECT_EQ(host_.main_frame().calls().back(), "ShowSettingsPage(4,-1,-1)");
   ASSERT_TRUE(host_.Click("downloadshutdown1"));
-  EXPECT_TRUE(download.WithId(27).empty());
+  EXPECT_TRUE(download.WithId(download_events::ShutDownNotify.id).empty());
   host_.RunUntilIdle();
-  auto shutdown = download.WithId(27);
+  auto shutdown = download.WithId(download_events::ShutDownNotify.id);
   ASSERT_EQ(shutdown.size(), 1u);
   ASSERT_NE(shutdown[0].args[0].As<ShutDownNotifyCode>(), nullptr);
   EXPECT_EQ(*shutdown[0].args[0].As<ShutDownNotifyCode>(), kShutDownOpenSettings);

@@ -205,9 +205,10 @@ TEST_F(DownloadChannelTest, RestoresAPlannedShutdown) {
     local_host.config().GetConfigLong("Setting", "ShowDownType", plan, -1);
     EXPECT_EQ(plan, c.countdown_posted ? 1 : 0) << "a lapsed plan is cleared at once";
     local_host.AdvanceBy(std::chrono::milliseconds((c.ahead - 30) * 1000 - 1));
-    EXPECT_TRUE(probe.WithId(27).empty()) << c.ahead;
+    EXPECT_TRUE(probe.WithId(download_events::ShutDownNotify.id).empty()) << c.ahead;
     local_host.AdvanceBy(1ms);
-    EXPECT_EQ(probe.WithId(27).size(), c.countdown_posted ? 1u : 0u) << c.ahead;
+    EXPECT_EQ(probe.WithId(download_events::ShutDownNotify.id).size(), c.countdown_posted ? 1u : 0u)
+        << c.ahead;
     EXPECT_EQ(countdown_shown, c.countdown_posted) << c.ahead;
   }
 }

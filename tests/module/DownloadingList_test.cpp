@@ -477,9 +477,9 @@ TEST_F(DownloadingListTest, ToolbarButtonsActOnAllRows) {
 
   download.Clear();
   ASSERT_TRUE(host_.Click("downloadshutdown"));
-  EXPECT_TRUE(download.WithId(27).empty()) << "posted, not sent";
+  EXPECT_TRUE(download.WithId(download_events::ShutDownNotify.id).empty()) << "posted, not sent";
   host_.RunUntilIdle();
-  auto shutdown = download.WithId(27);
+  auto shutdown = download.WithId(download_events::ShutDownNotify.id);
   ASSERT_EQ(shutdown.size(), 1u);
   ASSERT_NE(shutdown[0].args[0].As<ShutDownNotifyCode>(), nullptr);
   EXPECT_EQ(*shutdown[0].args[0].As<ShutDownNotifyCode>(), kShutDownOpenSettings);
@@ -616,17 +616,19 @@ TEST_F(DownloadingListTest, RefreshPanelShowsTheEmptyPageAndLoadsItWhenOnline) {
   MessageProbe& download = host_.Probe("moddownloadobserver");
   list_->RefreshPanel();
   EXPECT_EQ(host_.RightPage(), "downloademptywnd");
-  EXPECT_EQ(download.TextsOf(39), (std::vector<std::string>{"DownloadEmpty"}));
-  EXPECT_TRUE(download.WithId(38).empty());
-  auto shows = download.WithId(40);
+  EXPECT_EQ(download.TextsOf(download_events::PageCreate.id),
+            (std::vector<std::string>{"DownloadEmpty"}));
+  EXPECT_TRUE(download.WithId(download_events::PageReload.id).empty());
+  auto shows = download.WithId(download_events::PageShow.id);
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0].Text(0), "downloademptywnd");
   ASSERT_NE(shows[0].args[1].As<bool>(), nullptr) << "the shown flag is a bool";
   EXPECT_TRUE(*shows[0].args[1].As<bool>());
   host_.AdvanceBy(std::chrono::milliseconds(99));
-  EXPECT_TRUE(download.WithId(38).empty());
+  EXPECT_TRUE(download.WithId(download_events::PageReload.id).empty());
   host_.AdvanceBy(std::chrono::milliseconds(1));
-  EXPECT_EQ(download.TextsOf(38), (std::vector<std::string>{"DownloadEmpty"}));
+  EXPECT_EQ(download.TextsOf(download_events::PageReload.id),
+            (std::vector<std::string>{"DownloadEmpty"}));
   for (const ProbedMessage& m : download.messages()) {
     EXPECT_NE(m.args[0].As<std::string>(), nullptr) << "page names travel as strings: " << m.id;
   }
@@ -635,15 +637,16 @@ TEST_F(DownloadingListTest, RefreshPanelShowsTheEmptyPageAndLoadsItWhenOnline) {
   host_.net().connected = false;
   list_->RefreshPanel();
   host_.RunUntilIdle();
-  EXPECT_TRUE(download.WithId(39).empty()) << "offline: nothing is loaded";
-  EXPECT_TRUE(download.WithId(38).empty());
+  EXPECT_TRUE(download.WithId(download_events::PageCreate.id).empty())
+      << "offline: nothing is loaded";
+  EXPECT_TRUE(download.WithId(download_events::PageReload.id).empty());
 
   download.Clear();
   AddTask("a");
   list_->RefreshPanel();
   EXPECT_EQ(host_.RightPage(), "downloadingpanel");
-  ASSERT_EQ(download.WithId(40).size(), 1u);
-  EXPECT_EQ(download.WithId(40)[0].Text(1), "false");
+  ASSERT_EQ(download.WithId(download_events::PageShow.id).size(), 1u);
+  EXPECT_EQ(download.WithId(download_events::PageShow.id)[0].Text(1), "false");
 }
 
 TEST_F(DownloadingListTest, LastTaskFinishingShowsAndLoadsTheEmptyPage) {

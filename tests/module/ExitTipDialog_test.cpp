@@ -62,7 +62,7 @@ TEST_F(ExitTipDialogTest, EachAnswerIsStoredWithTheNoTipChoice) {
     bool no_tip = !c.tick_no_tip;
     host_.config().GetConfigBool("Setting", "NoTipDownloadAppExit", no_tip, !c.tick_no_tip);
     EXPECT_EQ(no_tip, c.tick_no_tip);
-    const auto notices = probe_->WithId(27);
+    const auto notices = probe_->WithId(download_events::ShutDownNotify.id);
     ASSERT_EQ(notices.size(), c.opens_settings ? 1u : 0u);
     if (c.opens_settings) {
       EXPECT_EQ(*notices[0].args[0].As<ShutDownNotifyCode>(), kShutDownOpenSettings);

@@ -564,7 +564,8 @@ TEST_F(LocalMusicListTest, ShownListSwitchesThePageAndSetsTheHeaderCheck) {
   EXPECT_TRUE(probe.messages().empty()) << "a null list changes nothing";
   host_.local_music_events().ShowLocalList(pop_);
   EXPECT_EQ(host_.RightPage(), "localmusicpanel");
-  EXPECT_EQ(probe.TextsOf(36), std::vector<std::string>{"localmusicpanel"});
+  EXPECT_EQ(probe.TextsOf(download_events::PageRefresh.id),
+            std::vector<std::string>{"localmusicpanel"});
   EXPECT_TRUE(list()->GetHeaderCheck());
 }
 

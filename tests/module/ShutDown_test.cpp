@@ -56,7 +56,7 @@ class ShutDownTest : public ::testing::Test {
   // The shutdown codes that reached "moddownloadobserver", in order.
   std::vector<int> Codes() {
     std::vector<int> codes;
-    for (const ProbedMessage& message : probe_->WithId(27)) {
+    for (const ProbedMessage& message : probe_->WithId(download_events::ShutDownNotify.id)) {
       const auto* code = message.args.empty() ? nullptr : message.args[0].As<ShutDownNotifyCode>();
       codes.push_back(code ? *code : -1);
     }
@@ -370,17 +370,17 @@ TEST(ShutDownRestoreTest, RestartRestoresAPlanStillAheadAndDropsOneTooClose) {
     EXPECT_EQ(plan, c.kept ? 1 : 0);
     if (!c.kept) {
       host.AdvanceBy(seconds(600));
-      EXPECT_TRUE(probe.WithId(27).empty());
+      EXPECT_TRUE(probe.WithId(download_events::ShutDownNotify.id).empty());
       continue;
     }
     host.AdvanceBy(seconds(c.ahead - 30) - milliseconds(1));
-    EXPECT_TRUE(probe.WithId(27).empty());
+    EXPECT_TRUE(probe.WithId(download_events::ShutDownNotify.id).empty());
     // The countdown that the request opens is cancelled at once.
     host.OnModal("ShutDownTipDialog", [](CWindowWnd& tip) {
       TestHost::ClickIn(static_cast<CJxBaseDialog&>(tip), "button_cancel");
     });
     host.AdvanceBy(milliseconds(1));
-    EXPECT_FALSE(probe.WithId(27).empty());
+    EXPECT_FALSE(probe.WithId(download_events::ShutDownNotify.id).empty());
     EXPECT_EQ(host.pending_modal_actions(), 0) << "the countdown opened";
   }
 }

@@ -27,6 +27,7 @@
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
 #include "IMainFrameObserver.h"
+#include "INetSongObserver.h"
 #include "IVIPDataObserver.h"
 #include "JxModSynlist/ICheckNetObserver.h"
 #include "JxModUser/IChargeDataObserver.h"
