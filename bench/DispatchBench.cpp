@@ -7,17 +7,16 @@
 // observers and each dispatcher reads the arguments and calls the same
 // callback. Each observer does what the downloading list does first: it
 // checks that the list name is its own and stores the row's figures. Both
-// sides run in the same iteration, in alternating batches, and the counters
-// give their times per message and the ratio (goal: at most 3).
-#include <benchmark/benchmark.h>
-
+// sides run as interleaved pairs of the scenario table, a batch of messages
+// per run (goal: at most 3 times the direct calls).
 #include <array>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChecksumCanvas.h"
 #include "IDownloadDataObserver.h"
+#include "ScenarioTable.h"
 #include "core/HostServices.h"
 #include "core/MessageManager.h"
 
@@ -87,27 +86,22 @@ class DispatchScenario {
   std::vector<IDownloadDataObserver*> direct_;
 };
 
-template <typename Send>
-double TimeBatch(Send send) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int row = 0; row < kBatch; ++row) send(row);
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_ObserverDispatchVsDirectCall(benchmark::State& state) {
-  DispatchScenario scenario(static_cast<int>(state.range(0)));
-  double direct_ns = 0;
-  double dispatched_ns = 0;
-  for (auto _ : state) {
-    direct_ns += TimeBatch([&](int row) { scenario.SendDirect(row); });
-    dispatched_ns += TimeBatch([&](int row) { scenario.SendDispatched(row); });
-    benchmark::DoNotOptimize(scenario.last_progress());
+const ScenarioRegistration kDispatch("dispatch", [](ScenarioTable& table) {
+  for (int observers : {1, 10, 100}) {
+    DispatchScenario scenario(observers);
+    table.AddPaired("Observer dispatch, " + std::to_string(observers) +
+                        " observer(s), argument building included",
+                    AtMost(3.0),
+                    {"typed send",
+                     [&] {
+                       for (int row = 0; row < kBatch; ++row) scenario.SendDispatched(row);
+                       benchmark_sink += scenario.last_progress();
+                     }},
+                    {"direct virtual calls", [&] {
+                       for (int row = 0; row < kBatch; ++row) scenario.SendDirect(row);
+                       benchmark_sink += scenario.last_progress();
+                     }});
   }
-  const double messages = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["direct_ns"] = direct_ns / messages;
-  state.counters["dispatched_ns"] = dispatched_ns / messages;
-  state.counters["ratio"] = direct_ns > 0 ? dispatched_ns / direct_ns : 0;
-}
-BENCHMARK(BM_ObserverDispatchVsDirectCall)->Arg(1)->Arg(10)->Arg(100);
+});
 
 }  // namespace
