@@ -18,6 +18,13 @@ enum ShutDownNotifyCode {
   kShutDownShowCountdown = 2,
 };
 
+// Second argument of messages 2 and 4: whether a song already queued is
+// shown in the downloading list instead of the already-downloaded bubble.
+enum DownloadReveal : int {
+  kNoReveal = 0,
+  kReveal = 1,
+};
+
 namespace download_types {
 using SongList = std::vector<CSongInfoBase*>;
 using SongSet = std::set<CSongInfoBase*>;

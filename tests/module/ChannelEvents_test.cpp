@@ -146,7 +146,7 @@ TEST_F(ChannelEventsTest, AnMvRequestAsksForTheVideoQuality) {
   for (int mv : {1, 0}) {
     SCOPED_TRACE(mv);
     host_.OnModal("DownSingleSongDialog", CloseDialog);
-    Request(DownloadMessage::kDownloadSongsEx, Songs(1), 0, "", mv);
+    Request(DownloadMessage::kDownloadSongsEx, Songs(1), kNoReveal, "", mv);
     ASSERT_TRUE(channel_->single_song_dialog_for_testing());
     EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_nDownSongType == 4, mv == 1);
   }
@@ -158,7 +158,7 @@ TEST_F(ChannelEventsTest, AQueuedSongWithRevealShowsItsTaskInsteadOfADialog) {
   SongList songs = Songs(1);
   host_.download().SetQueued("music_0", 2, 1);
 
-  Request(DownloadMessage::kDownloadSongs, songs, 1, "");
+  Request(DownloadMessage::kDownloadSongs, songs, kReveal, "");
   EXPECT_EQ(host_.main_frame().calls(), std::vector<std::string>{"ShowChannel(6,)"});
   EXPECT_EQ(host_.download().Last("ShowSongList")->Text(), "ShowSongList(正在下载)");
   EXPECT_EQ(host_.download().Last("SelectTask")->Text(), "SelectTask(晴天,1)");
@@ -207,7 +207,7 @@ TEST_F(ChannelEventsTest, ARequestForSeveralSongsSkipsTheDownloadedCheck) {
   SongList songs = Songs(2);
   host_.download().SetDownloaded("music_0", 2, host_.download().AddTask(kListDownloaded, "a"));
   host_.OnModal("DownMultiSongDialog", CloseDialog);
-  Request(DownloadMessage::kDownloadSongs, songs, 1, "");
+  Request(DownloadMessage::kDownloadSongs, songs, kReveal, "");
   EXPECT_FALSE(host_.download().Called("IsSongDownloaded"));
   EXPECT_EQ(host_.pending_modal_actions(), 0);
 }
@@ -264,13 +264,13 @@ TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSa
   host_.OnModal("DownSingleSongDialog", [&](CWindowWnd& first) {
     first_window = first.GetHWND();
     // The user asks for another song while the first dialog is up.
-    Request(DownloadMessage::kDownloadSongs, Songs(1), 0, "第二次");
+    Request(DownloadMessage::kDownloadSongs, Songs(1), kNoReveal, "第二次");
   });
   host_.OnModal("DownSingleSongDialog", [&](CWindowWnd& second) {
     first_gone_in_second_run = !IsWindow(first_window);
     second.Close();
   });
-  Request(DownloadMessage::kDownloadSongs, Songs(1), 0, "第一次");
+  Request(DownloadMessage::kDownloadSongs, Songs(1), kNoReveal, "第一次");
 
   EXPECT_EQ(host_.pending_modal_actions(), 0);
   EXPECT_TRUE(first_gone_in_second_run) << "the earlier dialog is closed first";
@@ -304,7 +304,7 @@ TEST_F(ChannelEventsTest, AWebDialogServesItsOwnCopyOfTheSongsAndIgnoresLateCall
       if (page) listed = page->Call("DGetMusicListInfo");
       dialog.Close();
     });
-    Request(DownloadMessage::kDownloadSongs, songs, 0, "");
+    Request(DownloadMessage::kDownloadSongs, songs, kNoReveal, "");
     ASSERT_NE(page, nullptr);
     EXPECT_NE(listed.find("\"rid\":\"music_0\""), std::string::npos) << listed;
 
@@ -344,7 +344,7 @@ TEST_F(ChannelEventsTest, ADialogWindowDestroyedWithoutCloseLeavesNothingRegiste
       // As when its owner goes: the window is destroyed without WM_CLOSE.
       DestroyWindow(dialog.GetHWND());
     });
-    Request(DownloadMessage::kDownloadSongs, Songs(c.songs), 0, "");
+    Request(DownloadMessage::kDownloadSongs, Songs(c.songs), kNoReveal, "");
 
     EXPECT_TRUE(registered_while_open);
     for (const std::string& name : c.observers)
@@ -368,10 +368,10 @@ TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChan
       {"shutdown settings", "ShutDownSettingDialog", "",
        [&] { ShutDownNotify(kShutDownOpenSettings); }},
       {"download dialog", "DownSingleSongDialog", "",
-       [&] { Request(DownloadMessage::kDownloadSongs, Songs(1), 0, ""); }},
+       [&] { Request(DownloadMessage::kDownloadSongs, Songs(1), kNoReveal, ""); }},
       {"exit tip", "ExitTipDialog", "", [&] { host_.download_events().AppExitQuery(); }},
       {"settings over a download dialog", "DownMultiSongDialog", "ShutDownSettingDialog",
-       [&] { Request(DownloadMessage::kDownloadSongs, Songs(2), 0, ""); }},
+       [&] { Request(DownloadMessage::kDownloadSongs, Songs(2), kNoReveal, ""); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -400,9 +400,9 @@ TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChan
 }
 
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
-  host_.download_events().DownloadSongs(SongList{nullptr}, 0, std::string());
+  host_.download_events().DownloadSongs(SongList{nullptr}, kNoReveal, std::string());
   EXPECT_FALSE(host_.diagnostics().empty());
-  Request(DownloadMessage::kDownloadSongs, {}, 0, "");
+  Request(DownloadMessage::kDownloadSongs, {}, kNoReveal, "");
   host_.download_events().DownloadListSongs(std::string(kListFailed), Rows{7}, false);
   EXPECT_FALSE(channel_->multi_song_dialog_for_testing());
   EXPECT_FALSE(channel_->setting_dialog_for_testing());

@@ -202,7 +202,7 @@ TEST_F(DownMultiSongDialogTest, ChannelOpensItForSeveralSongs) {
     host.html().last()->Call("DDownload?n=2&pos=" + Pos() + "&s1=" + Item("a", "music_1", "高品音质") +
                              "&s2=" + Item("b", "music_2", "高品音质"));
   });
-  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{songs_[0], songs_[1]}, 0,
+  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{songs_[0], songs_[1]}, kNoReveal,
                                        "pack");
   EXPECT_TRUE(ran);
   EXPECT_EQ(host.download().Last("AddDownloadTasksWithLevels")->Text(),

@@ -742,7 +742,9 @@ class DownSettingDialogChannelTest : public DownSettingDialogTest {
     channel_ = static_cast<CDownloadChannel*>(host_.LoadChannel());
   }
 
-  void RequestDownload() { host_.download_events().DownloadSongs(songs_, 0, std::string()); }
+  void RequestDownload() {
+    host_.download_events().DownloadSongs(songs_, kNoReveal, std::string());
+  }
 
   CDownloadChannel* channel_ = nullptr;
 };

@@ -424,7 +424,7 @@ TEST_F(DownSingleSongDialogTest, ChannelOpensItAndDeliversResources) {
     EXPECT_NE(page->Call("DGetMusicListInfo").find("2.00 MB/128K/MP3"), std::string::npos);
     page->Call("DDownload?n=1&pos=" + Pos() + "&s1=" + Item("晴天", "music_1", "高品音质"));
   });
-  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{song_}, 0, "");
+  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{song_}, kNoReveal, "");
   EXPECT_TRUE(ran);
   EXPECT_TRUE(host.download().Called("AddDownloadTasks"));
   EXPECT_EQ(channel->m_hSingleSongDlgWnd, nullptr) << "a closed dialog leaves no handle";

@@ -38,7 +38,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
     EXPECT_TRUE(TestHost::ClickIn(dialog, "button_startdownload_pc"));
   });
   CSongInfoBase* song = host.download().NewSong("晴天", "周杰伦", "music_1");
-  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{song}, 0, std::string());
+  host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{song}, kNoReveal, std::string());
   ASSERT_TRUE(dialog_shown);
 
   auto* rows = host.FindAs<CListUI>("DownloadingList", "List");
