@@ -329,7 +329,7 @@ TEST_F(BaseDownloadListTest, JxMoreAndUnknownCallsArePostedAndNothingIsAnswered)
             (std::vector<std::string>{"DownloadAreaPanel"}));
   EXPECT_NE(download.WithId(download_events::ShowList.id)[0].args[0].As<std::string>(), nullptr);
   ASSERT_EQ(net_song.messages().size(), 1u) << "LogPackDown is taken, not forwarded";
-  EXPECT_EQ(net_song.messages()[0].id, 0);
+  EXPECT_EQ(net_song.messages()[0].id, net_song_events::PageCall.id);
   EXPECT_EQ(net_song.messages()[0].args.size(), 1u);
   ASSERT_NE(net_song.messages()[0].args[0].As<std::string>(), nullptr);
   EXPECT_EQ(*net_song.messages()[0].args[0].As<std::string>(), "PlaySong:music_1");

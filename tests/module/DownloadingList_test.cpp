@@ -418,7 +418,7 @@ TEST_F(AccelerationTest, NonVipUserGetsTheGuide) {
   host_.RunUntilIdle();
   ASSERT_EQ(vip.messages().size(), 1u);
   const ProbedMessage& m = vip.messages()[0];
-  EXPECT_EQ(m.id, 8);
+  EXPECT_EQ(m.id, vip_events::VipNotice8.id);
   ASSERT_EQ(m.args.size(), 2u);
   ASSERT_NE(m.args[0].As<VipNoticeCode>(), nullptr) << "the first argument is the enum";
   EXPECT_EQ(*m.args[0].As<VipNoticeCode>(), kVipNoticeAccelerateGuide);

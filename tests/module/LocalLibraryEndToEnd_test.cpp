@@ -153,8 +153,8 @@ TEST_F(LocalLibraryEndToEnd, EndToEndScanFillsTheLibraryAndCountsWhatItSkipped) 
   std::vector<int> ids;
   for (const ProbedMessage& message : observer.messages()) ids.push_back(message.id);
   ASSERT_FALSE(ids.empty());
-  EXPECT_EQ(ids.front(), 10);
-  EXPECT_EQ(ids.back(), 15);
+  EXPECT_EQ(ids.front(), local_music_events::ScanStart.id);
+  EXPECT_EQ(ids.back(), local_music_events::ScanFinish.id);
   EXPECT_FALSE(observer.WithId(local_music_events::ScanPath.id).empty());
   EXPECT_EQ(observer.WithId(local_music_events::ScanAdded.id).back().Text(0), "3");
 

@@ -73,7 +73,7 @@ TEST_F(LocalMusicModuleTest, PausedScanHoldsItsProgressUntilResumed) {
   std::vector<int> ids = Ids();
   ASSERT_GE(ids.size(), 4u);
   EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 2)), (std::vector<int>{10, 11}));
-  EXPECT_EQ(ids.back(), 15);
+  EXPECT_EQ(ids.back(), local_music_events::ScanFinish.id);
   EXPECT_NE(std::find(ids.begin(), ids.end(), 12), ids.end());
   int last_added = 0;
   for (const ProbedMessage& added : observer.WithId(local_music_events::ScanAdded.id)) {

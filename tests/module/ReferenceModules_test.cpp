@@ -20,6 +20,16 @@
 
 namespace {
 
+// The download messages, by the names these tests read best with.
+constexpr int kInserted = download_events::TaskInserted.id;
+constexpr int kCounts = download_events::DownloadingCountChanged.id;
+constexpr int kStateChanged = download_events::TaskStateChanged.id;
+constexpr int kProgress = download_events::TaskProgress.id;
+constexpr int kMoved = download_events::TasksMoved.id;
+constexpr int kBatchEnd = download_events::AllTasksFinished.id;
+constexpr int kStatesChanged = download_events::TasksStateChanged.id;
+constexpr int kDeleted = download_events::TasksDeleted.id;
+
 constexpr const char* kDownloading = "正在下载";
 constexpr const char* kDownloaded = "已下载";
 constexpr const char* kClearHistory = "清除历史记录";
@@ -86,7 +96,7 @@ TEST_F(MemoryDownloadDataTest, AddedSongsAreOwnedCopiesWaitingUnderTheSaveFolder
   known.SetNetResSet(&resources);
   Add({known, Song("后来", "music_2")}, 2);
 
-  ASSERT_EQ(Ids(observer), (std::vector<int>{5, 14, 5, 14}));
+  ASSERT_EQ(Ids(observer), (std::vector<int>{kInserted, kCounts, kInserted, kCounts}));
   const auto& messages = observer.messages();
   EXPECT_EQ(messages[0].Text(0), kDownloading);
   EXPECT_EQ(Arg<int>(messages[0], 1), 0);
@@ -115,7 +125,7 @@ TEST_F(MemoryDownloadDataTest, QueueingCountsOnFromTheStatesReportedLast) {
   observer.Clear();
   Add({Song("夜曲", "music_3")}, 1);
 
-  ASSERT_EQ(Ids(observer), (std::vector<int>{5, 14}));
+  ASSERT_EQ(Ids(observer), (std::vector<int>{kInserted, kCounts}));
   EXPECT_EQ(Arg<int>(observer.messages()[1], 0), 1) << "the running task";
   EXPECT_EQ(Arg<int>(observer.messages()[1], 1), 1) << "the new task waits, the paused one not";
 }
@@ -143,7 +153,8 @@ TEST_F(MemoryDownloadDataTest, TicksRunTheBatchAndReportItsEnd) {
 
   for (int second = 1; second <= 5; ++second) TickAt(second);
   // Start (state, counts), five progress steps, the move, the new counts.
-  ASSERT_EQ(Ids(observer), (std::vector<int>{8, 14, 10, 10, 10, 10, 10, 16, 14}));
+  ASSERT_EQ(Ids(observer), (std::vector<int>{kStateChanged, kCounts, kProgress, kProgress,
+                                             kProgress, kProgress, kProgress, kMoved, kCounts}));
   const auto& first = observer.messages();
   EXPECT_EQ(Arg<int>(first[1], 0), 1);
   EXPECT_EQ(Arg<int>(first[1], 1), 1);
@@ -164,7 +175,9 @@ TEST_F(MemoryDownloadDataTest, TicksRunTheBatchAndReportItsEnd) {
 
   observer.Clear();
   for (int second = 6; second <= 10; ++second) TickAt(second);
-  ASSERT_EQ(Ids(observer), (std::vector<int>{8, 14, 10, 10, 10, 10, 10, 16, 19, 14}));
+  ASSERT_EQ(Ids(observer),
+            (std::vector<int>{kStateChanged, kCounts, kProgress, kProgress, kProgress, kProgress,
+                              kProgress, kMoved, kBatchEnd, kCounts}));
   const ProbedMessage& end = observer.messages()[8];
   EXPECT_EQ(Arg<int>(end, 0), 0);
   EXPECT_EQ(Arg<SongSet>(end, 1), (SongSet{done->GetSongInfoVector()[0],
@@ -186,7 +199,7 @@ TEST_F(MemoryDownloadDataTest, PausingAndStartingChangeStatesAndTheRunningTask) 
   observer.Clear();
 
   download.PauseTasks({0, 7});
-  ASSERT_EQ(Ids(observer), (std::vector<int>{11, 14}));
+  ASSERT_EQ(Ids(observer), (std::vector<int>{kStatesChanged, kCounts}));
   EXPECT_EQ(Arg<Rows>(observer.messages()[0], 1), Rows{0}) << "row 7 does not exist";
   CSongListBase* list = List(kDownloading);
   EXPECT_EQ(list->GetSongInfoVector()[0]->GetDownState(), kDownStatePaused);
@@ -197,7 +210,7 @@ TEST_F(MemoryDownloadDataTest, PausingAndStartingChangeStatesAndTheRunningTask) 
 
   observer.Clear();
   download.StartTasks({0}, kDownloading);
-  ASSERT_EQ(Ids(observer), (std::vector<int>{11, 14}));
+  ASSERT_EQ(Ids(observer), (std::vector<int>{kStatesChanged, kCounts}));
   EXPECT_EQ(list->GetSongInfoVector()[0]->GetDownState(), kDownStateWaiting);
 }
 
@@ -207,7 +220,7 @@ TEST_F(MemoryDownloadDataTest, ARemovedFinishedTaskIsNotInTheFinishedSet) {
   observer.Clear();
 
   download.RemoveTasks(kDownloaded, {0});
-  ASSERT_EQ(Ids(observer), (std::vector<int>{6}));
+  ASSERT_EQ(Ids(observer), (std::vector<int>{kDeleted}));
   EXPECT_EQ(Arg<Rows>(observer.messages()[0], 1), Rows{0});
 
   for (int second = 6; second <= 10; ++second) TickAt(second);
