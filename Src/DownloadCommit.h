@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QualityLevel.h"
 #include "WinDefs.h"
 
 class CSongInfoBase;
@@ -25,7 +26,7 @@ struct DownloadCommit {
   // One level for every song, or one per song.
   std::vector<int> levels;
   // The level that is stored and whose right is checked.
-  int level = 1;
+  int level = kQualityHigh;
   // Named to the VIP observers when the right is refused.
   CSongInfoBase* first_song = nullptr;
   std::string source;

@@ -60,7 +60,7 @@ class CWebDownloadDialog : public CJxBaseDialog,
   const DownloadRequest& request() const { return m_Request; }
 
   CDownloadChannel* m_pChannel = nullptr;
-  int m_nDownSongType = 1;
+  int m_nDownSongType = kQualityHigh;
 
   const std::string& save_path_for_testing() const { return m_strSavePath; }
   const std::string& show_url_for_testing() const { return m_strShowUrl; }
