@@ -22,9 +22,9 @@
 //   download_events::TaskProgress(list, row, progress, speed, size);  // delivered now
 //   download_events::PageReload.Post(100, page);                      // after 100 ms
 //   download_events::PageShow.id                                      // the message id
-// Senders reach the message manager through AfxGetMessageManager(), reuse
-// argument lists and keep their observer name as one string, so a send
-// allocates nothing for numbers, pointers and short texts. A host that
+// Senders reach the message manager through AfxGetMessageManager(), keep
+// each message's argument list between sends (see PreparedArguments) and
+// their observer name as one string, so a send allocates nothing. A host that
 // passes on a list it received (or a test that sends a malformed one) calls
 // `SendArguments(args)` on the sender.
 //
@@ -133,38 +133,60 @@ struct CallbackTraits<void (Observer::*)(Parameters...)> {
   }
 };
 
-// Argument lists for senders, reused so that a send does not allocate one.
-// A callback may send again before the outer send returns, so each nesting
-// depth has its own list; sends nested deeper than that use a fresh one.
-class ScratchArguments {
- public:
-  ScratchArguments() : pool_(Pool()) {
-    list_ = pool_.depth < kDepth ? &pool_.lists[pool_.depth] : &own_;
-    ++pool_.depth;
-  }
-  ScratchArguments(const ScratchArguments&) = delete;
-  ScratchArguments& operator=(const ScratchArguments&) = delete;
-  ~ScratchArguments() {
-    list_->clear();
-    --pool_.depth;
-  }
-
-  ArgumentList& list() { return *list_; }
-
+// The argument lists of one message's sends, kept between sends: a send
+// that finds the list of its nesting depth in the shape it left it (the
+// same count and types; a callback may have changed it) only assigns the
+// new values into the holders there, so it neither allocates nor builds or
+// destroys holders. A callback may send again before the outer send returns,
+// hence one list per depth; sends nested deeper than that use a fresh list.
+template <typename... Values>
+class PreparedArguments {
  private:
   static constexpr size_t kDepth = 8;
-  struct Lists {
-    ArgumentList lists[kDepth];
+  struct DepthLists {
+    ArgumentList by_depth[kDepth];
     size_t depth = 0;
   };
-  static Lists& Pool() {
-    thread_local Lists pool;
-    return pool;
+  static DepthLists& ForThisThread() {
+    thread_local DepthLists lists;
+    return lists;
   }
 
-  Lists& pool_;
-  ArgumentList* list_;
-  ArgumentList own_;
+ public:
+  class Use {
+   public:
+    explicit Use(const Values&... values) : lists_(ForThisThread()) {
+      list_ = lists_.depth < kDepth ? &lists_.by_depth[lists_.depth] : &own_;
+      ++lists_.depth;
+      if (!Assign(std::index_sequence_for<Values...>{}, values...)) Rebuild(values...);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ~Use() { --lists_.depth; }
+
+    ArgumentList& list() { return *list_; }
+
+   private:
+    template <size_t... index>
+    bool Assign(std::index_sequence<index...>, const Values&... values) {
+      return list_->size() == sizeof...(Values) && (AssignAt<index>(values) && ...);
+    }
+    template <size_t index, typename Value>
+    bool AssignAt(const Value& value) {
+      Value* held = (*list_)[index].template As<Value>();
+      if (!held) return false;
+      *held = value;
+      return true;
+    }
+    void Rebuild(const Values&... values) {
+      list_->clear();
+      (list_->emplace_back(values), ...);
+    }
+
+    DepthLists& lists_;
+    ArgumentList* list_;
+    ArgumentList own_;
+  };
 };
 
 }  // namespace detail
@@ -187,15 +209,13 @@ class ObserverMessage<Protocol, message_id, void (Observer::*)(Parameters...)> {
   static constexpr int id = message_id;
 
   void operator()(const std::remove_cvref_t<Parameters>&... values) const {
-    detail::ScratchArguments scratch;
-    Fill(scratch.list(), values...);
-    SendArguments(scratch.list());
+    typename Arguments::Use arguments(values...);
+    SendArguments(arguments.list());
   }
 
   void Post(int delay_ms, const std::remove_cvref_t<Parameters>&... values) const {
-    detail::ScratchArguments scratch;
-    Fill(scratch.list(), values...);
-    AfxGetMessageManager()->PostObserverMessage(ObserverName(), id, delay_ms, scratch.list());
+    typename Arguments::Use arguments(values...);
+    AfxGetMessageManager()->PostObserverMessage(ObserverName(), id, delay_ms, arguments.list());
   }
 
   void SendArguments(ArgumentList& args) const {
@@ -208,10 +228,7 @@ class ObserverMessage<Protocol, message_id, void (Observer::*)(Parameters...)> {
   }
 
  private:
-  template <typename... Values>
-  static void Fill(ArgumentList& args, const Values&... values) {
-    (args.emplace_back(values), ...);
-  }
+  using Arguments = detail::PreparedArguments<std::remove_cvref_t<Parameters>...>;
 };
 
 // What a dispatcher does with an id outside its table: four interfaces

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "IConfigDataObserver.h"
@@ -309,15 +310,27 @@ class SentRecorder : public IDownloadDataObserver {
   }
   void OnPageRefresh(const std::string& page) override {
     calls.push_back("refresh:" + page);
-    // A send from inside a callback must not disturb the list being read.
-    download_events::PageLayout(page + "/inner");
-    calls.push_back("refresh again:" + page);
+    // The same message sent from inside its own callback must not disturb
+    // the list being read.
+    if (!std::exchange(nested_, true)) download_events::PageRefresh(page + "/inner");
+    calls.push_back("after:" + page);
   }
-  void OnPageLayout(const std::string& page) override { calls.push_back("layout:" + page); }
   void OnPageShow(const std::string& page, bool show) override {
     calls.push_back("show:" + page + ":" + (show ? "1" : "0"));
   }
   std::vector<std::string> calls;
+
+ private:
+  bool nested_ = false;
+};
+
+// An observer that leaves the shared list in another shape.
+class ListChanger : public IMessageObserver {
+ public:
+  void OnMessage(int id, JxLib::ArgumentList& args) override {
+    args.clear();
+    args.emplace_back(std::string("changed"));
+  }
 };
 
 TEST(ObserverDispatchTest, TypedSendersDeliverWhatTheDispatchersRead) {
@@ -329,21 +342,26 @@ TEST(ObserverDispatchTest, TypedSendersDeliverWhatTheDispatchersRead) {
   manager.RegisterObserver("moddownloadobserver", &observer, 2);
   CPlaySongInfo song;
 
+  ListChanger changer;
+  manager.RegisterObserver("moddownloadobserver", &changer, 2);
   download_events::TaskProgress("正在下载", 3, 40, 1024, 4096);
+  download_events::TaskProgress("已下载", 4, 50, 2048, 8192);
+  manager.UnregisterObserver("moddownloadobserver", &changer);
   download_events::AllTasksFinished(0, {&song}, {}, 61);
   download_events::ShutDownNotify(kShutDownShowCountdown);
   download_events::VipNotice(4, "a text longer than a short string's buffer");
   download_events::PageRefresh("downloadingpanel");
   download_events::PageShow.Post(100, "downloademptywnd", true);
-  EXPECT_EQ(observer.calls.size(), 7u) << "the posted message waits";
+  EXPECT_EQ(observer.calls.size(), 9u) << "the posted message waits";
   loop.AdvanceBy(std::chrono::milliseconds(100));
 
   EXPECT_EQ(observer.calls,
-            (std::vector<std::string>{"正在下载:3:40:1024:4096", "finished:1:61", "shutdown:2",
+            (std::vector<std::string>{"正在下载:3:40:1024:4096", "已下载:4:50:2048:8192",
+                                      "finished:1:61", "shutdown:2",
                                       "vip:4:a text longer than a short string's buffer",
                                       "refresh:downloadingpanel",
-                                      "layout:downloadingpanel/inner",
-                                      "refresh again:downloadingpanel",
+                                      "refresh:downloadingpanel/inner",
+                                      "after:downloadingpanel/inner", "after:downloadingpanel",
                                       "show:downloademptywnd:1"}));
   EXPECT_EQ(diagnostics.seen, std::vector<std::string>());
   manager.UnregisterObserver("moddownloadobserver", &observer);
