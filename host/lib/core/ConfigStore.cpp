@@ -183,12 +183,18 @@ CConfigStore::FileState CConfigStore::OpenFile() {
   // Each Set commits on its own; FULL makes that commit reach the disk first.
   sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   {
-    Statement check(db_, "PRAGMA quick_check");
+    // The full check, since the quick one does not compare the key index
+    // with the table: a disagreeing index reads and writes the wrong key. A
+    // store holds a few thousand keys at most, which this checks in a few
+    // milliseconds.
+    Statement check(db_, "PRAGMA integrity_check");
     if (!check.ok()) {
       return IsDamaged(check.prepare_result()) ? FileState::kCorrupt : FileState::kUnwritable;
     }
     const int rc = check.Step();
-    if (IsDamaged(rc) || (rc == SQLITE_ROW && check.ColumnText(0) != "ok")) {
+    if (IsDamaged(rc)) return FileState::kCorrupt;
+    if (rc == SQLITE_ROW && check.ColumnText(0) != "ok") {
+      damage_ = check.ColumnText(0);
       return FileState::kCorrupt;
     }
     if (rc != SQLITE_ROW) return FileState::kUnwritable;
@@ -256,7 +262,9 @@ bool CConfigStore::MoveAside() {
     fs::rename(side, aside + suffix, error);
     if (error) fs::remove(side, error);
   }
-  ReportLoudly(path_ + " is not a readable store; moved to " + aside + ", starting afresh");
+  const std::string found = damage_.empty() ? "" : " (" + std::exchange(damage_, "") + ")";
+  ReportLoudly(path_ + " is not a readable store" + found + "; moved to " + aside +
+               ", starting afresh");
   return true;
 }
 
