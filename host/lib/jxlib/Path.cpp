@@ -157,6 +157,9 @@ std::string NormalizePath(const std::string& path) {
     }
   }
   std::string normal = path.substr(0, root_length);
+  // "q/../D:x" must not turn into the drive path "D:x".
+  if (root_length == 0 && !components.empty() && RootLength(components.front()) != 0)
+    normal = std::string(".") + separator;
   for (size_t i = 0; i < components.size(); ++i) {
     if (i > 0)
       normal += separator;

@@ -69,6 +69,8 @@ TEST(PathTest, NormalizePathResolvesLexically) {
       {"\\\\server\\share\\..\\music", "\\\\server\\music"},
       {"music/../../up", "../up"},
       {"a/..", ""},
+      {"q/../D:x", "./D:x"},
+      {"q\\..\\D:\\x\\", ".\\D:\\x\\"},
       {"", ""},
   };
   for (const auto& [path, normal] : kCases) EXPECT_EQ(Dir::NormalizePath(path), normal) << path;

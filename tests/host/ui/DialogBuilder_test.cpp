@@ -18,6 +18,7 @@
 #include "ui/ListHeaderItem.h"
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
+#include "ui/RecordingCanvas.h"
 #include "ui/TabLayout.h"
 #include "ui/VerticalLayout.h"
 
@@ -204,6 +205,7 @@ TEST_F(DialogBuilderTest, ExtremeNumbersThatParseLayOutWithoutOverflow) {
       <Control name="f" float="true" pos="2147483647,2147483647,-2147483648,2147483647"/>
     </HorizontalLayout>
     <TabLayout name="tabs"><Label name="l" text="x" padding="-2147483648,0,2147483647,0" textpadding="2147483647,-2147483648,-2147483648,2147483647"/></TabLayout>
+    <Combo name="combo" selectedid="0" padding="-2147483648,0,0,0"><ListLabelElement text="a"/></Combo>
     <List name="list" itemheight="2147483647" inset="2147483647,0,0,0">
       <ListHeader height="2147483647"><ListHeaderItem width="2147483647"/><ListHeaderItem width="2147483647"/></ListHeader>
     </List>
@@ -215,6 +217,8 @@ TEST_F(DialogBuilderTest, ExtremeNumbersThatParseLayOutWithoutOverflow) {
   manager_.AttachRoot(root);
   manager_.SetClientSize(SIZE{400, 300});
   root->SetPos(RECT{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647});
+  RecordingCanvas canvas;
+  manager_.Paint(canvas);
   EXPECT_TRUE(diagnostics_.empty());
   const RECT v1 = manager_.FindControl("v1")->GetPos();
   const RECT v2 = manager_.FindControl("v2")->GetPos();
