@@ -227,6 +227,13 @@ TEST_F(DialogBuilderTest, ExtremeNumbersThatParseLayOutWithoutOverflow) {
   const RECT h1 = manager_.FindControl("h1")->GetPos();
   EXPECT_LE(h1.left, h1.right);
   EXPECT_GE(RectWidth(root->GetPos()), 0);
+
+  // Controls at the very edges of the coordinates paint their insets too.
+  CComboUI combo;
+  combo.AddItem("a");
+  combo.SelectItem(0, false);
+  combo.SetPos(RECT{-2147483647 - 1, 0, -2147483647, 20});
+  combo.DoPaint(canvas);
 }
 
 }  // namespace
