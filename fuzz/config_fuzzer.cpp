@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("fuzz-config-" + std::to_string(getpid()));
+    // Memory-backed where there is one: every run writes and flushes a store.
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path path = base / ("fuzz-config-" + std::to_string(getpid()));
     fs::create_directories(path);
     JxLib::SetDiagnosticHandler([](const std::string&, const std::string&) {});
     return path;
