@@ -14,9 +14,9 @@ namespace ui {
 
 namespace {
 
-// Reads the number at `cursor` and moves past it.
 enum class NumberState { kNone, kParsed, kOutOfRange };
 
+// Reads the number at `cursor` and moves past its digits.
 NumberState ReadNumber(const char*& cursor, int& number) {
   char* end = nullptr;
   errno = 0;
