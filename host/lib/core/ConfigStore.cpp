@@ -61,6 +61,7 @@ class Statement {
                       SQLITE_TRANSIENT);
   }
   int Step() { return sqlite3_step(statement_); }
+  void Reset() { sqlite3_reset(statement_); }
   std::string ColumnText(int column) {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
@@ -221,14 +222,27 @@ bool CConfigStore::OpenInMemory() {
 bool CConfigStore::OpenCopyInMemory() {
   sqlite3* file = std::exchange(db_, nullptr);
   const bool opened = OpenInMemory();
-  if (opened) {
-    if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", file, "main")) {
-      sqlite3_backup_step(backup, -1);
-      sqlite3_backup_finish(backup);
-    }
-  }
+  // The values are copied, not the pages: a copy of the pages would carry
+  // what made the file read-only (a newer format's header) into memory.
+  if (opened) CopyValues(file);
   sqlite3_close(file);
-  return opened && PrepareSchema();
+  return opened;
+}
+
+void CConfigStore::CopyValues(sqlite3* from) {
+  Statement select(from, "SELECT section, key, value FROM config");
+  Statement upsert(db_, kUpsert);
+  if (!select.ok() || !upsert.ok()) {
+    Report(path_ + ": the values of the read-only store cannot be read");
+    return;
+  }
+  while (select.Step() == SQLITE_ROW) {
+    upsert.Bind(1, select.ColumnText(0));
+    upsert.Bind(2, select.ColumnText(1));
+    upsert.Bind(3, select.ColumnText(2));
+    if (upsert.Step() != SQLITE_DONE) Report(path_ + ": a value could not be copied");
+    upsert.Reset();
+  }
 }
 
 bool CConfigStore::PrepareSchema() {

@@ -66,6 +66,7 @@ class CConfigStore : public IConfigManager {
   FileState OpenFile();
   bool OpenInMemory();
   bool OpenCopyInMemory();
+  void CopyValues(sqlite3* from);
   bool PrepareSchema();
   void Close();
   bool MoveAside();

@@ -287,6 +287,30 @@ TEST_F(ConfigStoreTest, IndexThatDisagreesWithItsTableIsFoundAtOpen) {
   EXPECT_FALSE(store.in_memory());
 }
 
+// A header that names a newer write format makes SQLite open the file
+// read-only; the store goes on in memory with the file's values, and what is
+// set is kept there.
+TEST_F(ConfigStoreTest, ReadOnlyFormatGoesOnInMemoryWithItsValues) {
+  {
+    CConfigStore store(path_);
+    store.SetConfigString("Setting", "songpath", "/songs", false);
+  }
+  std::string bytes = ReadFile(path_);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  WriteFile(path_, bytes);
+
+  CConfigStore store(path_);
+  EXPECT_TRUE(store.in_memory());
+  EXPECT_FALSE(diagnostics_.empty());
+  EXPECT_EQ(Text(store, "Setting", "songpath"), "/songs");
+  store.SetConfigInt("Setting", "ShowDownType", 2);
+  int number = 0;
+  store.GetConfigInt("Setting", "ShowDownType", number, 0);
+  EXPECT_EQ(number, 2) << "changes are kept in memory, as the report says";
+  EXPECT_EQ(ReadFile(path_), bytes) << "the file is left as it was";
+}
+
 TEST_F(ConfigStoreTest, FileCutOrEmptiedWhileOpenGivesDiagnosticsAndIsMovedAsideLater) {
   for (const bool emptied : {false, true}) {
     SCOPED_TRACE(emptied ? "emptied" : "cut");
