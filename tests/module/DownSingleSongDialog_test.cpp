@@ -13,6 +13,7 @@
 #include "jxlib/UrlEncode.h"
 #include "os/Window.h"
 #include "ui/Control.h"
+#include "ui/JxMessageBox.h"
 
 namespace {
 
@@ -281,6 +282,29 @@ TEST_F(DownSingleSongDialogTest, DownloadStopsWhileTheFolderIsNotValid) {
   Call("DDownload?n=1&pos=" + Pos());
   EXPECT_FALSE(host.download().Called("IsSongDownloaded")) << "nothing parsed";
   EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(DownSingleSongDialogTest, PageFolderIsResolvedBeforeItIsCreatedAndStored) {
+  Open();
+  const std::string items = "&s1=" + Item("a", "music_1", "高品音质");
+  Call("DDownload?n=1&pos=" + UrlEncode::Encode(save_ + std::string("cut\0rest/", 10)) + items);
+  EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
+  EXPECT_FALSE(Dir::IsExistFile(save_ + "cut"));
+  EXPECT_FALSE(host.download().Called("AddDownloadTasks"));
+  std::string stored = "<absent>";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored.find('\0'), std::string::npos) << "no NUL reaches the configuration";
+
+  const std::string elsewhere = host.temp_dir() + "elsewhere/";
+  host.os().AnswerNextBox(kJxAnswerFirstButton);
+  Call("DDownload?n=1&pos=" + UrlEncode::Encode(save_ + "a/../../elsewhere/") + items);
+  EXPECT_EQ(host.os().last_box()->text,
+            "您输入的文件夹好像不存在，在所选位置创建此文件夹？\n" + elsewhere);
+  EXPECT_TRUE(Dir::IsDirectory(elsewhere));
+  EXPECT_FALSE(Dir::IsExistFile(save_ + "a")) << "no folder made on the way";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored, elsewhere);
+  EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(" + elsewhere + ")");
 }
 
 TEST_F(DownSingleSongDialogTest, AlreadyDownloadedSongs) {

@@ -1,10 +1,12 @@
 #include "ui/List.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "JxLib/Diagnostics.h"
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 #include "ui/ListElement.h"
 #include "ui/ListHeader.h"
 #include "ui/ListHeaderItem.h"
@@ -216,22 +218,22 @@ void CListUI::RemoveLast() { RemoveRowsFrom(GetCount() - 1); }
 
 RECT CListUI::GetItemRect(int index) const {
   RECT body = BodyRect();
-  int top = body.top + index * item_height_ - scroll_;
-  return RECT{body.left, top, body.right, top + item_height_};
+  const int top = ClampToInt(std::int64_t{body.top} + std::int64_t{index} * item_height_ - scroll_);
+  return RECT{body.left, top, body.right, ui::AddClamped(top, item_height_)};
 }
 
 RECT CListUI::GetItemCheckRect(int index) const {
   RECT row = GetItemRect(index);
-  int top = row.top + (item_height_ - kCheckSize) / 2;
-  return RECT{row.left + kCheckIndent, top, row.left + kCheckIndent + kCheckSize,
-              top + kCheckSize};
+  const int top = ui::AddClamped(row.top, ui::SubClamped(item_height_, kCheckSize) / 2);
+  const int left = ui::AddClamped(row.left, kCheckIndent);
+  return RECT{left, top, ui::AddClamped(left, kCheckSize), ui::AddClamped(top, kCheckSize)};
 }
 
 int CListUI::HitTestRow(POINT point) const {
   RECT body = BodyRect();
   if (item_height_ <= 0 || !PtInRect(body, point)) return -1;
-  int row = (point.y - body.top + scroll_) / item_height_;
-  return row < GetCount() ? row : -1;
+  const std::int64_t row = (std::int64_t{point.y} - body.top + scroll_) / item_height_;
+  return row < GetCount() ? static_cast<int>(row) : -1;
 }
 
 int CListUI::HitTestColumn(POINT point) {
@@ -363,9 +365,9 @@ void CListUI::EnsureVisible(int index) {
   RECT body = BodyRect();
   RECT row = GetItemRect(index);
   if (row.top < body.top) {
-    SetScrollPos(scroll_ - (body.top - row.top));
+    SetScrollPos(ClampToInt(std::int64_t{scroll_} - body.top + row.top));
   } else if (row.bottom > body.bottom) {
-    SetScrollPos(scroll_ + (row.bottom - body.bottom));
+    SetScrollPos(ClampToInt(std::int64_t{scroll_} + row.bottom - body.bottom));
   }
 }
 
@@ -373,7 +375,8 @@ std::pair<int, int> CListUI::GetVisibleRange() const {
   int height = RectHeight(BodyRect());
   if (item_height_ <= 0 || height <= 0) return {0, 0};
   int first = std::min(scroll_ / item_height_, GetCount());
-  int last = std::min((scroll_ + height + item_height_ - 1) / item_height_, GetCount());
+  const std::int64_t end = (std::int64_t{scroll_} + height + item_height_ - 1) / item_height_;
+  int last = static_cast<int>(std::min<std::int64_t>(end, GetCount()));
   return {first, last};
 }
 
@@ -492,7 +495,8 @@ CControlUI* CListUI::FindControl(const std::string& name) {
 void CListUI::LayoutChildren() {
   RECT content = ContentRect();
   if (header_ && header_->IsOwnVisible()) {
-    header_->SetPos(RECT{content.left, content.top, content.right, content.top + HeaderHeight()});
+    header_->SetPos(
+        RECT{content.left, content.top, content.right, ui::AddClamped(content.top, HeaderHeight())});
   }
   scroll_ = std::min(scroll_, MaxScroll());
   LayoutVisibleRows();
@@ -535,7 +539,8 @@ void CListUI::PaintRow(ICanvas& canvas, int index) {
 
 RECT CListUI::BodyRect() const {
   RECT body = ContentRect();
-  if (header_ && header_->IsOwnVisible()) body.top = std::min(body.bottom, body.top + HeaderHeight());
+  if (header_ && header_->IsOwnVisible())
+    body.top = std::min(body.bottom, ui::AddClamped(body.top, HeaderHeight()));
   return body;
 }
 
@@ -544,7 +549,8 @@ int CListUI::HeaderHeight() const {
 }
 
 int CListUI::MaxScroll() const {
-  return std::max(0, GetCount() * item_height_ - RectHeight(BodyRect()));
+  return ClampToInt(std::max<std::int64_t>(
+      0, std::int64_t{GetCount()} * item_height_ - RectHeight(BodyRect())));
 }
 
 void CListUI::LayoutRow(int index) { items_[index]->SetPos(GetItemRect(index)); }
