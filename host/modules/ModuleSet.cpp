@@ -39,8 +39,10 @@ CPlaySongInfo MakeSong(const DemoSong& demo) {
 
 }  // namespace
 
-ModuleSet::ModuleSet()
-    : download_(GetJxPath(kJxPathSongs)), local_music_(GetJxPath(kJxPathSongs)) {}
+ModuleSet::ModuleSet(ModuleOptions options)
+    : options_(std::move(options)),
+      download_(GetJxPath(kJxPathSongs)),
+      local_music_(GetJxPath(kJxPathSongs)) {}
 
 ModuleSet::~ModuleSet() {
   if (!data_) return;
@@ -70,6 +72,8 @@ void ModuleSet::RegisterAll(CDataManager& data) {
     registered_.push_back(name);
   }
 }
+
+void ModuleSet::Shutdown() { download_.Shutdown(); }
 
 void ModuleSet::SeedDemoTasks() {
   IDownloadData::SongList songs;

@@ -8,6 +8,7 @@
 
 #include "MemoryDownloadData.h"
 #include "MemoryLocalMusicData.h"
+#include "ModuleOptions.h"
 #include "SimpleAndroidMgr.h"
 #include "SimpleCharge.h"
 #include "SimpleDownloadPack.h"
@@ -29,13 +30,16 @@ class ModuleSet {
  public:
   // The download module saves under the host's songs folder, which also
   // stands in for "all disks" in the local library's automatic scans.
-  ModuleSet();
+  explicit ModuleSet(ModuleOptions options = {});
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
 
   void RegisterAll(CDataManager& data);
+  // Before the host goes away: the transfers stop where they are.
+  void Shutdown();
 
+  const ModuleOptions& options() const { return options_; }
   MemoryDownloadData& download() { return download_; }
   MemoryLocalMusicData& local_music() { return local_music_; }
 
@@ -44,6 +48,7 @@ class ModuleSet {
   void SeedDemoTasks();
 
  private:
+  ModuleOptions options_;
   MemoryDownloadData download_;
   MemoryLocalMusicData local_music_;
   SimpleUser user_;
