@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/DataManager.h"
+#include "host/ConfigManager.h"
 #include "datadef/PlaySongInfo.h"
 #include "jxlib/JxPath.h"
 
@@ -37,12 +38,27 @@ CPlaySongInfo MakeSong(const DemoSong& demo) {
   return song;
 }
 
+// A data folder in memory has no room for the simulated phone.
+std::string PhoneFolderIn(const std::string& data_folder) {
+  return data_folder.empty() ? std::string() : data_folder + "/phone";
+}
+
 }  // namespace
 
 ModuleSet::ModuleSet(ModuleOptions options)
     : options_(std::move(options)),
+      config_(*AfxGetConfigManager()),
       download_(GetJxPath(kJxPathSongs)),
-      local_music_(GetJxPath(kJxPathSongs)) {}
+      local_music_(GetJxPath(kJxPathSongs)),
+      user_(config_),
+      charge_(config_),
+      vip_(config_),
+      android_(config_, PhoneFolderIn(options_.data_folder)),
+      playlists_(config_),
+      now_playing_(config_, playlists_),
+      net_check_(config_),
+      download_pack_(config_),
+      update_web_(config_, GetJxCurrentDir() + "web") {}
 
 ModuleSet::~ModuleSet() {
   if (!data_) return;

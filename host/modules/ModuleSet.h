@@ -23,13 +23,15 @@
 #include "SimpleVip.h"
 
 class CDataManager;
+class IConfigManager;
 
 namespace modules {
 
 class ModuleSet {
  public:
   // The download module saves under the host's songs folder, which also
-  // stands in for "all disks" in the local library's automatic scans.
+  // stands in for "all disks" in the local library's automatic scans. The
+  // smaller modules keep their settings in the host's configuration store.
   explicit ModuleSet(ModuleOptions options = {});
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
@@ -42,6 +44,11 @@ class ModuleSet {
   const ModuleOptions& options() const { return options_; }
   MemoryDownloadData& download() { return download_; }
   MemoryLocalMusicData& local_music() { return local_music_; }
+  SimpleUser& user() { return user_; }
+  SimpleVip& vip() { return vip_; }
+  SimpleCharge& charge() { return charge_; }
+  SimpleAndroidMgr& phone() { return android_; }
+  SimpleNetCheck& net_check() { return net_check_; }
 
   // Three waiting tasks and two finished ones, so that the channel opens
   // on lists with rows.
@@ -49,6 +56,7 @@ class ModuleSet {
 
  private:
   ModuleOptions options_;
+  IConfigManager& config_;
   MemoryDownloadData download_;
   MemoryLocalMusicData local_music_;
   SimpleUser user_;
