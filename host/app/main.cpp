@@ -17,6 +17,7 @@
 #include "PluginLoader.h"
 #include "ShutdownBackend.h"
 #include "StopSignalWatcher.h"
+#include "WindowModeSetting.h"
 #include "core/ConfigStore.h"
 #include "core/DataManager.h"
 #include "core/HostServices.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
                  options.resource_dir.c_str());
     return 1;
   }
+  WindowModeSetting::Restore(config, *frame);
   data.Register("IMainFrame", frame.get());
   {
     modules::ModuleSet module_set(module_options);
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     plugin.Unload();
   }
   data.Unregister("IMainFrame");
+  WindowModeSetting::Save(config, *frame);
   frame.reset();
   core::RemoveHostServices();
   std::printf("stopped\n");

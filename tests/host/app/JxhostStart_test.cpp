@@ -81,6 +81,8 @@ TEST_F(JxhostStartTest, AStopSignalEndsTheRunCleanlyAndKeepsTheStore) {
 
     CConfigStore after((data / "config.db").string());
     EXPECT_EQ(after.Read("test", "before").value_or(""), "kept");
+    EXPECT_EQ(after.Read("jxhost.mainframe", "windowmode").value_or(""), "0")
+        << "what the host writes as it closes is stored";
     for (const auto& entry : fs::directory_iterator(data)) {
       EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
           << entry.path();
