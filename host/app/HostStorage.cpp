@@ -33,7 +33,8 @@ HostStorage HostStorage::Prepare(const std::string& data_folder,
                                                : config_override;
   if (!config_in_memory && !config_override.empty()) {
     const std::string config_folder = fs::path(config).parent_path().string();
-    if (!config_folder.empty() && !MakeFolder(config_folder, kSettings, problem)) config = kMemoryPath;
+    if (!config_folder.empty() && !MakeFolder(config_folder, kSettings, problem))
+      config = kMemoryPath;
   }
   return HostStorage(folder, config, problem);
 }

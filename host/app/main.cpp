@@ -82,6 +82,15 @@ int main(int argc, char** argv) {
   if (!storage.problem().empty()) std::fprintf(stderr, "jxhost: %s\n", storage.problem().c_str());
 
   os::UiLoop loop(std::make_unique<os::SteadyClock>());
+  // From here on SIGINT and SIGTERM end the run through the loop; one that
+  // comes during start-up ends it as soon as the loop runs.
+  int stop_signal = 0;
+  StopSignalWatcher signals([&loop, &stop_signal](int signal) {
+    loop.PostTaskFromAnyThread([&loop, &stop_signal, signal] {
+      stop_signal = signal;
+      loop.Quit();
+    });
+  });
   CDataManager data;
   CMessageManager messages;
   CConfigStore config(storage.config_path());
@@ -123,15 +132,10 @@ int main(int argc, char** argv) {
     };
     loop.PostTask(tick, 1000);
 
-    int stop_signal = 0;
     {
-      ChannelStatePrinter printer(loop, messages, data, *frame,
-                                  [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-      StopSignalWatcher signals([&loop, &stop_signal](int signal) {
-        loop.PostTaskFromAnyThread([&loop, &stop_signal, signal] {
-          stop_signal = signal;
-          loop.Quit();
-        });
+      // What the channel shows, printed as it changes.
+      ChannelStatePrinter printer(loop, messages, data, *frame, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
       });
       if (options.run_ms > 0) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
       std::printf("running until %s\n",

@@ -12,7 +12,9 @@ constexpr char kKey[] = "enabled";
 
 }  // namespace
 
-void SimpleCharge::SetChargeEnabled(bool enabled) { config_.SetConfigBool(kSection, kKey, enabled); }
+void SimpleCharge::SetChargeEnabled(bool enabled) {
+  config_.SetConfigBool(kSection, kKey, enabled);
+}
 
 bool SimpleCharge::IsChargeEnabled() {
   bool enabled = false;
