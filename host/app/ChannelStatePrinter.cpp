@@ -95,8 +95,9 @@ void ChannelStatePrinter::LookAtTasks(Lines& lines) {
     if (!download->GetSongList(name, list) || !list) continue;
     for (const CSongInfoBase* task : list->GetSongInfoVector()) {
       if (!task) continue;
-      const std::string key = std::string("[") + name + "] " + task->GetSongName() + " - " +
-                              task->GetArtist() + " (" + task->GetRid() + ")";
+      std::string key = std::string("[") + name + "] " + task->GetSongName() + " - " +
+                        task->GetArtist();
+      if (!task->GetRid().empty()) key += " (" + task->GetRid() + ")";
       lines[key] = StateText(*task);
     }
   }

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <random>
 
 #include "ObserverNotify.h"
 #include "host/ConfigManager.h"
@@ -26,13 +26,11 @@ unsigned int UidFor(const std::string& account) {
   return hash % 900000000u + 100000000u;
 }
 
+// From the system's random source, so that a token cannot be guessed.
 std::string RandomHex(size_t bytes) {
-  std::ifstream random("/dev/urandom", std::ios::binary);
+  std::random_device random;
   std::string text;
-  for (size_t i = 0; i < bytes; ++i) {
-    const int byte = random.get();
-    text += StringFormat("%02x", byte < 0 ? 0 : byte);
-  }
+  for (size_t i = 0; i < bytes; ++i) text += StringFormat("%02x", random() & 0xffu);
   return text;
 }
 
