@@ -41,14 +41,11 @@ class ModuleSet {
   // Before the host goes away: the transfers stop where they are.
   void Shutdown();
 
-  const ModuleOptions& options() const { return options_; }
   MemoryDownloadData& download() { return download_; }
   MemoryLocalMusicData& local_music() { return local_music_; }
   SimpleUser& user() { return user_; }
   SimpleVip& vip() { return vip_; }
-  SimpleCharge& charge() { return charge_; }
   SimpleAndroidMgr& phone() { return android_; }
-  SimpleNetCheck& net_check() { return net_check_; }
 
   // Three waiting tasks and two finished ones, so that the channel opens
   // on lists with rows.
