@@ -2,6 +2,7 @@
 // download channel's plug-in with dlopen, shows the channel on the reference
 // skin and drives the UI loop until it is stopped (SIGINT, SIGTERM or
 // --run-ms), then closes the channel, the modules and the stores in order.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
   // Line by line, so that a person (or a parent process) sees each change
   // when it happens.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // A reader that goes away (jxhost | head) must not end the host before it
+  // closes its stores; the lines are then lost, nothing else.
+  std::signal(SIGPIPE, SIG_IGN);
   HostOptions options = HostOptions::Parse(argc, argv);
   if (!options.error.empty()) {
     std::fprintf(stderr, "jxhost: %s\n%s", options.error.c_str(), HostOptions::Usage());
