@@ -11,9 +11,9 @@
 namespace modules {
 
 struct ModuleOptions {
-  // The folder of the stores (ends without a separator); empty keeps every
-  // store in memory.
+  // The folder of the stores; empty keeps every store in memory.
   std::string data_folder;
+  // The folders that stand for "all disks" in the local library's scans.
   std::vector<std::string> music_roots;
   // Bytes per second that the catalogue server sends; 0 for no limit.
   std::int64_t speed_limit = 0;

@@ -1,5 +1,6 @@
 #include "ModuleSet.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "core/DataManager.h"
@@ -40,10 +41,14 @@ CPlaySongInfo MakeSong(const DemoSong& demo) {
 
 // A data folder in memory has no room for the simulated phone.
 std::string PhoneFolderIn(const std::string& data_folder) {
-  return data_folder.empty() ? std::string() : data_folder + "/phone";
+  return data_folder.empty() ? std::string()
+                             : (std::filesystem::path(data_folder) / "phone").string();
 }
 
 }  // namespace
+
+ModuleSet::ModuleSet()
+    : ModuleSet(ModuleOptions{GetJxPath(kJxPathData), {GetJxPath(kJxPathSongs)}}) {}
 
 ModuleSet::ModuleSet(ModuleOptions options)
     : options_(std::move(options)),

@@ -29,10 +29,12 @@ namespace modules {
 
 class ModuleSet {
  public:
-  // The download module saves under the host's songs folder, which also
-  // stands in for "all disks" in the local library's automatic scans. The
-  // smaller modules keep their settings in the host's configuration store.
-  explicit ModuleSet(ModuleOptions options = {});
+  // The download module saves under the host's songs folder. By default the
+  // stores live in the host's data folder and the songs folder is the one
+  // music root. The smaller modules keep their settings in the host's
+  // configuration store.
+  ModuleSet();
+  explicit ModuleSet(ModuleOptions options);
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
