@@ -78,6 +78,10 @@ TEST_F(JxhostStartTest, AStopSignalEndsTheRunCleanlyAndKeepsTheStore) {
         std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT");
     EXPECT_NE(result.out.find(stopping), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\nstopped\n"), std::string::npos) << "the host closed in order";
+    EXPECT_NE(result.out.find("page: downloadingpanel\n"), std::string::npos)
+        << "what the channel shows is printed\n"
+        << result.out;
+    EXPECT_NE(result.out.find("library: "), std::string::npos) << result.out;
 
     CConfigStore after((data / "config.db").string());
     EXPECT_EQ(after.Read("test", "before").value_or(""), "kept");
