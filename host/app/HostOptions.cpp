@@ -14,6 +14,14 @@ std::string ProgramFolder() {
   return error ? std::string("./") : exe.parent_path().string() + "/";
 }
 
+// Folders are kept as absolute paths: the stores remember the music roots,
+// and the next run may start elsewhere.
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
 bool ParseCount(const std::string& text, long long max, long long& out) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return false;
   char* end = nullptr;
@@ -86,11 +94,11 @@ std::string ReadOption(ArgumentReader& reader, HostOptions& options) {
   } else if (value->empty()) {
     return name + " needs a value";
   } else if (name == "--data") {
-    options.data_folder = *value;
+    options.data_folder = Absolute(*value);
   } else if (name == "--config") {
-    options.config_path = *value;
+    options.config_path = *value == ":memory:" ? *value : Absolute(*value);
   } else if (name == "--music") {
-    options.music_roots.push_back(*value);
+    options.music_roots.push_back(Absolute(*value));
   } else if (name == "--speed-limit") {
     long long bytes = 0;
     if (!ParseCount(*value, std::numeric_limits<std::int64_t>::max(), bytes))

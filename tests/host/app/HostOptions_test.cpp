@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ TEST(HostOptionsTest, EachOptionSetsItsValue) {
       {{"--data", "/d"}, [](auto& o) { return o.data_folder == "/d"; }, "data folder"},
       {{"--data=/d"}, [](auto& o) { return o.data_folder == "/d"; }, "value after ="},
       {{"--config", "/c.db"}, [](auto& o) { return o.config_path == "/c.db"; }, "config"},
+      {{"--config", ":memory:"}, [](auto& o) { return o.config_path == ":memory:"; }, "memory"},
+      {{"--music", "Music/../Songs", "--data", "jx/", "--config", "c.db"},
+       [](auto& o) {
+         const std::string here = std::filesystem::current_path().string();
+         return o.music_roots == std::vector<std::string>{here + "/Songs"} &&
+                o.data_folder == here + "/jx/" && o.config_path == here + "/c.db";
+       },
+       "relative folders from where jxhost starts"},
       {{"--music", "/m1", "--music=/m2"},
        [](auto& o) { return o.music_roots == std::vector<std::string>{"/m1", "/m2"}; },
        "music roots in order"},
