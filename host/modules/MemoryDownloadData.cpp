@@ -127,6 +127,7 @@ MemoryDownloadData::~MemoryDownloadData() = default;
 // Observers may change the lists while they handle a message, so the
 // active task is found again by its record after each notification.
 void MemoryDownloadData::Tick() {
+  if (stopped_) return;
   CSongInfoBase* active = FirstInState(kDownStateDownloading);
   if (!active) {
     active = FirstInState(kDownStateWaiting);

@@ -26,6 +26,8 @@ class MemoryDownloadData : public IDownloadData {
 
   // One step of the simulated transfer; see the header comment.
   void Tick();
+  // The host is closing: no task moves any more.
+  void Shutdown() { stopped_ = true; }
   // Puts a copy of `song` straight into "已下载", as a download finished in
   // an earlier session would be.
   void AddFinishedTask(const CSongInfoBase& song, int level);
@@ -115,6 +117,7 @@ class MemoryDownloadData : public IDownloadData {
   bool batch_running_ = false;
   std::int64_t batch_start_ = 0;
   std::set<CSongInfoBase*> finished_;
+  bool stopped_ = false;
 };
 
 }  // namespace modules
