@@ -160,10 +160,10 @@ void CDownSettingDialog::ResetRecommendPageFolderForTesting() { g_strRecommendFo
 LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
-  m_pSongInfo = FindControlAs<CVerticalLayoutUI>("layout_songinfo", "VerticalLayout");
+  m_pSongInfo = Find<CVerticalLayoutUI>("layout_songinfo");
   if (m_pSongInfo) m_pSongInfo->SetRenderCallback(this);
-  m_pBtnStartPc = FindControlAs<CButtonUI>("button_startdownload_pc", "Button");
-  m_pBtnStartPhone = FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
+  m_pBtnStartPc = Find<CButtonUI>("button_startdownload_pc");
+  m_pBtnStartPhone = Find<CButtonUI>("button_startdownload_phone");
   m_pEditPath = FindControl("edit_path");
   m_pAppCommend = FindControl("JxAppCommend");
   if (!OnInitDialog()) {
@@ -528,7 +528,7 @@ void CDownSettingDialog::Notify(TNotifyUI& msg) {
       PostVipGuide();
     }
   } else if (msg.sType == "selectchanged") {
-    auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
+    auto* option = ui::ControlAs<COptionUI>(msg.pSender);
     if (!option || !option->IsSelected()) return;
     if (option == m_pApeFirst || option == m_pApeSong) {
       m_nDownSongType = kLevelApe;
@@ -565,7 +565,7 @@ void CDownSettingDialog::DownloadToComputer() {
   if (result.outcome == CommitOutcome::kBadFolder) FocusPathEdit();
   if (result.outcome != CommitOutcome::kStarted) return;
   // The ticked box means: do not ask again, download at once next time.
-  auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
+  auto* no_tip = Find<CCheckBoxUI>("checkbox_notip");
   if (no_tip && no_tip->GetCheck()) {
     host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, false);
   }
@@ -653,7 +653,7 @@ void CDownSettingDialog::ShowDownloadStartedTip(int count) {
   if (host::ConfigBool(names::kSectionApp, kKeyShowDownNotice, true)) {
     host::SetConfigBool(names::kSectionApp, kKeyShowDownNotice, false);
     if (frame && !compact) frame->ShowChannel(names::kChannelId, "");
-    if (auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout")) {
+    if (auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs)) {
       tabs->SelectItem(names::kPageDownloading);
     }
     host::Send(names::kObsDownload, names::kMsgPageRefresh,

@@ -11,7 +11,7 @@ constexpr const char* kAreaOption = "btn_DownloadArea";
 }  // namespace
 
 CDownloadArea::CDownloadArea() : CBaseDownloadList("") {
-  areaOption = host::FindMainControlAs<COptionUI>(kAreaOption, "Option");
+  areaOption = host::FindMain<COptionUI>(kAreaOption);
   if (IMainFrame* frame = host::MainFrame(); frame && areaOption) {
     frame->AddNotifier(this, areaOption);
   }
@@ -46,7 +46,7 @@ void CDownloadArea::OnShowLocalList(CSongListBase* list) {
 }
 
 void CDownloadArea::SelectArea() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   if (!tabs) return;
   tabs->SelectItem(names::kPageDownloadArea);
   const JxLib::Variant page{std::string(names::kContainerDownloadArea)};

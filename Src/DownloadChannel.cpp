@@ -45,7 +45,7 @@ UINT_PTR g_channel_timer = 0;
 bool g_countdown_running = false;
 
 CTabLayoutUI* RightTabs() {
-  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  return host::FindMain<CTabLayoutUI>(names::kRightTabs);
 }
 
 template <typename Page>
@@ -103,9 +103,9 @@ CDownloadChannel::CDownloadChannel() {
   RestorePlannedShutdown();
   CDownloadingIcon::Instance();
   IMainFrame* frame = host::MainFrame();
-  CControlUI* tabs = host::FindMainControl(names::kRightTabs);
-  if (frame && tabs && tabs->GetInterface("TabLayout")) {
-    frame->AddNotifier(this, static_cast<CTabLayoutUI*>(tabs->GetInterface("TabLayout")));
+  CTabLayoutUI* tabs = RightTabs();
+  if (frame && tabs) {
+    frame->AddNotifier(this, tabs);
     tab_notifier_added_ = true;
   }
 }
@@ -147,7 +147,7 @@ HWND CDownloadChannel::GetDialogOwner() {
 }
 
 void CDownloadChannel::Activate() {
-  auto* body = host::FindMainControlAs<CTabLayoutUI>("TabMainBody", "TabLayout");
+  auto* body = host::FindMain<CTabLayoutUI>("TabMainBody");
   if (!body) return;
   body->SelectItem("DownloadLayout");
   if (m_bPagesPending) {

@@ -6,8 +6,8 @@
 #include "ui/TabLayout.h"
 
 CDownloadEmptyWnd::CDownloadEmptyWnd() : CBaseDownloadList("") {
-  shutdownButton = host::FindMainControlAs<CButtonUI>("downloadshutdown1", "Button");
-  settingButton = host::FindMainControlAs<CButtonUI>("downloadsetting1", "Button");
+  shutdownButton = host::FindMain<CButtonUI>("downloadshutdown1");
+  settingButton = host::FindMain<CButtonUI>("downloadsetting1");
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
   if (shutdownButton) frame->AddNotifier(this, shutdownButton);
@@ -27,7 +27,7 @@ std::string CDownloadEmptyWnd::GetPanelName() { return "DownloadEmptyPage"; }
 std::string CDownloadEmptyWnd::GetTabPageName() { return names::kPageDownloadingEmpty; }
 
 bool CDownloadEmptyWnd::IsPageSelected() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   return tabs && tabs->GetCurSelName() == GetTabPageName();
 }
 

@@ -6,7 +6,7 @@
 #include "ui/TabLayout.h"
 
 CDownloadedEmptyWnd::CDownloadedEmptyWnd() : CBaseDownloadList("") {
-  settingButton = host::FindMainControlAs<CButtonUI>("downloadsetting21", "Button");
+  settingButton = host::FindMain<CButtonUI>("downloadsetting21");
   IMainFrame* frame = host::MainFrame();
   if (frame && settingButton) frame->AddNotifier(this, settingButton);
 }
@@ -22,7 +22,7 @@ std::string CDownloadedEmptyWnd::GetPanelName() { return "DownloadedEmptyPage"; 
 std::string CDownloadedEmptyWnd::GetTabPageName() { return names::kPageDownloadedEmpty; }
 
 bool CDownloadedEmptyWnd::IsPageSelected() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   return tabs && tabs->GetCurSelName() == GetTabPageName();
 }
 

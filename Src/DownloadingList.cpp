@@ -88,7 +88,7 @@ std::string StateText(CSongInfoBase* task) {
 std::string AccelerateLabelFor(bool on) { return on ? kAccelerated : kAccelerate; }
 
 CTabLayoutUI* RightTabs() {
-  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  return host::FindMain<CTabLayoutUI>(names::kRightTabs);
 }
 
 IVipData* Vip() { return GetDataAs<IVipData>(names::kModVip); }
@@ -130,12 +130,12 @@ void CDownloadingList::WatchControl(CControlUI* control) {
 }
 
 void CDownloadingList::FindToolbar() {
-  startAllButton = host::FindMainControlAs<CButtonUI>("downloadstartall", "Button");
-  pauseAllButton = host::FindMainControlAs<CButtonUI>("downloadpauseall", "Button");
-  deleteAllButton = host::FindMainControlAs<CButtonUI>("downloaddeleteall", "Button");
-  shutdownButton = host::FindMainControlAs<CButtonUI>("downloadshutdown", "Button");
-  settingButton = host::FindMainControlAs<CButtonUI>("downloadsetting", "Button");
-  navOption = host::FindMainControlAs<COptionUI>(kNavOption, "Option");
+  startAllButton = host::FindMain<CButtonUI>("downloadstartall");
+  pauseAllButton = host::FindMain<CButtonUI>("downloadpauseall");
+  deleteAllButton = host::FindMain<CButtonUI>("downloaddeleteall");
+  shutdownButton = host::FindMain<CButtonUI>("downloadshutdown");
+  settingButton = host::FindMain<CButtonUI>("downloadsetting");
+  navOption = host::FindMain<COptionUI>(kNavOption);
   for (CControlUI* control : std::initializer_list<CControlUI*>{
            startAllButton, pauseAllButton, deleteAllButton, shutdownButton, settingButton,
            navOption}) {
@@ -144,7 +144,7 @@ void CDownloadingList::FindToolbar() {
 }
 
 void CDownloadingList::SetUpList() {
-  listUI = host::FindMainControlAs<CListUI>(kListControl, "List");
+  listUI = host::FindMain<CListUI>(kListControl);
   if (!listUI) return;
   WatchControl(listUI);
   paintManager = listUI->GetManager();

@@ -110,7 +110,7 @@ bool IsBusy(ILocalMusicData* local) { return local && local->GetWorkState() != k
 }  // namespace
 
 CLocalArrangeList::CLocalArrangeList() {
-  m_pList = host::FindMainControlAs<CListUI>(kListName, "List");
+  m_pList = host::FindMain<CListUI>(kListName);
   if (m_pList) {
     if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, m_pList);
     m_pList->SetListRenderCallback(this);

@@ -26,8 +26,8 @@ constexpr int kScanAddFiles = 4;
 }  // namespace
 
 CLocalEmptyWnd::CLocalEmptyWnd() {
-  m_pManualScan = host::FindMainControlAs<CButtonUI>(kManualScan, "Button");
-  m_pAutoScan = host::FindMainControlAs<CButtonUI>(kAutoScan, "Button");
+  m_pManualScan = host::FindMain<CButtonUI>(kManualScan);
+  m_pAutoScan = host::FindMain<CButtonUI>(kAutoScan);
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
   if (m_pManualScan) frame->AddNotifier(this, m_pManualScan);

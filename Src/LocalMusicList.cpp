@@ -148,7 +148,7 @@ std::string CLocalMusicList::FormatName(int code) {
 }
 
 void CLocalMusicList::InitList() {
-  list = host::FindMainControlAs<CListUI>(kListName, "List");
+  list = host::FindMain<CListUI>(kListName);
   if (!list) return;
   if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, list);
   paintManager = list->GetManager();
@@ -580,7 +580,7 @@ void CLocalMusicList::OnRecognizeFinish(int reason, int count) { Refill(); }
 void CLocalMusicList::OnLocalMusicLoaded() {
   if (host::ConfigBool(names::kSectionApp, names::kKeyShowLocalNotice, true)) {
     host::SetConfigBool(names::kSectionApp, names::kKeyShowLocalNotice, false);
-    auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+    auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
     if (tabs && tabs->GetCurSelName() == names::kPageLocalEmpty) SwitchLocalPage();
     ILocalMusicData* local = host::LocalMusic();
     CSongListBase* root = nullptr;

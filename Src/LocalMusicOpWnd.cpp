@@ -102,21 +102,21 @@ void SetEnabled(CControlUI* control, bool enabled) {
 }  // namespace
 
 CLocalMusicOpWnd::CLocalMusicOpWnd() {
-  m_pAddButton = host::FindMainControlAs<CButtonUI>(kAddButton, "Button");
-  m_pRecoButton = host::FindMainControlAs<CButtonUI>(kRecoButton, "Button");
-  m_pRefreshButton = host::FindMainControlAs<CButtonUI>(kRefreshButton, "Button");
-  m_pPlayButton = host::FindMainControlAs<CButtonUI>(kPlayButton, "Button");
-  m_pStartButton = host::FindMainControlAs<CButtonUI>(kStartButton, "Button");
-  m_pPauseButton = host::FindMainControlAs<CButtonUI>(kPauseButton, "Button");
-  m_pStopButton = host::FindMainControlAs<CButtonUI>(kStopButton, "Button");
-  m_pCountLabel = host::FindMainControlAs<CLabelUI>("label_addedsongcount", "Label");
-  m_pInfoTabs = host::FindMainControlAs<CTabLayoutUI>(kPageInfo, "TabLayout");
-  m_pStatusLabel = host::FindMainControlAs<CLabelUI>("label_normaltext", "Label");
-  m_pDirectoryStatic = host::FindMainControlAs<CLabelUI>("label_directorystatic", "Label");
-  m_pDirectoryButton = host::FindMainControlAs<CButtonUI>(kDirectoryButton, "Button");
-  m_pWorkingLabel = host::FindMainControlAs<CLabelUI>("label_workingtext", "Label");
-  m_pLoading = host::FindMainControlAs<CLabelUI>("loading", "Label");
-  m_pLeftTabs = host::FindMainControlAs<CTabLayoutUI>("localleftwnd", "TabLayout");
+  m_pAddButton = host::FindMain<CButtonUI>(kAddButton);
+  m_pRecoButton = host::FindMain<CButtonUI>(kRecoButton);
+  m_pRefreshButton = host::FindMain<CButtonUI>(kRefreshButton);
+  m_pPlayButton = host::FindMain<CButtonUI>(kPlayButton);
+  m_pStartButton = host::FindMain<CButtonUI>(kStartButton);
+  m_pPauseButton = host::FindMain<CButtonUI>(kPauseButton);
+  m_pStopButton = host::FindMain<CButtonUI>(kStopButton);
+  m_pCountLabel = host::FindMain<CLabelUI>("label_addedsongcount");
+  m_pInfoTabs = host::FindMain<CTabLayoutUI>(kPageInfo);
+  m_pStatusLabel = host::FindMain<CLabelUI>("label_normaltext");
+  m_pDirectoryStatic = host::FindMain<CLabelUI>("label_directorystatic");
+  m_pDirectoryButton = host::FindMain<CButtonUI>(kDirectoryButton);
+  m_pWorkingLabel = host::FindMain<CLabelUI>("label_workingtext");
+  m_pLoading = host::FindMain<CLabelUI>("loading");
+  m_pLeftTabs = host::FindMain<CTabLayoutUI>("localleftwnd");
 
   if (IMainFrame* frame = host::MainFrame()) {
     for (CControlUI* button : RoutedButtons()) frame->AddNotifier(this, button);

@@ -23,12 +23,12 @@ constexpr int kArrangeByArtist = 1;
 }  // namespace
 
 CLocalMusicTitleWnd::CLocalMusicTitleWnd() {
-  m_pSearchEdit = host::FindMainControlAs<CEditUI>("searchlocalmusicedit", "Edit");
-  m_pShowByDir = host::FindMainControlAs<COptionUI>(kShowByDir, "Option");
-  m_pShowByArtist = host::FindMainControlAs<COptionUI>(kShowByArtist, "Option");
-  m_pSearchButton = host::FindMainControlAs<CButtonUI>(kSearchButton, "Button");
-  m_pCopyTool = host::FindMainControlAs<CButtonUI>(kCopyTool, "Button");
-  m_pCopyToolNew = host::FindMainControlAs<CButtonUI>(kCopyToolNew, "Button");
+  m_pSearchEdit = host::FindMain<CEditUI>("searchlocalmusicedit");
+  m_pShowByDir = host::FindMain<COptionUI>(kShowByDir);
+  m_pShowByArtist = host::FindMain<COptionUI>(kShowByArtist);
+  m_pSearchButton = host::FindMain<CButtonUI>(kSearchButton);
+  m_pCopyTool = host::FindMain<CButtonUI>(kCopyTool);
+  m_pCopyToolNew = host::FindMain<CButtonUI>(kCopyToolNew);
   if (m_pSearchEdit) m_pSearchEdit->SetTipValue(kPlaceholder);
   if (IMainFrame* frame = host::MainFrame()) {
     for (CControlUI* control : RoutedControls()) frame->AddNotifier(this, control);

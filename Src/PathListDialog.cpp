@@ -30,7 +30,7 @@ LRESULT CPathListDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BO
   LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
   m_PaintManager.SetLayered(true);
-  m_pPathList = FindControlAs<CListUI>("PathList", "List");
+  m_pPathList = Find<CListUI>("PathList");
   if (m_pPathList) {
     m_pPathList->SetListRenderCallback(this);
     m_pPathList->SetListEventCallback(this);

@@ -120,10 +120,10 @@ CRecentDownedList::~CRecentDownedList() {
 }
 
 void CRecentDownedList::InitToolbar() {
-  playAllButton = host::FindMainControlAs<CButtonUI>(kPlayAll, "Button");
-  deleteAllButton = host::FindMainControlAs<CButtonUI>(kDeleteAll, "Button");
-  settingButton = host::FindMainControlAs<CButtonUI>(kSettings, "Button");
-  navOption = host::FindMainControlAs<COptionUI>(kNavOption, "Option");
+  playAllButton = host::FindMain<CButtonUI>(kPlayAll);
+  deleteAllButton = host::FindMain<CButtonUI>(kDeleteAll);
+  settingButton = host::FindMain<CButtonUI>(kSettings);
+  navOption = host::FindMain<COptionUI>(kNavOption);
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
   frame->AddNotifier(this, playAllButton);
@@ -133,7 +133,7 @@ void CRecentDownedList::InitToolbar() {
 }
 
 void CRecentDownedList::InitList() {
-  listUI = host::FindMainControlAs<CListUI>(kListControl, "List");
+  listUI = host::FindMain<CListUI>(kListControl);
   if (!listUI) return;
   if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, listUI);
   paintManager = listUI->GetManager();
@@ -225,7 +225,7 @@ void CRecentDownedList::RefreshPanel() {
 }
 
 void CRecentDownedList::SwitchPage() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   if (!tabs) return;
   const bool empty = GetListSongCount() <= 0;
   tabs->SelectItem(empty ? names::kPageDownloadedEmpty : names::kPageDownloaded);

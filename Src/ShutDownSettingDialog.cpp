@@ -94,11 +94,11 @@ LRESULT CShutDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lpa
 void CShutDownSettingDialog::Fill() {
   AfxGetConfigManager()->GetConfigLong(names::kSectionSetting, names::kKeyShowDownType, m_nPlan,
                                        m_nPlan);
-  m_pHourCombo = FindControlAs<CComboUI>("combo_hour", "Combo");
-  m_pMinuteCombo = FindControlAs<CComboUI>("combo_minute", "Combo");
-  m_pOptionTiming = FindControlAs<COptionUI>("option_timing", "Option");
-  m_pOptionDownFinish = FindControlAs<COptionUI>("option_downfinish", "Option");
-  m_pOptionSetNull = FindControlAs<COptionUI>("option_setnull", "Option");
+  m_pHourCombo = Find<CComboUI>("combo_hour");
+  m_pMinuteCombo = Find<CComboUI>("combo_minute");
+  m_pOptionTiming = Find<COptionUI>("option_timing");
+  m_pOptionDownFinish = Find<COptionUI>("option_downfinish");
+  m_pOptionSetNull = Find<COptionUI>("option_setnull");
 
   if (m_pHourCombo) {
     for (int hour = 0; hour < 24; ++hour) m_pHourCombo->AddItem(StringFormat("%d时", hour));

@@ -68,7 +68,7 @@ class DownSettingDialogTest : public ::testing::Test {
   }
 
   COptionUI* Option(const std::string& name) {
-    return dialog_->FindControlAs<COptionUI>(name, "Option");
+    return dialog_->Find<COptionUI>(name);
   }
 
   std::vector<std::string> PresentOptions() {
@@ -341,7 +341,7 @@ TEST_F(DownSettingDialogTest, AFolderProblemOrARefusedRightKeepsTheDialog) {
   AddSong("晴天");
   AddSong("稻香");
   Open();
-  auto* edit = dialog_->FindControlAs<CEditUI>("edit_path", "Edit");
+  auto* edit = dialog_->Find<CEditUI>("edit_path");
   edit->TypeText("");
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   host_.RunUntilIdle();
@@ -386,7 +386,7 @@ TEST_F(DownSettingDialogTest, PhoneThatTakesNothingLeavesTheFlagAlone) {
 TEST_F(DownSettingDialogTest, PhoneButtonShowsWhetherAPhoneCanTakeSongs) {
   AddSong("晴天");
   Open();
-  auto* button = dialog_->FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
+  auto* button = dialog_->Find<CButtonUI>("button_startdownload_phone");
   EXPECT_EQ(button->GetIcon(), "icon_download_phone_disable.png");
   host_.phone().state = 1;
   host_.phone().device_flag = 1;
@@ -634,7 +634,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
 TEST_F(DownSettingDialogTest, TickedNoTipBoxSkipsTheQuestionNextTime) {
   AddSong("晴天");
   Open();
-  dialog_->FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox")->SetCheck(true);
+  dialog_->Find<CCheckBoxUI>("checkbox_notip")->SetCheck(true);
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   EXPECT_FALSE(host::ConfigBool("Setting", "NoTipDownSongEver", true));
 }

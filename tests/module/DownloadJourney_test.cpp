@@ -60,7 +60,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
   auto* channel_object = static_cast<CDownloadChannel*>(channel);
   CFinishTipDialog* tip = channel_object->finish_tip_for_testing();
   ASSERT_NE(tip, nullptr) << "the batch ended in window mode 4";
-  auto* summary = tip->FindControlAs<CTextUI>("text_text1", "Text");
+  auto* summary = tip->Find<CTextUI>("text_text1");
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(summary->GetText(), "1个下载任务已完成，其中：");
   EXPECT_EQ(host.os().sounds().size(), 1u);

@@ -49,7 +49,7 @@ class LocalArrangeListTest : public testing::Test {
   CListUI* list() { return host_.FindAs<CListUI>("LocalMusicArrangeList", "List"); }
 
   CListElementUI* Row(int index) {
-    return static_cast<CListElementUI*>(list()->GetItemAt(index)->GetInterface("ListElement"));
+    return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));
   }
 
   void Fire(int row, int type, POINT point = {}, int key = 0) {

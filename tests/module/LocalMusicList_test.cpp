@@ -98,7 +98,7 @@ class LocalMusicListTest : public testing::Test {
   }
 
   CListElementUI* Row(int index) {
-    return static_cast<CListElementUI*>(list()->GetItemAt(index)->GetInterface("ListElement"));
+    return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));
   }
 
   // A point inside column `column` of row `row`.

@@ -72,7 +72,7 @@ class RecentDownedListTest : public testing::Test {
   void Create() { page_ = std::make_unique<CRecentDownedList>(); }
 
   CListElementUI* Row(int index) {
-    return static_cast<CListElementUI*>(list()->GetItemAt(index)->GetInterface("ListElement"));
+    return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));
   }
 
   void Fire(int row, int type, int key = 0) {

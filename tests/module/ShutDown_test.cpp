@@ -67,10 +67,10 @@ class ShutDownTest : public ::testing::Test {
                               CShutDownSettingDialog::kPlanTimerId);
   }
   CComboUI* Combo(CJxBaseDialog& dialog, const std::string& name) {
-    return dialog.FindControlAs<CComboUI>(name, "Combo");
+    return dialog.Find<CComboUI>(name);
   }
   bool Selected(CJxBaseDialog& dialog, const std::string& name) {
-    auto* option = dialog.FindControlAs<COptionUI>(name, "Option");
+    auto* option = dialog.Find<COptionUI>(name);
     return option && option->IsSelected();
   }
 

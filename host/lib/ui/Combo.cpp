@@ -16,7 +16,7 @@ constexpr int kTextIndent = 4;
 }  // namespace
 
 void* CComboUI::GetInterface(const std::string& name) {
-  if (name == "Combo") return static_cast<CComboUI*>(this);
+  if (name == kInterfaceName) return static_cast<CComboUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 

@@ -10,6 +10,7 @@
 class CComboUI : public CContainerUI {
  public:
   std::string GetClass() const override { return "Combo"; }
+  static constexpr char kInterfaceName[] = "Combo";
   void* GetInterface(const std::string& name) override;
 
   // Adds an item with that text (a list label element).

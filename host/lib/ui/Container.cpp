@@ -15,7 +15,7 @@ CContainerUI::~CContainerUI() {
 }
 
 void* CContainerUI::GetInterface(const std::string& name) {
-  if (name == "Container") return static_cast<CContainerUI*>(this);
+  if (name == kInterfaceName) return static_cast<CContainerUI*>(this);
   return CControlUI::GetInterface(name);
 }
 

@@ -14,6 +14,8 @@ class CContainerUI : public CControlUI {
   ~CContainerUI() override;
 
   std::string GetClass() const override { return "Container"; }
+
+  static constexpr char kInterfaceName[] = "Container";
   void* GetInterface(const std::string& name) override;
 
   // Takes ownership.

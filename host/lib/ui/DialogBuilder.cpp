@@ -155,7 +155,7 @@ CControlUI* CDialogBuilder::BuildControl(const pugi::xml_node& node,
   for (pugi::xml_attribute attribute : node.attributes()) {
     control->SetAttribute(attribute.name(), attribute.value());
   }
-  auto* container = static_cast<CContainerUI*>(control->GetInterface("Container"));
+  auto* container = ui::ControlAs<CContainerUI>(control);
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     if (!container) {

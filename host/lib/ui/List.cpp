@@ -21,7 +21,7 @@ constexpr UINT kEditorFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFI
 constexpr size_t kMaxRecordedRows = 1024;
 
 CListElementUI* AsElement(CControlUI* control) {
-  return control ? static_cast<CListElementUI*>(control->GetInterface("ListElement")) : nullptr;
+  return ui::ControlAs<CListElementUI>(control);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ CListUI::~CListUI() {
 }
 
 void* CListUI::GetInterface(const std::string& name) {
-  if (name == "List") return static_cast<CListUI*>(this);
+  if (name == kInterfaceName) return static_cast<CListUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 
@@ -56,7 +56,7 @@ bool CListUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CListUI::AddAt(CControlUI* control, int index) {
   if (!control) return false;
-  if (auto* header = static_cast<CListHeaderUI*>(control->GetInterface("ListHeader"))) {
+  if (auto* header = ui::ControlAs<CListHeaderUI>(control)) {
     if (header_) {
       header_->SetParent(nullptr);
       delete header_;

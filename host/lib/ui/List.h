@@ -32,6 +32,8 @@ class CListUI : public CContainerUI {
   ~CListUI() override;
 
   std::string GetClass() const override { return "List"; }
+
+  static constexpr char kInterfaceName[] = "List";
   void* GetInterface(const std::string& name) override;
 
   CListHeaderUI* GetHeader() const { return header_; }

@@ -5,7 +5,7 @@
 #include "ui/Attributes.h"
 
 void* CTabLayoutUI::GetInterface(const std::string& name) {
-  if (name == "TabLayout") return static_cast<CTabLayoutUI*>(this);
+  if (name == kInterfaceName) return static_cast<CTabLayoutUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 

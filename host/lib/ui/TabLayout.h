@@ -9,6 +9,7 @@
 class CTabLayoutUI : public CContainerUI {
  public:
   std::string GetClass() const override { return "TabLayout"; }
+  static constexpr char kInterfaceName[] = "TabLayout";
   void* GetInterface(const std::string& name) override;
 
   bool Add(CControlUI* control) override;
