@@ -1,6 +1,7 @@
 #include "BaseDownloadList.h"
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include "HostAccess.h"
@@ -233,7 +234,7 @@ void CBaseDownloadList::RebuildListItems() {
   if (!list) return;
   list->RemoveAll();
   const int count = GetListSongCount();
-  for (int i = 0; i < count; ++i) list->Add(new CListElementUI());
+  for (int i = 0; i < count; ++i) list->Add(std::make_unique<CListElementUI>());
 }
 
 int CBaseDownloadList::GetColumnLeft(int column) {

@@ -1,6 +1,7 @@
 #include "DownSettingDialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "DownloadActions.h"
@@ -383,7 +384,8 @@ void CDownSettingDialog::RemoveFormatOptions() {
 }
 
 COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
-  auto* option = new COptionUI();
+  auto owned = std::make_unique<COptionUI>();
+  COptionUI* option = owned.get();
   option->SetName(name);
   option->SetNormalImage(kRadioNormal);
   option->SetHotImage(kRadioHot);
@@ -392,7 +394,7 @@ COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
   option->SetFloat(true);
   const int top = OptionTop(slot);
   option->SetFloatPos(RECT{kOptionLeft, top, kOptionLeft + kOptionSize, top + kOptionSize});
-  m_pSongInfo->Add(option);
+  m_pSongInfo->Add(std::move(owned));
   option->SetGroup(kOptionGroup);
   return option;
 }

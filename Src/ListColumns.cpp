@@ -1,5 +1,7 @@
 #include "ListColumns.h"
 
+#include <memory>
+
 #include "ui/ListHeader.h"
 #include "ui/ListHeaderItem.h"
 
@@ -12,7 +14,7 @@ constexpr int kMaxColumnWidth = 250;
 void AddListColumns(CListHeaderUI* header, std::span<const ListColumn> columns) {
   if (!header) return;
   for (const ListColumn& column : columns) {
-    auto* item = new CListHeaderItemUI();
+    auto item = std::make_unique<CListHeaderItemUI>();
     item->SetName(column.title);
     item->SetText(column.title);
     item->SetNormalImage("list_netsong_head_1.png");
@@ -23,6 +25,6 @@ void AddListColumns(CListHeaderUI* header, std::span<const ListColumn> columns) 
     item->SetFixedWidth(column.width);
     item->SetMinWidth(column.min_width > 0 ? column.min_width : column.width);
     item->SetMaxWidth(kMaxColumnWidth);
-    header->Add(item);
+    header->Add(std::move(item));
   }
 }

@@ -1,5 +1,6 @@
 #include "LocalArrangeList.h"
 
+#include <memory>
 #include <vector>
 
 #include "HostAccess.h"
@@ -151,7 +152,7 @@ void CLocalArrangeList::FillList() {
   CSongListBase* root = RootList(local);
   if (!root) return;
   const std::vector<CSongListBase*>& groups = root->GetChildrenVector();
-  for (size_t i = 0; i < groups.size(); ++i) m_pList->Add(new CListElementUI());
+  for (size_t i = 0; i < groups.size(); ++i) m_pList->Add(std::make_unique<CListElementUI>());
   CSongListBase* cur = CurList(local);
   for (size_t i = 0; cur && i < groups.size(); ++i) {
     if (groups[i] == cur) {

@@ -1,5 +1,6 @@
 #include "LocalMusicList.h"
 
+#include <memory>
 #include <set>
 
 #include "HostAccess.h"
@@ -220,7 +221,7 @@ void CLocalMusicList::Refill() {
     const std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
     std::vector<int> checked;
     for (int row = 0; row < count; ++row) {
-      list->Add(new CListElementUI());
+      list->Add(std::make_unique<CListElementUI>());
       if (!songs[row]) continue;
       if (songs[row]->IsChecked()) checked.push_back(row);
       if (songs[row] == editSong) edit_song_kept = true;

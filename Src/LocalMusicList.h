@@ -44,7 +44,10 @@ class CLocalMusicList : public INotifyUI,
   void OnItemEventBefore(CListElementUI* item, const TEventUI& event) override;
   void OnItemEvent(CListElementUI* item, const TEventUI& event) override;
   std::string GetItemToolTip(CListElementUI* item, POINT point) override;
-  bool GetDragData(std::vector<CSongInfoBase*>& songs) override;
+
+  // The songs that a drag out of the list carries (the selected ones); true
+  // allows the drag.
+  bool GetDragData(std::vector<CSongInfoBase*>& songs);
 
   // ILocalMusicDataObserver:
   void OnShowLocalList(CSongListBase* list) override;

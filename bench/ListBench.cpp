@@ -2,6 +2,8 @@
 // draws only the rows in view, and repainting one row invalidates only it.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "TestHost.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -21,23 +23,21 @@ class RowNumbers : public IListRenderCallbackUI {
 };
 
 CListUI* FillList(TestHost& host, int rows) {
-  auto* list = host.FindAs<CListUI>("DownloadingList", "List");
+  auto* list = host.Find<CListUI>("DownloadingList");
   if (list->GetHeader()->GetCount() == 0) {
     for (int width : {195, 60, 70, 95, 70}) {
-      auto* item = new CListHeaderItemUI();
-      item->SetFixedWidth(width);
-      list->GetHeader()->Add(item);
+      list->GetHeader()->Add(std::make_unique<CListHeaderItemUI>())->SetFixedWidth(width);
     }
   }
   list->RemoveAll();
-  for (int i = 0; i < rows; ++i) list->Add(new CListElementUI());
+  for (int i = 0; i < rows; ++i) list->Add(std::make_unique<CListElementUI>());
   host.main_frame().paint_manager().SetClientSize(SIZE{1000, 670});
   return list;
 }
 
 void BM_PaintFrame(benchmark::State& state) {
   TestHost host;
-  host.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
+  host.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
   CListUI* list = FillList(host, static_cast<int>(state.range(0)));
   RowNumbers numbers;
   list->SetListRenderCallback(&numbers);

@@ -64,7 +64,7 @@ class BaseDownloadListTest : public ::testing::Test {
   }
 
   void SelectArea() {
-    host_.FindAs<COptionUI>("btn_DownloadArea", "Option")->Selected(true, false);
+    host_.Find<COptionUI>("btn_DownloadArea")->Selected(true, false);
   }
 
   TestHost host_;
@@ -200,7 +200,7 @@ TEST_F(BaseDownloadListTest, NavigateLoadsWhenOnlineAndReportsFailureWhenOffline
 }
 
 TEST_F(BaseDownloadListTest, EmptyPageHidesWhenOfflineAndNeverLoadsTheErrorPage) {
-  auto* tabs = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+  auto* tabs = host_.Find<CTabLayoutUI>("downloadrightwnd");
   tabs->SelectItem("downloademptywnd");
   CDownloadEmptyWnd empty;
   ScriptedHtmlView* view = CreatedView(empty);
@@ -389,7 +389,7 @@ TEST_F(BaseDownloadListTest, WebPanelsCreateReloadAndShowByTheirOwnNames) {
 }
 
 TEST_F(BaseDownloadListTest, ListOperationsFollowTheModuleList) {
-  CListUI* control = host_.FindAs<CListUI>("DownloadingList", "List");
+  CListUI* control = host_.Find<CListUI>("DownloadingList");
   ASSERT_NE(control, nullptr);
   host_.download().AddTask(kListDownloading, "a");
   CSongInfoBase* second = host_.download().AddTask(kListDownloading, "b");
@@ -412,7 +412,7 @@ TEST_F(BaseDownloadListTest, ListOperationsFollowTheModuleList) {
 }
 
 TEST_F(BaseDownloadListTest, ColumnsComeFromTheListHeader) {
-  CListUI* control = host_.FindAs<CListUI>("DownloadingList", "List");
+  CListUI* control = host_.Find<CListUI>("DownloadingList");
   ASSERT_NE(control, nullptr);
   TestPanel panel;
   EXPECT_EQ(panel.GetColumnWidth(0), 0) << "no list control";

@@ -20,10 +20,10 @@ class DownloadAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPageUrlParamsForTesting();
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
-    tabs_ = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
+    tabs_ = host_.Find<CTabLayoutUI>("downloadrightwnd");
     ASSERT_NE(tabs_, nullptr);
-    option_ = host_.FindAs<COptionUI>("btn_DownloadArea", "Option");
+    option_ = host_.Find<COptionUI>("btn_DownloadArea");
     ASSERT_NE(option_, nullptr);
   }
   void TearDown() override { ResetPageUrlParamsForTesting(); }

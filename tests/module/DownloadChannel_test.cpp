@@ -59,7 +59,7 @@ TEST_F(DownloadChannelTest, FirstPageFollowsTheDownloadingList) {
     EXPECT_EQ(local_host.RightPage(), c.page);
     EXPECT_EQ(probe.TextsOf(kPageRefresh), (std::vector<std::string>{c.page}));
     EXPECT_EQ(local_host.download().Last("ShowSongList")->args[0], "正在下载");
-    auto* body = local_host.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout");
+    auto* body = local_host.Find<CTabLayoutUI>("TabMainBody");
     EXPECT_EQ(body->GetCurSelName(), "DownloadLayout");
   }
 }
@@ -75,7 +75,7 @@ TEST_F(DownloadChannelTest, SecondActivateCreatesNoPageAndRefreshesTheSelectedOn
   channel->Activate();
   CDownloadingList* pages_before = channel->downloading_list_for_testing();
   EXPECT_FALSE(channel->pages_pending_for_testing());
-  host.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("recentdownedpanel");
+  host.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("recentdownedpanel");
   pages().Clear();
   channel->Activate();
   EXPECT_EQ(channel->downloading_list_for_testing(), pages_before);

@@ -43,7 +43,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
              JxLib::Variant(std::string())});
   ASSERT_TRUE(dialog_shown);
 
-  auto* rows = host.FindAs<CListUI>("DownloadingList", "List");
+  auto* rows = host.Find<CListUI>("DownloadingList");
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->GetCount(), 1) << "the task is listed";
   EXPECT_EQ(host.RightPage(), "downloadingpanel");
@@ -54,7 +54,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
     host.RunUntilIdle();
   }
   EXPECT_EQ(rows->GetCount(), 0) << "the finished task left the downloading list";
-  EXPECT_EQ(host.FindAs<CListUI>("RecentDownedList", "List")->GetCount(), 1);
+  EXPECT_EQ(host.Find<CListUI>("RecentDownedList")->GetCount(), 1);
   EXPECT_EQ(host.Find("btn_Downloaded")->GetText(), "已下载(1)");
 
   auto* channel_object = static_cast<CDownloadChannel*>(channel);

@@ -13,7 +13,7 @@ class DownloadingIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CDownloadingIcon::Instance();
-    badge_ = host_.FindAs<CButtonUI>("downingnum", "Button");
+    badge_ = host_.Find<CButtonUI>("downingnum");
     ASSERT_NE(badge_, nullptr);
   }
   // As the module does when it exits, while the host's services still exist.

@@ -35,11 +35,11 @@ TEventUI Event(int type, POINT point = {}, int key = 0) {
 class DownloadingListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    list_ui_ = host_.FindAs<CListUI>("DownloadingList", "List");
-    tabs_ = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+    list_ui_ = host_.Find<CListUI>("DownloadingList");
+    tabs_ = host_.Find<CTabLayoutUI>("downloadrightwnd");
     ASSERT_NE(list_ui_, nullptr);
     ASSERT_NE(tabs_, nullptr);
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
     tabs_->SelectItem("downloadingpanel");
   }
 
@@ -740,7 +740,7 @@ TEST_F(DownloadingListTest, TasksSelectScrollsASingleRowIntoView) {
 TEST_F(DownloadingListTest, ShowListSelectsTheNavigationOnlyForItsList) {
   AddTask("a");
   MakeList();
-  auto* nav = host_.FindAs<COptionUI>("btn_Downloading", "Option");
+  auto* nav = host_.Find<COptionUI>("btn_Downloading");
   list_ui_->SelectItem(0, false);
   tabs_->SelectItem("DownloadArea");
   host_.Send("moddownloadobserver", 0, {Variant(std::string("DownloadAreaPanel"))});

@@ -46,7 +46,7 @@ class LocalArrangeListTest : public testing::Test {
 
   void Create() { page_ = std::make_unique<CLocalArrangeList>(); }
 
-  CListUI* list() { return host_.FindAs<CListUI>("LocalMusicArrangeList", "List"); }
+  CListUI* list() { return host_.Find<CListUI>("LocalMusicArrangeList"); }
 
   CListElementUI* Row(int index) {
     return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));

@@ -27,7 +27,7 @@ TEST(LocalLibraryJourneyTest, EmptyPageToListedSongs) {
   host.data().Register("modlocalmusicdata", &library);
   host.LoadChannel()->Activate();
 
-  auto* tabs = host.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+  auto* tabs = host.Find<CTabLayoutUI>("downloadrightwnd");
   ASSERT_NE(tabs, nullptr);
   tabs->SelectItem("localemptywnd");
   std::string tip_text;
@@ -44,8 +44,8 @@ TEST(LocalLibraryJourneyTest, EmptyPageToListedSongs) {
   bool shows_notice = true;
   host.config().GetConfigBool("App", "ShowLocalNotice", shows_notice, true);
   EXPECT_FALSE(shows_notice);
-  EXPECT_GE(host.FindAs<CListUI>("LocalMusicArrangeList", "List")->GetCount(), 1);
-  EXPECT_EQ(host.FindAs<CListUI>("localmusicList", "List")->GetCount(), 2);
+  EXPECT_GE(host.Find<CListUI>("LocalMusicArrangeList")->GetCount(), 1);
+  EXPECT_EQ(host.Find<CListUI>("localmusicList")->GetCount(), 2);
   host.UnloadChannel();
 }
 

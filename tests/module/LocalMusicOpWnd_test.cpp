@@ -32,8 +32,8 @@ constexpr int kRecognizeFinish = 21;
 class LocalMusicOpWndTest : public testing::Test {
  protected:
   LocalMusicOpWndTest() {
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
-    host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("localmusicpanel");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("localmusicpanel");
     page_ = std::make_unique<CLocalMusicOpWnd>();
   }
 
@@ -48,10 +48,10 @@ class LocalMusicOpWndTest : public testing::Test {
   bool Visible(const std::string& name) { return Control(name)->IsOwnVisible(); }
   bool Enabled(const std::string& name) { return Control(name)->IsEnabled(); }
   std::string InfoPage() {
-    return host_.FindAs<CTabLayoutUI>("localinfotablayout", "TabLayout")->GetCurSelName();
+    return host_.Find<CTabLayoutUI>("localinfotablayout")->GetCurSelName();
   }
   std::string LeftPage() {
-    return host_.FindAs<CTabLayoutUI>("localleftwnd", "TabLayout")->GetCurSelName();
+    return host_.Find<CTabLayoutUI>("localleftwnd")->GetCurSelName();
   }
   int ConfigInt(const char* section, const char* key, int fallback) {
     int value = fallback;
@@ -92,7 +92,7 @@ TEST_F(LocalMusicOpWndTest, StartPauseAndStopFollowTheWorkState) {
   for (const Case& c : cases) {
     local().ClearCalls();
     local().SetWorkState(c.state);
-    host_.FindAs<CTabLayoutUI>("localleftwnd", "TabLayout")->SelectItem("localworkingwnd");
+    host_.Find<CTabLayoutUI>("localleftwnd")->SelectItem("localworkingwnd");
     Control(c.button)->SetVisible(true);
     host_.Click(c.button);
     EXPECT_EQ(local().Texts(), c.calls) << c.button << " in state " << c.state;

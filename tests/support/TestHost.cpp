@@ -129,7 +129,7 @@ bool TestHost::ClickIn(CJxBaseDialog& dialog, const std::string& name) {
 }
 
 std::string TestHost::RightPage() {
-  auto* tabs = FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+  auto* tabs = Find<CTabLayoutUI>("downloadrightwnd");
   return tabs ? tabs->GetCurSelName() : std::string();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include <pugixml.hpp>
 
@@ -162,10 +163,8 @@ CControlUI* CDialogBuilder::BuildControl(const pugi::xml_node& node,
       JxLib::DiagnosticAssert(kDiagnostic, where_);
       break;
     }
-    CControlUI* built = BuildControl(child, callback);
-    if (!container->Add(built)) {
+    if (!container->Add(std::unique_ptr<CControlUI>(BuildControl(child, callback)))) {
       JxLib::DiagnosticAssert(kDiagnostic, where_);
-      delete built;
     }
   }
   return control;

@@ -52,27 +52,31 @@ const TListInfoUI* CListUI::GetListInfo() {
   return &info_;
 }
 
-bool CListUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
-
-bool CListUI::AddAt(CControlUI* control, int index) {
-  if (!control) return false;
-  if (auto* header = ui::ControlAs<CListHeaderUI>(control)) {
-    if (header_) {
-      header_->SetParent(nullptr);
-      delete header_;
-    }
-    header_ = header;
+CListHeaderUI* CListUI::SetHeader(std::unique_ptr<CListHeaderUI> header) {
+  if (header_) {
+    header_->SetParent(nullptr);
+    delete header_;
+  }
+  header_ = header.release();
+  if (header_) {
     header_->SetParent(this);
     header_->SetManager(manager_);
-    RelayoutIfPlaced();
-    return true;
   }
-  CListElementUI* row = AsElement(control);
-  if (!row) {
+  RelayoutIfPlaced();
+  return header_;
+}
+
+CControlUI* CListUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  if (!control) return nullptr;
+  if (ui::ControlAs<CListHeaderUI>(control.get())) {
+    return SetHeader(std::unique_ptr<CListHeaderUI>(static_cast<CListHeaderUI*>(control.release())));
+  }
+  if (!AsElement(control.get())) {
     JxLib::DiagnosticAssert("ListElement", "CListUI::Add " + control->GetClass());
-    return false;
+    return nullptr;
   }
-  if (index < 0 || index > GetCount()) return false;
+  if (index < 0 || index > GetCount()) return nullptr;
+  CListElementUI* row = AsElement(control.release());
   row->SetParent(this);
   row->SetManager(manager_);
   row->SetOwner(this);
@@ -88,7 +92,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     for (int i = std::max(index, first); i < last; ++i) LayoutRow(i);
     Invalidate();
   }
-  return true;
+  return row;
 }
 
 CControlUI* CListUI::TakeRow(int index) {
@@ -372,10 +376,6 @@ void CListUI::FireItemEvent(int index, TEventUI event) {
 std::string CListUI::GetItemToolTip(int index, POINT point) {
   CListElementUI* row = AsElement(GetItemAt(index));
   return row && events_ ? events_->GetItemToolTip(row, point) : std::string();
-}
-
-bool CListUI::GetDragData(std::vector<CSongInfoBase*>& songs) {
-  return events_ && events_->GetDragData(songs);
 }
 
 void CListUI::SetAttribute(const std::string& name, const std::string& value) {

@@ -40,8 +40,9 @@ class CListUI : public CContainerUI {
   // Columns from the header items' rectangles.
   const TListInfoUI* GetListInfo();
 
-  // Rows (items of the container).
-  bool Add(CControlUI* control) override;
+  // Rows are the container's items (CListElementUI, added with Add).
+  // Replaces the header, deleting the one it had; returns the new one.
+  CListHeaderUI* SetHeader(std::unique_ptr<CListHeaderUI> header);
   bool Remove(CControlUI* control) override;
   void RemoveAll() override;
   // Removes and deletes the last row.
@@ -115,14 +116,10 @@ class CListUI : public CContainerUI {
   // (selection on presses, "menu" on right press), then the callback.
   void FireItemEvent(int index, TEventUI event);
   std::string GetItemToolTip(int index, POINT point);
-  bool GetDragData(std::vector<CSongInfoBase*>& songs);
 
   // Where the check box of a row sits.
   RECT GetItemCheckRect(int index) const;
 
-  // A header replaces the current one; any other control than a row
-  // (CListElementUI) is refused and stays the caller's.
-  bool AddAt(CControlUI* control, int index) override;
   bool Detach(CControlUI* control) override;
   void SetAttribute(const std::string& name, const std::string& value) override;
   void SetManager(CPaintManagerUI* manager) override;
@@ -133,6 +130,9 @@ class CListUI : public CContainerUI {
   static constexpr char kCheckedImage[] = "list_check_selected.png";
 
  protected:
+  // A header (as the skin gives it among the list's children) goes to
+  // SetHeader; any other control than a row (CListElementUI) is refused.
+  CControlUI* Insert(std::unique_ptr<CControlUI> control, int index) override;
   // The header and the rows in view.
   void LayoutChildren() override;
   // The header, then the rows in view, then the open item editor.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,8 @@ class ControlTest : public testing::Test {
 
   template <typename T>
   T* Add(const std::string& name) {
-    auto* control = new T();
+    T* control = root_->Add(std::make_unique<T>());
     control->SetName(name);
-    root_->Add(control);
     return control;
   }
 
@@ -195,8 +195,7 @@ TEST_F(ControlTest, CheckBoxTogglesAndClickSeesTheNewState) {
 TEST_F(ControlTest, DisabledOrHiddenControlsDoNotActivate) {
   auto* button = Add<CButtonUI>("button");
   auto* layout = Add<CVerticalLayoutUI>("layout");
-  auto* inner = new CButtonUI();
-  layout->Add(inner);
+  auto* inner = layout->Add(std::make_unique<CButtonUI>());
   button->SetEnabled(false);
   layout->SetVisible(false);
 
@@ -313,9 +312,8 @@ TEST_F(ControlTest, DeletedControlIsForgottenByTheManager) {
 
 TEST_F(ControlTest, FindControlTakesTheFirstInTreeOrder) {
   auto* layout = Add<CVerticalLayoutUI>("layout");
-  auto* nested = new CTextUI();
+  auto* nested = layout->Add(std::make_unique<CTextUI>());
   nested->SetName("twin");
-  layout->Add(nested);
   Add<CTextUI>("twin");
 
   EXPECT_EQ(manager_.FindControl("twin"), nested);

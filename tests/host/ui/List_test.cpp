@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,11 @@ class ListTest : public testing::Test, public INotifyUI, public IListRenderCallb
     list_->SetListRenderCallback(this);
     list_->SetListEventCallback(this);
     for (auto [text, width] : {std::pair{"歌曲", 100}, {"歌手", 60}, {"大小", 40}}) {
-      auto* item = new CListHeaderItemUI();
+      auto item = std::make_unique<CListHeaderItemUI>();
       item->SetName(text);
       item->SetText(text);
       item->SetFixedWidth(width);
-      list_->GetHeader()->Add(item);
+      list_->GetHeader()->Add(std::move(item));
     }
     manager_.AttachRoot(list_);
     manager_.AddNotifier(this);
@@ -48,7 +49,7 @@ class ListTest : public testing::Test, public INotifyUI, public IListRenderCallb
   }
 
   void AddRows(int count) {
-    for (int i = 0; i < count; ++i) list_->Add(new CListElementUI());
+    for (int i = 0; i < count; ++i) list_->Add(std::make_unique<CListElementUI>());
   }
 
   // INotifyUI:
@@ -283,13 +284,17 @@ TEST_F(ListTest, NonRowControlsAreRefused) {
   std::vector<std::string> reports;
   JxLib::DiagnosticHandler previous = JxLib::SetDiagnosticHandler(
       [&](const std::string& expression, const std::string& where) { reports.push_back(where); });
-  CControlUI label;
 
-  EXPECT_FALSE(list_->Add(&label));
+  EXPECT_EQ(list_->Add(std::make_unique<CControlUI>()), nullptr) << "refused, and deleted";
+  EXPECT_EQ(list_->AddAt(std::make_unique<CListElementUI>(), 51), nullptr) << "past the end";
 
   JxLib::SetDiagnosticHandler(previous);
   EXPECT_EQ(list_->GetCount(), 50);
   EXPECT_EQ(reports, std::vector<std::string>{"CListUI::Add Control"});
+  CListElementUI* first = list_->AddAt(std::make_unique<CListElementUI>(), 0);
+  EXPECT_EQ(list_->GetItemAt(0), first);
+  EXPECT_EQ(first->GetIndex(), 0);
+  EXPECT_EQ(list_->GetCount(), 51);
 }
 
 }  // namespace
