@@ -6,15 +6,11 @@
 #include "ui/TabLayout.h"
 
 CDownloadedEmptyWnd::CDownloadedEmptyWnd() : CBaseDownloadList("") {
-  settingButton = host::FindMain<CButtonUI>("downloadsetting21");
-  IMainFrame* frame = host::MainFrame();
-  if (frame && settingButton) frame->AddNotifier(this, settingButton);
+  routes.On(host::FindMain<CButtonUI>("downloadsetting21"), "click",
+            [](TNotifyUI&) { ShowDownloadSettings(); });
 }
 
-CDownloadedEmptyWnd::~CDownloadedEmptyWnd() {
-  IMainFrame* frame = host::MainFrame();
-  if (frame && settingButton) frame->RemoveNotifier(this, settingButton);
-}
+CDownloadedEmptyWnd::~CDownloadedEmptyWnd() = default;
 
 std::string CDownloadedEmptyWnd::GetPageUrl() { return BuildPageUrl("download.html", "?page=1"); }
 std::string CDownloadedEmptyWnd::GetContainerName() { return names::kContainerDownloadedEmpty; }
@@ -24,8 +20,4 @@ std::string CDownloadedEmptyWnd::GetTabPageName() { return names::kPageDownloade
 bool CDownloadedEmptyWnd::IsPageSelected() {
   auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   return tabs && tabs->GetCurSelName() == GetTabPageName();
-}
-
-void CDownloadedEmptyWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType == "click" && msg.pSender && msg.pSender == settingButton) ShowDownloadSettings();
 }

@@ -102,44 +102,28 @@ void SetEnabled(CControlUI* control, bool enabled) {
 }  // namespace
 
 CLocalMusicOpWnd::CLocalMusicOpWnd() {
-  m_pAddButton = host::FindMain<CButtonUI>(kAddButton);
-  m_pRecoButton = host::FindMain<CButtonUI>(kRecoButton);
-  m_pRefreshButton = host::FindMain<CButtonUI>(kRefreshButton);
-  m_pPlayButton = host::FindMain<CButtonUI>(kPlayButton);
-  m_pStartButton = host::FindMain<CButtonUI>(kStartButton);
-  m_pPauseButton = host::FindMain<CButtonUI>(kPauseButton);
-  m_pStopButton = host::FindMain<CButtonUI>(kStopButton);
+  m_pAddButton = routes.Route(host::FindMain<CButtonUI>(kAddButton));
+  m_pRecoButton = routes.Route(host::FindMain<CButtonUI>(kRecoButton));
+  m_pRefreshButton = routes.Route(host::FindMain<CButtonUI>(kRefreshButton));
+  m_pPlayButton = routes.Route(host::FindMain<CButtonUI>(kPlayButton));
+  m_pStartButton = routes.Route(host::FindMain<CButtonUI>(kStartButton));
+  m_pPauseButton = routes.Route(host::FindMain<CButtonUI>(kPauseButton));
+  m_pStopButton = routes.Route(host::FindMain<CButtonUI>(kStopButton));
   m_pCountLabel = host::FindMain<CLabelUI>("label_addedsongcount");
   m_pInfoTabs = host::FindMain<CTabLayoutUI>(kPageInfo);
   m_pStatusLabel = host::FindMain<CLabelUI>("label_normaltext");
   m_pDirectoryStatic = host::FindMain<CLabelUI>("label_directorystatic");
-  m_pDirectoryButton = host::FindMain<CButtonUI>(kDirectoryButton);
+  m_pDirectoryButton = routes.Route(host::FindMain<CButtonUI>(kDirectoryButton));
   m_pWorkingLabel = host::FindMain<CLabelUI>("label_workingtext");
   m_pLoading = host::FindMain<CLabelUI>("loading");
   m_pLeftTabs = host::FindMain<CTabLayoutUI>("localleftwnd");
 
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* button : RoutedButtons()) frame->AddNotifier(this, button);
-  }
   SetWorkButtons(false, false, false);
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
 CLocalMusicOpWnd::~CLocalMusicOpWnd() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
-  IMainFrame* frame = host::MainFrame();
-  if (!frame) return;
-  for (CControlUI* button : RoutedButtons()) frame->RemoveNotifier(this, button);
-}
-
-std::vector<CControlUI*> CLocalMusicOpWnd::RoutedButtons() const {
-  // The directory button is routed as well: its click opens the folder.
-  std::vector<CControlUI*> buttons;
-  for (CButtonUI* button : {m_pAddButton, m_pRecoButton, m_pRefreshButton, m_pPlayButton,
-                            m_pStartButton, m_pPauseButton, m_pStopButton, m_pDirectoryButton}) {
-    if (button) buttons.push_back(button);
-  }
-  return buttons;
 }
 
 void CLocalMusicOpWnd::Notify(TNotifyUI& msg) {

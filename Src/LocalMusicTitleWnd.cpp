@@ -1,6 +1,5 @@
 #include "LocalMusicTitleWnd.h"
 
-#include <vector>
 
 #include "HostAccess.h"
 #include "datadef/SongListBase.h"
@@ -23,36 +22,20 @@ constexpr int kArrangeByArtist = 1;
 }  // namespace
 
 CLocalMusicTitleWnd::CLocalMusicTitleWnd() {
-  m_pSearchEdit = host::FindMain<CEditUI>("searchlocalmusicedit");
-  m_pShowByDir = host::FindMain<COptionUI>(kShowByDir);
-  m_pShowByArtist = host::FindMain<COptionUI>(kShowByArtist);
-  m_pSearchButton = host::FindMain<CButtonUI>(kSearchButton);
-  m_pCopyTool = host::FindMain<CButtonUI>(kCopyTool);
-  m_pCopyToolNew = host::FindMain<CButtonUI>(kCopyToolNew);
+  m_pSearchEdit = routes.Route(host::FindMain<CEditUI>("searchlocalmusicedit"));
+  m_pShowByDir = routes.Route(host::FindMain<COptionUI>(kShowByDir));
+  m_pShowByArtist = routes.Route(host::FindMain<COptionUI>(kShowByArtist));
+  m_pSearchButton = routes.Route(host::FindMain<CButtonUI>(kSearchButton));
+  m_pCopyTool = routes.Route(host::FindMain<CButtonUI>(kCopyTool));
+  m_pCopyToolNew = routes.Route(host::FindMain<CButtonUI>(kCopyToolNew));
   if (m_pSearchEdit) m_pSearchEdit->SetTipValue(kPlaceholder);
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* control : RoutedControls()) frame->AddNotifier(this, control);
-  }
   host::Register(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
 CLocalMusicTitleWnd::~CLocalMusicTitleWnd() {
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* control : RoutedControls()) frame->RemoveNotifier(this, control);
-  }
   host::Unregister(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
-}
-
-std::vector<CControlUI*> CLocalMusicTitleWnd::RoutedControls() const {
-  std::vector<CControlUI*> controls;
-  for (CControlUI* control : std::vector<CControlUI*>{m_pSearchEdit, m_pShowByDir, m_pShowByArtist,
-                                                      m_pSearchButton, m_pCopyTool,
-                                                      m_pCopyToolNew}) {
-    if (control) controls.push_back(control);
-  }
-  return controls;
 }
 
 void CLocalMusicTitleWnd::Notify(TNotifyUI& msg) {

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "ui/UIDefs.h"
 
 class CButtonUI;
@@ -41,7 +41,6 @@ class CLocalMusicTitleWnd : public INotifyUI,
   // The box's text, unless it is empty or the placeholder.
   std::string SearchText() const;
   void OpenCopyTool();
-  std::vector<CControlUI*> RoutedControls() const;
 
   CEditUI* m_pSearchEdit = nullptr;
   COptionUI* m_pShowByDir = nullptr;
@@ -50,4 +49,5 @@ class CLocalMusicTitleWnd : public INotifyUI,
   CButtonUI* m_pCopyTool = nullptr;
   // Acts as the copy-tool button.
   CButtonUI* m_pCopyToolNew = nullptr;
+  CNotifyRoutes routes{this};
 };
