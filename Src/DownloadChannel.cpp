@@ -102,12 +102,7 @@ CDownloadChannel::CDownloadChannel() {
   registered_ = true;
   RestorePlannedShutdown();
   CDownloadingIcon::Instance();
-  IMainFrame* frame = host::MainFrame();
-  CTabLayoutUI* tabs = RightTabs();
-  if (frame && tabs) {
-    frame->AddNotifier(this, tabs);
-    tab_notifier_added_ = true;
-  }
+  routes_.Route(RightTabs());
 }
 
 CDownloadChannel::~CDownloadChannel() {
@@ -234,12 +229,7 @@ void CDownloadChannel::UnregisterObservers() {
 void CDownloadChannel::OnMainFrameClose() { TearDown(); }
 
 void CDownloadChannel::TearDown() {
-  if (tab_notifier_added_) {
-    IMainFrame* frame = host::MainFrame();
-    CTabLayoutUI* tabs = RightTabs();
-    if (frame && tabs) frame->RemoveNotifier(this, tabs);
-    tab_notifier_added_ = false;
-  }
+  routes_.RemoveAll();
   if (registered_) UnregisterObservers();
   DeletePages();
   // The timers' procedures live in this module; they must not outlive it.

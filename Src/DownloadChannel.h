@@ -16,6 +16,7 @@
 #include "ILocalMusicDataObserver.h"
 #include "IMainFrameObserver.h"
 #include "IVIPDataObserver.h"
+#include "NotifyRoutes.h"
 #include "WinDefs.h"
 #include "ui/UIDefs.h"
 
@@ -165,7 +166,7 @@ class CDownloadChannel : public IChannel,
 
  private:
   bool registered_ = false;
-  bool tab_notifier_added_ = false;
+  CNotifyRoutes routes_{this};
   HWND timer_wnd_ = nullptr;
   // Dialogs whose modal run is on the stack, and those closed meanwhile.
   std::set<CJxBaseDialog*> running_dialogs_;

@@ -117,36 +117,20 @@ CDownloadingList::~CDownloadingList() {
     if (listUI->GetListRenderCallback() == this) listUI->SetListRenderCallback(nullptr);
     if (listUI->GetListEventCallback() == this) listUI->SetListEventCallback(nullptr);
   }
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* control : watched) frame->RemoveNotifier(this, control);
-  }
-}
-
-void CDownloadingList::WatchControl(CControlUI* control) {
-  IMainFrame* frame = host::MainFrame();
-  if (!control || !frame) return;
-  frame->AddNotifier(this, control);
-  watched.push_back(control);
 }
 
 void CDownloadingList::FindToolbar() {
-  startAllButton = host::FindMain<CButtonUI>("downloadstartall");
-  pauseAllButton = host::FindMain<CButtonUI>("downloadpauseall");
-  deleteAllButton = host::FindMain<CButtonUI>("downloaddeleteall");
-  shutdownButton = host::FindMain<CButtonUI>("downloadshutdown");
-  settingButton = host::FindMain<CButtonUI>("downloadsetting");
-  navOption = host::FindMain<COptionUI>(kNavOption);
-  for (CControlUI* control : std::initializer_list<CControlUI*>{
-           startAllButton, pauseAllButton, deleteAllButton, shutdownButton, settingButton,
-           navOption}) {
-    WatchControl(control);
-  }
+  startAllButton = routes.Route(host::FindMain<CButtonUI>("downloadstartall"));
+  pauseAllButton = routes.Route(host::FindMain<CButtonUI>("downloadpauseall"));
+  deleteAllButton = routes.Route(host::FindMain<CButtonUI>("downloaddeleteall"));
+  shutdownButton = routes.Route(host::FindMain<CButtonUI>("downloadshutdown"));
+  settingButton = routes.Route(host::FindMain<CButtonUI>("downloadsetting"));
+  navOption = routes.Route(host::FindMain<COptionUI>(kNavOption));
 }
 
 void CDownloadingList::SetUpList() {
-  listUI = host::FindMain<CListUI>(kListControl);
+  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
   if (!listUI) return;
-  WatchControl(listUI);
   paintManager = listUI->GetManager();
   listUI->SetListRenderCallback(this);
   listUI->SetListEventCallback(this);

@@ -13,6 +13,7 @@
 #include "ILocalMusicDataObserver.h"
 #include "IVIPDataObserver.h"
 #include "JxModSynlist/ICheckNetObserver.h"
+#include "NotifyRoutes.h"
 #include "ui/UIDefs.h"
 
 class CButtonUI;
@@ -96,7 +97,6 @@ class CDownloadingList : public INotifyUI,
   RECT ButtonRect(int button, int row_top);
   void DrawButtons(ICanvas& canvas, const RECT& row, int index, int state);
   void DrawLink(ICanvas& canvas, const RECT& row);
-  void WatchControl(CControlUI* control);
 
   CPaintManagerUI* paintManager = nullptr;
   CListUI* listUI = nullptr;
@@ -115,6 +115,5 @@ class CDownloadingList : public INotifyUI,
   std::string accelerateLabel;
   DWORD selectColor = 0;
   bool restartMark = false;
-  // Controls this page asked the main frame to route notifications from.
-  std::vector<CControlUI*> watched;
+  CNotifyRoutes routes{this};
 };

@@ -111,9 +111,8 @@ bool IsBusy(ILocalMusicData* local) { return local && local->GetWorkState() != k
 }  // namespace
 
 CLocalArrangeList::CLocalArrangeList() {
-  m_pList = host::FindMain<CListUI>(kListName);
+  m_pList = routes.Route(host::FindMain<CListUI>(kListName));
   if (m_pList) {
-    if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, m_pList);
     m_pList->SetListRenderCallback(this);
     m_pList->SetListEventCallback(this);
     m_pList->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
@@ -131,7 +130,6 @@ CLocalArrangeList::~CLocalArrangeList() {
   host::Unregister(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   if (!m_pList) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->RemoveNotifier(this, m_pList);
   m_pList->SetListRenderCallback(nullptr);
   m_pList->SetListEventCallback(nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "ui/UIDefs.h"
 
 class CListUI;
@@ -69,4 +70,5 @@ class CLocalArrangeList : public INotifyUI,
   CPaintManagerUI* m_pPaintManager = nullptr;
   CListUI* m_pList = nullptr;
   int m_nHotRow = -1;
+  CNotifyRoutes routes{this};
 };

@@ -126,7 +126,6 @@ CLocalMusicList::~CLocalMusicList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
   if (!list) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->RemoveNotifier(this, list);
   list->SetListRenderCallback(nullptr);
   list->SetListEventCallback(nullptr);
 }
@@ -149,9 +148,8 @@ std::string CLocalMusicList::FormatName(int code) {
 }
 
 void CLocalMusicList::InitList() {
-  list = host::FindMain<CListUI>(kListName);
+  list = routes.Route(host::FindMain<CListUI>(kListName));
   if (!list) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, list);
   paintManager = list->GetManager();
   list->SetListRenderCallback(this);
   list->SetListEventCallback(this);

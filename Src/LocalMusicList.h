@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "ui/UIDefs.h"
 
@@ -112,4 +113,5 @@ class CLocalMusicList : public INotifyUI,
   CSongInfoBase* editSong = nullptr;
   int editColumn = -1;
   int clickedColumn = -1;
+  CNotifyRoutes routes{this};
 };

@@ -105,14 +105,6 @@ CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
 CRecentDownedList::~CRecentDownedList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
-  IMainFrame* frame = host::MainFrame();
-  if (frame) {
-    frame->RemoveNotifier(this, playAllButton);
-    frame->RemoveNotifier(this, deleteAllButton);
-    frame->RemoveNotifier(this, settingButton);
-    frame->RemoveNotifier(this, navOption);
-    frame->RemoveNotifier(this, listUI);
-  }
   if (listUI) {
     listUI->SetListRenderCallback(nullptr);
     listUI->SetListEventCallback(nullptr);
@@ -120,22 +112,15 @@ CRecentDownedList::~CRecentDownedList() {
 }
 
 void CRecentDownedList::InitToolbar() {
-  playAllButton = host::FindMain<CButtonUI>(kPlayAll);
-  deleteAllButton = host::FindMain<CButtonUI>(kDeleteAll);
-  settingButton = host::FindMain<CButtonUI>(kSettings);
-  navOption = host::FindMain<COptionUI>(kNavOption);
-  IMainFrame* frame = host::MainFrame();
-  if (!frame) return;
-  frame->AddNotifier(this, playAllButton);
-  frame->AddNotifier(this, deleteAllButton);
-  frame->AddNotifier(this, settingButton);
-  frame->AddNotifier(this, navOption);
+  playAllButton = routes.Route(host::FindMain<CButtonUI>(kPlayAll));
+  deleteAllButton = routes.Route(host::FindMain<CButtonUI>(kDeleteAll));
+  settingButton = routes.Route(host::FindMain<CButtonUI>(kSettings));
+  navOption = routes.Route(host::FindMain<COptionUI>(kNavOption));
 }
 
 void CRecentDownedList::InitList() {
-  listUI = host::FindMain<CListUI>(kListControl);
+  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
   if (!listUI) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, listUI);
   paintManager = listUI->GetManager();
   listUI->SetListRenderCallback(this);
   listUI->SetListEventCallback(this);

@@ -13,6 +13,7 @@
 
 #include "BaseDownloadList.h"
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "ui/UIDefs.h"
 
@@ -105,4 +106,5 @@ class CRecentDownedList : public INotifyUI,
   CButtonUI* deleteAllButton = nullptr;
   CButtonUI* settingButton = nullptr;
   int rowIndent = 10;
+  CNotifyRoutes routes{this};
 };
