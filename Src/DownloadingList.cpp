@@ -5,6 +5,7 @@
 #include "DownloadActions.h"
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -149,15 +150,9 @@ void CDownloadingList::AddHeaderItems() { AddListColumns(header, kColumns); }
 
 // Rows and tasks.
 
-std::vector<int> CDownloadingList::AllRows() {
-  std::vector<int> rows(std::max(0, GetListSongCount()));
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
-  return rows;
-}
+std::vector<int> CDownloadingList::AllRows() { return list_helpers::AllRows(GetListSongCount()); }
 
-std::vector<int> CDownloadingList::SelectedRows() {
-  return listUI ? listUI->GetSelectedIndices() : std::vector<int>();
-}
+std::vector<int> CDownloadingList::SelectedRows() { return list_helpers::SelectedRows(listUI); }
 
 CSongInfoBase* CDownloadingList::TaskAt(int row) {
   IDownloadData* download = host::Download();
@@ -181,7 +176,7 @@ void CDownloadingList::Repaint() {
 void CDownloadingList::UpdateNavText() {
   if (!navOption) return;
   const int count = GetListSongCount();
-  navOption->SetText(count > 0 ? StringFormat("%s(%d)", kNavText, count) : kNavText);
+  navOption->SetText(list_helpers::NavText(kNavText, count));
 }
 
 // Drawing.
@@ -460,13 +455,8 @@ void CDownloadingList::ShowContextMenu(const TNotifyUI& msg) {
     disable(kCmdDeleteAll);
   }
 
-  POINT screen = msg.ptMouse;
-  RECT window;
-  if (::GetWindowRect(host::MainWnd(), &window)) {
-    screen.x += window.left;
-    screen.y += window.top;
-  }
-  RunMenuCommand(menu.TrackPopupMenu(host::MainWnd(), screen));
+  RunMenuCommand(
+      menu.TrackPopupMenu(host::MainWnd(), list_helpers::ToScreen(host::MainWnd(), msg.ptMouse)));
 }
 
 void CDownloadingList::RunMenuCommand(int command) {

@@ -5,6 +5,7 @@
 
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "LocalPages.h"
 #include "PlayListActions.h"
 #include "datadef/SongListBase.h"
@@ -37,12 +38,6 @@ constexpr int kCmdUserListBase = 45000;
 // "localmusiclib"/"scantype" before a rescan of a group.
 constexpr int kScanTypeCurrentFolder = 2;
 constexpr int kScanTypeAllAgain = 3;
-
-POINT ToScreen(HWND window, POINT point) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return POINT{rect.left + point.x, rect.top + point.y};
-}
 
 void AddPlayListSubMenu(CMenuUI& menu, bool enabled) {
   JxMenuItem& sub = menu.AddSubMenu("添加到播放列表");
@@ -307,7 +302,7 @@ void CLocalArrangeList::ShowContextMenu(POINT point) {
     return;
   }
   HWND window = m_pPaintManager ? m_pPaintManager->GetPaintWindow() : host::MainWnd();
-  const int id = menu.TrackPopupMenu(window, ToScreen(window, point));
+  const int id = menu.TrackPopupMenu(window, list_helpers::ToScreen(window, point));
   if (id <= 0) return;
   // The menu ran a nested loop; the current list may have changed.
   if (CSongListBase* current = CurList(host::LocalMusic())) RunCommand(id, current);

@@ -5,6 +5,7 @@
 
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "LocalPages.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr const char* kListName = "localmusicList";
 constexpr const char* kFont = "Main.PlayControl";
 constexpr DWORD kTextColor = 0xFF666666;
-constexpr int kPhoneConnected = 1;
 
 // Commands of the context menu.
 constexpr int kCmdOpenFolder = 45000;
@@ -89,11 +89,12 @@ std::string LocalPath(const CSongInfoBase* song) {
   return local ? local->GetPath() : std::string();
 }
 
-IAndroidMgrData* Phone() { return GetDataAs<IAndroidMgrData>(names::kModAndroid); }
+using list_helpers::Phone;
+using list_helpers::ToScreen;
 
 bool IsPhoneReady() {
   IAndroidMgrData* phone = Phone();
-  return phone && phone->IsDeviceAttached() && phone->GetPhoneState() == kPhoneConnected;
+  return phone && phone->IsDeviceAttached() && list_helpers::IsPhoneConnected(phone);
 }
 
 void ClearChecks(CSongListBase* list) {
@@ -102,15 +103,6 @@ void ClearChecks(CSongListBase* list) {
     if (song) song->SetChecked(false);
   }
   for (CSongListBase* child : list->GetChildrenVector()) ClearChecks(child);
-}
-
-POINT ToScreen(HWND window, POINT point) {
-  RECT origin;
-  if (window && GetWindowRect(window, &origin)) {
-    point.x += origin.left;
-    point.y += origin.top;
-  }
-  return point;
 }
 
 }  // namespace
@@ -185,9 +177,7 @@ int CLocalMusicList::GetRowCount() const {
   return current ? static_cast<int>(current->GetSongInfoVector().size()) : 0;
 }
 
-std::vector<int> CLocalMusicList::SelectedRows() const {
-  return list ? list->GetSelectedIndices() : std::vector<int>();
-}
+std::vector<int> CLocalMusicList::SelectedRows() const { return list_helpers::SelectedRows(list); }
 
 std::vector<CSongInfoBase*> CLocalMusicList::SelectedSongs() const {
   std::vector<CSongInfoBase*> songs;
@@ -471,7 +461,7 @@ void CLocalMusicList::SetPhoneSelection(const std::vector<int>& rows, bool check
   ILocalMusicData* local = host::LocalMusic();
   if (!phone || !local) return;
   const int state = phone->GetPhoneState();
-  if (state == kPhoneConnected) return;
+  if (state == list_helpers::kPhoneConnected) return;
   std::vector<CSongInfoBase*> songs;
   if (!local->GetSongsByRows(rows, songs) || songs.empty()) return;
   if (state == 4 || state == 6) {

@@ -6,6 +6,7 @@
 #include "DownloadActions.h"
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -39,7 +40,6 @@ constexpr const char* kSettings = "downloadsetting2";
 constexpr const char* kNumberFont = "Main.PlayControl";
 constexpr const char* kNameFont = "Default.FontName";
 constexpr DWORD kTextColor = 0xFF6A6A6A;
-constexpr int kPhoneConnected = 1;
 // The download module's kind of song copies for GetSongsAt.
 constexpr int kSongCopyKind = 5;
 
@@ -68,27 +68,19 @@ int SortKeyOf(const std::string& header) {
   return -1;
 }
 
-IAndroidMgrData* Phone() { return GetDataAs<IAndroidMgrData>(names::kModAndroid); }
+using list_helpers::Phone;
+using list_helpers::ToScreen;
 
 // The check-box column shows while the phone manager is in check mode with a
 // phone connected.
 bool IsPhoneCheckMode() {
   IAndroidMgrData* phone = Phone();
-  return phone && phone->IsCheckMode() && phone->GetPhoneState() == kPhoneConnected;
+  return phone && phone->IsCheckMode() && list_helpers::IsPhoneConnected(phone);
 }
 
 bool IsNetConnected() {
   auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
   return net && net->IsConnected();
-}
-
-POINT ToScreen(HWND window, POINT point) {
-  RECT origin;
-  if (window && GetWindowRect(window, &origin)) {
-    point.x += origin.left;
-    point.y += origin.top;
-  }
-  return point;
 }
 
 }  // namespace
@@ -139,14 +131,10 @@ void CRecentDownedList::InitList() {
 void CRecentDownedList::AddColumns() { AddListColumns(header, kColumns); }
 
 std::vector<int> CRecentDownedList::SelectedRows() const {
-  return listUI ? listUI->GetSelectedIndices() : std::vector<int>();
+  return list_helpers::SelectedRows(listUI);
 }
 
-std::vector<int> CRecentDownedList::AllRows() {
-  std::vector<int> rows(std::max(0, GetListSongCount()));
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) rows[row] = row;
-  return rows;
-}
+std::vector<int> CRecentDownedList::AllRows() { return list_helpers::AllRows(GetListSongCount()); }
 
 std::vector<CSongInfoBase*> CRecentDownedList::SongsAt(const std::vector<int>& rows) {
   std::vector<CSongInfoBase*> songs;
@@ -166,7 +154,7 @@ CSongListBase* CRecentDownedList::TaskList() {
 void CRecentDownedList::UpdateNavText() {
   if (!navOption) return;
   const int count = GetListSongCount();
-  navOption->SetText(count > 0 ? StringFormat("已下载(%d)", count) : std::string("已下载"));
+  navOption->SetText(list_helpers::NavText("已下载", count));
 }
 
 void CRecentDownedList::RebuildRows() {
@@ -228,7 +216,7 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
   IAndroidMgrData* phone = Phone();
   if (!phone) return;
   const int state = phone->GetPhoneState();
-  if (state == kPhoneConnected) return;
+  if (state == list_helpers::kPhoneConnected) return;
   const std::vector<CSongInfoBase*> songs = SongsAt(rows);
   if (state == 4 || state == 6) {
     phone->ReportSongs(songs, mark);
