@@ -24,7 +24,6 @@ std::string GetPagePath(const std::string& file);
 std::string BuildPageUrl(const std::string& file, const std::string& query);
 // "&ver=<version>&id=<user id>", computed on first use and kept for the process.
 std::string GetPageUrlParams();
-void ResetPageUrlParamsForTesting();
 
 // Bytes of the song's local file; 0 without one.
 int GetSongFileSize(CSongInfoBase* song);

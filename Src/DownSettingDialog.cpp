@@ -12,6 +12,7 @@
 #include "FolderChoice.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
+#include "ModuleState.h"
 #include "PageSongItem.h"
 #include "PathListDialog.h"
 #include "datadef/SongInfoBase.h"
@@ -133,8 +134,6 @@ POINT ScreenPointOf(HWND window, const CControlUI* control, int dx, int dy) {
   return POINT{window_rect.left + pos.left + dx, window_rect.top + pos.top + dy};
 }
 
-std::string g_strRecommendFolder;
-
 }  // namespace
 
 CDownSettingDialog::CDownSettingDialog() {
@@ -149,14 +148,11 @@ void CDownSettingDialog::Serve(DownloadRequest request, CDownloadChannel* channe
 }
 
 std::string CDownSettingDialog::GetRecommendPagePath(const std::string& file) {
-  if (g_strRecommendFolder.empty()) {
-    g_strRecommendFolder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
-  }
-  if (g_strRecommendFolder.empty()) return "";
-  return g_strRecommendFolder + "\\" + file;
+  std::string& folder = GetModuleState().recommend_folder;
+  if (folder.empty()) folder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
+  if (folder.empty()) return "";
+  return folder + "\\" + file;
 }
-
-void CDownSettingDialog::ResetRecommendPageFolderForTesting() { g_strRecommendFolder.clear(); }
 
 LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);

@@ -63,7 +63,6 @@ class CDownSettingDialog : public CJxBaseDialog,
   // The recommendation page "<htmlpath>\<file>", or "" while no page folder
   // is stored.
   static std::string GetRecommendPagePath(const std::string& file);
-  static void ResetRecommendPageFolderForTesting();
 
   // IControlRenderCallbackUI:
   void RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) override;

@@ -25,6 +25,7 @@
 #include "LocalMusicList.h"
 #include "LocalMusicOpWnd.h"
 #include "LocalMusicTitleWnd.h"
+#include "ModuleState.h"
 #include "RecentDownedList.h"
 #include "RecoTipDialog.h"
 #include "ShutDownSettingDialog.h"
@@ -38,11 +39,8 @@
 
 namespace {
 
-// The one channel of the process, and the timer that keeps page views glued.
+// The one channel of the process, made and freed by the module's entries.
 CDownloadChannel* g_channel = nullptr;
-UINT_PTR g_channel_timer = 0;
-// One plan gets one countdown, however many requests for it arrive.
-bool g_countdown_running = false;
 
 CTabLayoutUI* RightTabs() {
   return host::FindMain<CTabLayoutUI>(names::kRightTabs);
@@ -155,7 +153,7 @@ void CDownloadChannel::Activate() {
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
   timer_wnd_ = frame->GetMainWnd();
-  g_channel_timer =
+  GetModuleState().channel_timer =
       ::SetTimer(timer_wnd_, kChannelTimerId, kChannelTimerPeriodMs, &ChannelTimerProc);
 }
 
@@ -209,7 +207,7 @@ void CDownloadChannel::SendSelectedPage(int message) {
 }
 
 void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
-  if (!g_channel || id != g_channel_timer || !host::IsChannelShown()) return;
+  if (!g_channel || id != GetModuleState().channel_timer || !host::IsChannelShown()) return;
   g_channel->SendSelectedPage(names::kMsgPageLayout);
 }
 
@@ -372,11 +370,12 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {
-  if (g_countdown_running) return;
-  g_countdown_running = true;
+  bool& running = GetModuleState().countdown_running;
+  if (running) return;
+  running = true;
   CShutDownTipDialog countdown;
   RunModal(&countdown, nullptr, false);
-  g_countdown_running = false;
+  running = false;
 }
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,

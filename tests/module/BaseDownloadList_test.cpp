@@ -5,6 +5,7 @@
 #include "DownloadArea.h"
 #include "DownloadEmptyWnd.h"
 #include "ModuleNames.h"
+#include "ModuleState.h"
 #include "TestHost.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"
@@ -47,11 +48,7 @@ std::string DeviceId() {
 
 class BaseDownloadListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetPageUrlParamsForTesting();
-    host_.config().SetConfigString("config", "version", "9.0.1", true);
-  }
-  void TearDown() override { ResetPageUrlParamsForTesting(); }
+  void SetUp() override { host_.config().SetConfigString("config", "version", "9.0.1", true); }
 
   ScriptedHtmlView* ViewOf(CBaseDownloadList& panel) { return host_.html().ViewOf(&panel); }
 
@@ -92,8 +89,8 @@ TEST_F(BaseDownloadListTest, UrlParamsAreComputedOncePerProcess) {
   const std::string first = GetPageUrlParams();
   host_.config().SetConfigString("config", "version", "10.0", true);
   EXPECT_EQ(GetPageUrlParams(), first) << "kept for the life of the process";
-  ResetPageUrlParamsForTesting();
-  EXPECT_EQ(GetPageUrlParams(), "&ver=10.0&id=" + DeviceId());
+  GetModuleState().page_url_params.reset();
+  EXPECT_EQ(GetPageUrlParams(), "&ver=10.0&id=" + DeviceId()) << "a new process";
 }
 
 TEST_F(BaseDownloadListTest, VersionCannotAddQueryParameters) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BallonWndTestApi.h"
 #include "DownloadChannel.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
@@ -35,11 +36,9 @@ constexpr int kFormatOfLevel[] = {1, 2, 6, 8};
 class DownSettingDialogTest : public ::testing::Test {
  protected:
   DownSettingDialogTest() {
-    CDownSettingDialog::ResetRecommendPageFolderForTesting();
     host::SetConfigBool("ModDownloadConf", "AppRecommend", false);
     host_.download().SetSavePathValue(host_.temp_dir());
   }
-  ~DownSettingDialogTest() override { CDownSettingDialog::ResetRecommendPageFolderForTesting(); }
 
   CSongInfoBase* AddSong(const std::string& name, const std::string& artist = "周杰伦") {
     CSongInfoBase* song =
@@ -559,7 +558,7 @@ TEST_F(DownSettingDialogTest, FirstTimeBalloonShowsOnceWithTheFormat) {
             (POINT{dialog_rect.left + check.left + 25, dialog_rect.top + check.top + 12}));
   EXPECT_TRUE(host::ConfigBool("ModDownloadConf", "NotipChooseSong", false));
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "checkbox_notip"));
-  EXPECT_EQ(balloon->GetShowCountForTesting(), 1);
+  EXPECT_EQ(BallonWndTestApi(balloon).GetShowCount(), 1);
 
   host::SetConfigBool("ModDownloadConf", "NotipChooseSong", false);
   AddSong("稻香");
@@ -587,7 +586,7 @@ TEST_F(DownSettingDialogTest, StartTipsLeadToTheDownloadPageThenCountDown) {
   AddSong("稻香");
   int run = 0;
   for (const Case& c : cases) {
-    balloon->ResetForTesting();
+    BallonWndTestApi(balloon).Reset();
     Open();
     ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
     host_.RunUntilIdle();
@@ -613,7 +612,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
     host::SetConfigInt("uilocalmusic", "FirstShowLocalMusic", 0);
     host_.main_frame().SetWindowMode(mode);
     host_.main_frame().ClearCalls();
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     Open();
     ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
     host_.RunUntilIdle();
@@ -625,7 +624,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
   host::SetConfigInt("uilocalmusic", "FirstShowLocalMusic", 0);
   host_.main_frame().SetWindowMode(0);
   host_.main_frame().SetBalloonSuppressed(true);
-  CBallonWnd::GetBallon()->ResetForTesting();
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
   Open();
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   EXPECT_FALSE(CBallonWnd::GetBallon()->IsShown());

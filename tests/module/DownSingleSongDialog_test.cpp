@@ -23,7 +23,6 @@ std::string Item(const std::string& name, const std::string& rid, const std::str
 class DownSingleSongDialogTest : public testing::Test {
  protected:
   DownSingleSongDialogTest() {
-    CDownSingleSongDialog::ResetPageFolderForTesting();
     save_ = host.temp_dir() + "save/";
     Dir::CreateDirectory(save_);
     song_ = host.download().NewSong("晴天", "周杰伦", "music_1");

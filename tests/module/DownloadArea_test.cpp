@@ -19,14 +19,12 @@ using JxLib::Variant;
 class DownloadAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPageUrlParamsForTesting();
     host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
     tabs_ = host_.Find<CTabLayoutUI>("downloadrightwnd");
     ASSERT_NE(tabs_, nullptr);
     option_ = host_.Find<COptionUI>("btn_DownloadArea");
     ASSERT_NE(option_, nullptr);
   }
-  void TearDown() override { ResetPageUrlParamsForTesting(); }
 
   ScriptedHtmlView* ViewOf(CBaseDownloadList& panel) { return host_.html().ViewOf(&panel); }
 

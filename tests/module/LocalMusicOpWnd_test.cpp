@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BallonWndTestApi.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "os/Window.h"
@@ -343,9 +344,9 @@ TEST_F(LocalMusicOpWndTest, RecognitionFinishTextsByReason) {
       {3, "歌手->周杰伦(0)", false},
   };
   for (const Case& c : cases) {
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     Send(kRecognizeStart);
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     Send(kRecognizeFinish, {JxLib::Variant(c.reason), JxLib::Variant(9)});
     EXPECT_EQ(Text("label_normaltext"), c.text) << c.reason;
     EXPECT_EQ(LeftPage(), "localinfotablayout");
@@ -365,11 +366,11 @@ TEST_F(LocalMusicOpWndTest, RecognitionBalloonAtMostOncePerRunAndFiveRunsInAll) 
   std::vector<int> stored;
   std::vector<int> shown;
   for (int run = 0; run < 6; ++run) {
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     CLocalMusicOpWnd panel;
     Send(kRecognizeStart);
     Send(kRecognizeStart);
-    shown.push_back(CBallonWnd::GetBallon()->GetShowCountForTesting());
+    shown.push_back(BallonWndTestApi(CBallonWnd::GetBallon()).GetShowCount());
     stored.push_back(ConfigInt("App", "LocalRecoStartAlertCount", 99));
   }
   EXPECT_EQ(stored, (std::vector<int>{4, 3, 2, 1, 0, 0}));

@@ -118,6 +118,9 @@ class TestHost {
   void ClearRecords();
 
  private:
+  // What the module and the toolkit keep for the process starts afresh with
+  // each host, and is left clean for the next.
+  static void ResetProcessState();
   bool RunModalAction(HWND modal, const std::string& class_name);
 
   std::string temp_dir_;
