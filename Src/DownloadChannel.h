@@ -93,16 +93,9 @@ class CDownloadChannel : public IChannel,
   void OnMainFrameActivate(int value) override;
   void OnMainFrameClose() override;
 
-  CDownloadingList* downloading_list_for_testing() const { return m_pDownloadingList; }
-  CRecentDownedList* downloaded_list_for_testing() const { return m_pRecentDownedList; }
-  CDownSingleSongDialog* single_song_dialog_for_testing() const { return m_pSingleSongDlg.get(); }
-  CDownMultiSongDialog* multi_song_dialog_for_testing() const { return m_pMultiSongDlg.get(); }
-  CDownSettingDialog* setting_dialog_for_testing() const { return m_pSettingDlg.get(); }
-  CFinishTipDialog* finish_tip_for_testing() const { return m_pFinishTip.get(); }
-  CShutDownSettingDialog* shutdown_settings_for_testing() const { return m_pShutDownSetting.get(); }
-  bool pages_pending_for_testing() const { return m_bPagesPending; }
-
  private:
+  friend class DownloadChannelTestApi;
+
   // Marks a handler of the channel on the stack, where a modal run may be.
   class HandlerScope {
    public:

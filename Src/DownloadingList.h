@@ -75,10 +75,10 @@ class CDownloadingList : public INotifyUI,
 
   // The button of row `index` under `point` (window coordinates).
   int HitTestButton(int index, POINT point);
-  const std::string& accelerate_label_for_testing() const { return accelerateLabel; }
-  const RECT& link_rect_for_testing() const { return linkRect; }
 
  private:
+  friend class DownloadingListTestApi;
+
   void FindToolbar();
   void SetUpList();
   void AddHeaderItems();

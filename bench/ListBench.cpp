@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ListTestApi.h"
 #include "TestHost.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -55,7 +56,7 @@ void BM_RepaintOneRow(benchmark::State& state) {
   CListUI* list = FillList(host, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     list->InvalidateItem(3);
-    list->ClearInvalidatedRowsForTesting();
+    ListTestApi(*list).ClearInvalidatedRows();
     host.main_frame().paint_manager().ClearInvalid();
   }
 }

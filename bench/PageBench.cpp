@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DownloadingList.h"
+#include "ListTestApi.h"
 #include "LocalMusicList.h"
 #include "LocalPages.h"
 #include "TestHost.h"
@@ -41,7 +42,7 @@ void BM_DownloadingProgressMessage(benchmark::State& state) {
                            JxLib::Variant(40), JxLib::Variant(0), JxLib::Variant(0)};
   for (auto _ : state) {
     host.messages().SendObserverMessage("moddownloadobserver", 10, args);
-    list.GetListUI()->ClearInvalidatedRowsForTesting();
+    ListTestApi(*list.GetListUI()).ClearInvalidatedRows();
     host.main_frame().paint_manager().ClearInvalid();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseDownloadListTestApi.h"
 #include "DownloadArea.h"
 #include "DownloadEmptyWnd.h"
 #include "ModuleNames.h"
@@ -219,7 +220,7 @@ TEST_F(BaseDownloadListTest, ShowWindowElsewhereLeavesThePageUnannounced) {
   host_.main_frame().SetCurChannel(6);
   panel.selected = false;
   view->Call("ShowWindow");
-  EXPECT_FALSE(panel.page_shown_for_testing());
+  EXPECT_FALSE(BaseDownloadListTestApi(panel).page_shown());
   EXPECT_FALSE(view->Called("Show"));
 
   view->Call("Navigate");
@@ -236,7 +237,7 @@ TEST_F(BaseDownloadListTest, AfterShowWindowNavigateDoesNothingButReloadStillLoa
   control->SetPos(moved);
 
   view->Call("ShowWindow");
-  EXPECT_TRUE(panel.page_shown_for_testing());
+  EXPECT_TRUE(BaseDownloadListTestApi(panel).page_shown());
   EXPECT_EQ(view->rect(), moved) << "the view is aligned before it shows";
   EXPECT_EQ(view->Last("Show")->args[0], "1");
   auto logs = host_.LogsOf("UIDownload.txt");
@@ -256,7 +257,7 @@ TEST_F(BaseDownloadListTest, ShowWindowIsIgnoredWhileTheListHasTasks) {
   ScriptedHtmlView* view = CreatedView(panel);
   ASSERT_NE(view, nullptr);
   view->Call("ShowWindow");
-  EXPECT_FALSE(panel.page_shown_for_testing());
+  EXPECT_FALSE(BaseDownloadListTestApi(panel).page_shown());
   EXPECT_FALSE(view->Called("Show"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BaseDownloadListTestApi.h"
 #include "DownloadEmptyWnd.h"
 #include "DownloadedEmptyWnd.h"
 #include "IDownloadDataObserver.h"
@@ -82,7 +83,7 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
   EXPECT_EQ(view->Last("Navigate")->args[0], area.GetPageUrl());
 
   view->Call("ShowWindow");
-  EXPECT_TRUE(area.page_shown_for_testing());
+  EXPECT_TRUE(BaseDownloadListTestApi(area).page_shown());
   EXPECT_EQ(view->Last("Show")->args[0], "1");
 
   download.Clear();
@@ -149,9 +150,9 @@ TEST_F(DownloadAreaTest, EmptyPagesCountAsChosenOnlyWhenTheirTabIsInFront) {
   downloaded_empty.CreateDownloadPage();
   empty.CreateDownloadPage();
   host_.html().ViewOf(&empty)->Call("ShowWindow");
-  EXPECT_FALSE(empty.page_shown_for_testing()) << "its page is not the one in front";
+  EXPECT_FALSE(BaseDownloadListTestApi(empty).page_shown()) << "its page is not the one in front";
   host_.html().ViewOf(&downloaded_empty)->Call("ShowWindow");
-  EXPECT_TRUE(downloaded_empty.page_shown_for_testing());
+  EXPECT_TRUE(BaseDownloadListTestApi(downloaded_empty).page_shown());
 }
 
 TEST_F(DownloadAreaTest, EmptyPageButtonsOpenSettingsAndTheShutdownPlan) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DownloadChannel.h"
+#include "DownloadChannelTestApi.h"
 #include "FinishTipDialog.h"
 #include "MemoryDownloadData.h"
 #include "TestHost.h"
@@ -58,7 +59,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
   EXPECT_EQ(host.Find("btn_Downloaded")->GetText(), "已下载(1)");
 
   auto* channel_object = static_cast<CDownloadChannel*>(channel);
-  CFinishTipDialog* tip = channel_object->finish_tip_for_testing();
+  CFinishTipDialog* tip = DownloadChannelTestApi(*channel_object).finish_tip();
   ASSERT_NE(tip, nullptr) << "the batch ended in window mode 4";
   auto* summary = tip->Find<CTextUI>("text_text1");
   ASSERT_NE(summary, nullptr);

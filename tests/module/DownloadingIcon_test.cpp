@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DownloadingIconTestApi.h"
 #include "TestHost.h"
 #include "ui/Button.h"
 
@@ -33,7 +34,7 @@ class DownloadingIconTest : public ::testing::Test {
 TEST_F(DownloadingIconTest, CountsBeforeTheBadgeIsFoundAreIgnored) {
   CountChanged(3, 0);
   EXPECT_FALSE(badge_->IsOwnVisible());
-  EXPECT_EQ(CDownloadingIcon::Instance().badge_for_testing(), nullptr);
+  EXPECT_EQ(DownloadingIconTestApi(CDownloadingIcon::Instance()).badge(), nullptr);
 }
 
 TEST_F(DownloadingIconTest, BadgeShowsTheCountUpToNineAndTenBeyond) {

@@ -107,8 +107,6 @@ class CListUI : public CContainerUI {
   // Repaints one row (only its rectangle, when it is in view) and records
   // the row; the record keeps the latest rows only.
   void InvalidateItem(int index);
-  const std::vector<int>& InvalidatedRowsForTesting() const { return invalidated_rows_; }
-  void ClearInvalidatedRowsForTesting() { invalidated_rows_.clear(); }
 
   CListItemEditorUI* GetItemEditor() { return &editor_; }
 
@@ -139,6 +137,8 @@ class CListUI : public CContainerUI {
   void PaintChildren(ICanvas& canvas) override;
 
  private:
+  friend class ListTestApi;
+
   RECT BodyRect() const;
   int HeaderHeight() const;
   int MaxScroll() const;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/ListTestApi.h"
 #include "JxLib/Diagnostics.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -242,11 +243,11 @@ TEST_F(ListTest, HeaderClickComesFromTheHeaderItem) {
 TEST_F(ListTest, InvalidatingOneRowRepaintsOnlyThatRow) {
   manager_.ClearInvalid();
   list_->InvalidateItem(2);
-  EXPECT_EQ(list_->InvalidatedRowsForTesting(), std::vector<int>{2});
+  EXPECT_EQ(ListTestApi(*list_).invalidated_rows(), std::vector<int>{2});
   EXPECT_EQ(manager_.InvalidRects(), std::vector<RECT>{list_->GetItemRect(2)});
 
   list_->InvalidateItem(30);
-  EXPECT_EQ(list_->InvalidatedRowsForTesting(), (std::vector<int>{2, 30}));
+  EXPECT_EQ(ListTestApi(*list_).invalidated_rows(), (std::vector<int>{2, 30}));
   EXPECT_EQ(manager_.InvalidRects().size(), 1u) << "a row out of view repaints nothing";
 }
 
