@@ -604,7 +604,10 @@ TEST_F(DownloadingMenuTest, CommandsActOnTheSelectionOrOnAll) {
       << "several tasks are not named";
   EXPECT_EQ(host_.download().Last("RemoveTasks")->args,
             (std::vector<std::string>{kDownloading, "2,0"}));
+  EXPECT_EQ(host_.download().List(kDownloading)->GetSongInfoVector().size(), 1u)
+      << "the removed rows left the list";
 
+  AddTask("d");
   host_.menus().ChooseNext(40005);
   ShowMenu(POINT{10, 10});
   EXPECT_EQ(host_.os().last_box()->text, "还未下载完毕，确定要全部删除任务吗？");
