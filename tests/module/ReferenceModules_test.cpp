@@ -348,6 +348,27 @@ TEST_F(MemoryLocalMusicDataTest, DeletingSongFilesKeepsTheFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder / "live" / "two.FLAC"));
 }
 
+// The test host's scripted module must answer as this one does, or the pages
+// would be tested against a module that does not exist.
+TEST_F(MemoryLocalMusicDataTest, TheScriptedModuleAnswersACurrentListChangeAlike) {
+  local.StartScan();
+  CSongListBase* root = nullptr;
+  local.GetRootList(root);
+  CSongListBase* reference_group = root->GetChildrenVector()[1];
+  CSongListBase* scripted_group = host.local().AddGroup("live");
+
+  observer.Clear();
+  local.SetCurList(reference_group);
+  const std::vector<int> reference_ids = Ids(observer);
+  ASSERT_FALSE(reference_ids.empty());
+  EXPECT_EQ(Arg<CSongListBase*>(observer.messages().back(), 0), reference_group);
+
+  observer.Clear();
+  host.local().SetCurList(scripted_group);
+  EXPECT_EQ(Ids(observer), reference_ids);
+  EXPECT_EQ(Arg<CSongListBase*>(observer.messages().back(), 0), scripted_group);
+}
+
 TEST_F(MemoryLocalMusicDataTest, AMissingScanFolderAddsNothing) {
   local.SetScanFolder((folder / "gone").string());
   local.StartScan();
