@@ -121,12 +121,19 @@ CDownloadingList::~CDownloadingList() {
 }
 
 void CDownloadingList::FindToolbar() {
-  startAllButton = routes.Route(host::FindMain<CButtonUI>("downloadstartall"));
-  pauseAllButton = routes.Route(host::FindMain<CButtonUI>("downloadpauseall"));
-  deleteAllButton = routes.Route(host::FindMain<CButtonUI>("downloaddeleteall"));
-  shutdownButton = routes.Route(host::FindMain<CButtonUI>("downloadshutdown"));
-  settingButton = routes.Route(host::FindMain<CButtonUI>("downloadsetting"));
-  navOption = routes.Route(host::FindMain<COptionUI>(kNavOption));
+  // The toolbar's buttons do what the menu's commands of the same names do.
+  auto command = [this](int id) { return [this, id](TNotifyUI&) { RunMenuCommand(id); }; };
+  routes.On(host::FindMain<CButtonUI>("downloadstartall"), "click", command(kCmdStartAll));
+  routes.On(host::FindMain<CButtonUI>("downloadpauseall"), "click", command(kCmdPauseAll));
+  routes.On(host::FindMain<CButtonUI>("downloaddeleteall"), "click", command(kCmdDeleteAll));
+  routes.On(host::FindMain<CButtonUI>("downloadsetting"), "click", command(kCmdSettings));
+  routes.On(host::FindMain<CButtonUI>("downloadshutdown"), "click", [](TNotifyUI&) {
+    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
+               {JxLib::Variant(kShutDownOpenSettings)});
+  });
+  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
+  });
 }
 
 void CDownloadingList::SetUpList() {
@@ -382,27 +389,8 @@ std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) 
 
 void CDownloadingList::Notify(TNotifyUI& msg) {
   IDownloadData* download = host::Download();
-  const std::string sender = msg.pSender ? msg.pSender->GetName() : std::string();
   if (msg.sType == "menu") {
     if (msg.pSender == listUI) ShowContextMenu(msg);
-  } else if (msg.sType == "click") {
-    if (sender == "downloadstartall") {
-      if (download) download->StartTasks(AllRows(), kListName);
-      RefreshPanel();
-    } else if (sender == "downloadpauseall") {
-      if (download) download->PauseTasks(AllRows());
-      RefreshPanel();
-    } else if (sender == "downloadshutdown") {
-      host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
-                 {JxLib::Variant(kShutDownOpenSettings)});
-    } else if (sender == "downloaddeleteall") {
-      DeleteTasks(kListName, AllRows(), true, true);
-      RefreshPanel();
-    } else if (sender == "downloadsetting") {
-      ShowDownloadSettings();
-    } else if (sender == kNavOption) {
-      if (download) download->ShowSongList(kListName);
-    }
   } else if (msg.sType == "headerclick") {
     if (download && msg.pSender) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
   } else if (msg.sType == "itemcheck") {

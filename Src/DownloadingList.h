@@ -106,11 +106,6 @@ class CDownloadingList : public INotifyUI,
   int hotRow = -1;
   int hotButton = kNoButton;
   RECT linkRect;
-  CButtonUI* startAllButton = nullptr;
-  CButtonUI* pauseAllButton = nullptr;
-  CButtonUI* deleteAllButton = nullptr;
-  CButtonUI* shutdownButton = nullptr;
-  CButtonUI* settingButton = nullptr;
   COptionUI* navOption = nullptr;
   std::string accelerateLabel;
   DWORD selectColor = 0;

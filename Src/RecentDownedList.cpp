@@ -104,10 +104,19 @@ CRecentDownedList::~CRecentDownedList() {
 }
 
 void CRecentDownedList::InitToolbar() {
-  playAllButton = routes.Route(host::FindMain<CButtonUI>(kPlayAll));
-  deleteAllButton = routes.Route(host::FindMain<CButtonUI>(kDeleteAll));
-  settingButton = routes.Route(host::FindMain<CButtonUI>(kSettings));
-  navOption = routes.Route(host::FindMain<COptionUI>(kNavOption));
+  playAllButton = routes.On(host::FindMain<CButtonUI>(kPlayAll), "click", [this](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->PlayTasks(kListName, AllRows());
+  });
+  deleteAllButton = routes.On(host::FindMain<CButtonUI>(kDeleteAll), "click", [this](TNotifyUI&) {
+    DeleteTasks(kListName, AllRows(), true, true);
+    RefreshPanel();
+    SwitchPage();
+  });
+  routes.On(host::FindMain<CButtonUI>(kSettings), "click",
+            [](TNotifyUI&) { ShowDownloadSettings(); });
+  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
+  });
 }
 
 void CRecentDownedList::InitList() {
@@ -231,21 +240,8 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
 void CRecentDownedList::Notify(TNotifyUI& msg) {
   if (!msg.pSender) return;
   IDownloadData* download = host::Download();
-  const std::string& sender = msg.pSender->GetName();
   if (msg.sType == "menu") {
     ShowMenu(msg);
-  } else if (msg.sType == "click") {
-    if (sender == kPlayAll) {
-      if (download) download->PlayTasks(kListName, AllRows());
-    } else if (sender == kDeleteAll) {
-      DeleteTasks(kListName, AllRows(), true, true);
-      RefreshPanel();
-      SwitchPage();
-    } else if (sender == kSettings) {
-      ShowDownloadSettings();
-    } else if (sender == kNavOption) {
-      if (download) download->ShowSongList(kListName);
-    }
   } else if (msg.sType == "headerclick") {
     if (download) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
   } else if (msg.sType == "headercheck") {

@@ -104,7 +104,6 @@ class CRecentDownedList : public INotifyUI,
   COptionUI* navOption = nullptr;
   CButtonUI* playAllButton = nullptr;
   CButtonUI* deleteAllButton = nullptr;
-  CButtonUI* settingButton = nullptr;
   int rowIndent = 10;
   CNotifyRoutes routes{this};
 };

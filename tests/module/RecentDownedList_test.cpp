@@ -88,7 +88,7 @@ class RecentDownedListTest : public testing::Test {
     msg.pSender = sender;
     msg.wParam = wparam;
     msg.lParam = lparam;
-    page_->Notify(msg);
+    host_.main_frame().Notify(msg);
   }
 
   void ChooseFromMenu(int id) {
