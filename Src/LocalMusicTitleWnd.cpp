@@ -19,16 +19,27 @@ constexpr const char* kCopyToolNew = "btn_CopyTool_new";
 constexpr int kArrangeByDir = 0;
 constexpr int kArrangeByArtist = 1;
 
+void Arrange(int grouping) {
+  if (ILocalMusicData* local = host::LocalMusic()) local->SetArrangeType(grouping, 0);
+}
+
 }  // namespace
 
 CLocalMusicTitleWnd::CLocalMusicTitleWnd() {
-  m_pSearchEdit = routes.Route(host::FindMain<CEditUI>("searchlocalmusicedit"));
-  m_pShowByDir = routes.Route(host::FindMain<COptionUI>(kShowByDir));
-  m_pShowByArtist = routes.Route(host::FindMain<COptionUI>(kShowByArtist));
-  m_pSearchButton = routes.Route(host::FindMain<CButtonUI>(kSearchButton));
-  m_pCopyTool = routes.Route(host::FindMain<CButtonUI>(kCopyTool));
-  m_pCopyToolNew = routes.Route(host::FindMain<CButtonUI>(kCopyToolNew));
+  m_pSearchEdit = routes.On(host::FindMain<CEditUI>("searchlocalmusicedit"), "lbuttondown",
+                            [this](TNotifyUI&) { ShowWholeLibrary(); });
+  routes.On(m_pSearchEdit, "textchanged", [this](TNotifyUI&) { FollowSearchText(); });
   if (m_pSearchEdit) m_pSearchEdit->SetTipValue(kPlaceholder);
+  m_pShowByDir = routes.On(host::FindMain<COptionUI>(kShowByDir), "click",
+                           [](TNotifyUI&) { Arrange(kArrangeByDir); });
+  m_pShowByArtist = routes.On(host::FindMain<COptionUI>(kShowByArtist), "click",
+                              [](TNotifyUI&) { Arrange(kArrangeByArtist); });
+  m_pSearchButton = routes.On(host::FindMain<CButtonUI>(kSearchButton), "click",
+                              [this](TNotifyUI&) { SearchBoxText(); });
+  m_pCopyTool = routes.On(host::FindMain<CButtonUI>(kCopyTool), "click",
+                          [this](TNotifyUI&) { OpenCopyTool(); });
+  m_pCopyToolNew = routes.On(host::FindMain<CButtonUI>(kCopyToolNew), "click",
+                             [this](TNotifyUI&) { OpenCopyTool(); });
   host::Register(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
@@ -38,36 +49,23 @@ CLocalMusicTitleWnd::~CLocalMusicTitleWnd() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
-void CLocalMusicTitleWnd::Notify(TNotifyUI& msg) {
-  if (!msg.pSender) return;
+void CLocalMusicTitleWnd::FollowSearchText() {
+  ILocalMusicData* local = host::LocalMusic();
+  if (!local || !m_pSearchEdit) return;
+  const std::string text = m_pSearchEdit->GetText();
+  if (text.empty()) {
+    ShowWholeLibrary();
+  } else if (text != kPlaceholder) {
+    local->SearchSongs(text);
+  }
+}
+
+void CLocalMusicTitleWnd::SearchBoxText() {
   ILocalMusicData* local = host::LocalMusic();
   if (!local) return;
-  if (m_pSearchEdit && msg.pSender == m_pSearchEdit) {
-    if (msg.sType == "lbuttondown") {
-      ShowWholeLibrary();
-    } else if (msg.sType == "textchanged") {
-      const std::string text = m_pSearchEdit->GetText();
-      if (text.empty()) {
-        ShowWholeLibrary();
-      } else if (text != kPlaceholder) {
-        local->SearchSongs(text);
-      }
-    }
-    return;
-  }
-  if (msg.sType != "click") return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == kShowByDir) {
-    local->SetArrangeType(kArrangeByDir, 0);
-  } else if (name == kShowByArtist) {
-    local->SetArrangeType(kArrangeByArtist, 0);
-  } else if (name == kSearchButton) {
-    ShowWholeLibrary();
-    const std::string text = SearchText();
-    if (!text.empty()) local->SearchSongs(text);
-  } else if (name == kCopyTool || name == kCopyToolNew) {
-    OpenCopyTool();
-  }
+  ShowWholeLibrary();
+  const std::string text = SearchText();
+  if (!text.empty()) local->SearchSongs(text);
 }
 
 void CLocalMusicTitleWnd::ShowWholeLibrary() {

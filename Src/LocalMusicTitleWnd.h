@@ -9,24 +9,17 @@
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
 #include "NotifyRoutes.h"
-#include "ui/UIDefs.h"
 
 class CButtonUI;
-class CControlUI;
 class CEditUI;
 class COptionUI;
 
-class CLocalMusicTitleWnd : public INotifyUI,
-                            public IDownloadDataObserver,
-                            public ILocalMusicDataObserver {
+class CLocalMusicTitleWnd : public IDownloadDataObserver, public ILocalMusicDataObserver {
  public:
   CLocalMusicTitleWnd();
   CLocalMusicTitleWnd(const CLocalMusicTitleWnd&) = delete;
   CLocalMusicTitleWnd& operator=(const CLocalMusicTitleWnd&) = delete;
   ~CLocalMusicTitleWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IDownloadDataObserver:
   void OnShowList(const std::string& name) override;
@@ -40,6 +33,10 @@ class CLocalMusicTitleWnd : public INotifyUI,
   void ShowWholeLibrary();
   // The box's text, unless it is empty or the placeholder.
   std::string SearchText() const;
+  // A typed text searches; an emptied box shows the whole library again.
+  void FollowSearchText();
+  // The search button: the whole library, searched for the box's text.
+  void SearchBoxText();
   void OpenCopyTool();
 
   CEditUI* m_pSearchEdit = nullptr;
@@ -49,5 +46,5 @@ class CLocalMusicTitleWnd : public INotifyUI,
   CButtonUI* m_pCopyTool = nullptr;
   // Acts as the copy-tool button.
   CButtonUI* m_pCopyToolNew = nullptr;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };
