@@ -1,6 +1,7 @@
 #include "LocalMusicOpWnd.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "FolderChoice.h"
@@ -102,18 +103,40 @@ void SetEnabled(CControlUI* control, bool enabled) {
 }  // namespace
 
 CLocalMusicOpWnd::CLocalMusicOpWnd() {
-  m_pAddButton = routes.Route(host::FindMain<CButtonUI>(kAddButton));
-  m_pRecoButton = routes.Route(host::FindMain<CButtonUI>(kRecoButton));
-  m_pRefreshButton = routes.Route(host::FindMain<CButtonUI>(kRefreshButton));
-  m_pPlayButton = routes.Route(host::FindMain<CButtonUI>(kPlayButton));
-  m_pStartButton = routes.Route(host::FindMain<CButtonUI>(kStartButton));
-  m_pPauseButton = routes.Route(host::FindMain<CButtonUI>(kPauseButton));
-  m_pStopButton = routes.Route(host::FindMain<CButtonUI>(kStopButton));
+  // The buttons act only while the local music module is there.
+  auto click = [this](const char* name, std::function<void(ILocalMusicData&, int)> action) {
+    return routes.On(host::FindMain<CButtonUI>(name), "click", [action](TNotifyUI&) {
+      if (ILocalMusicData* local = host::LocalMusic()) action(*local, local->GetWorkState());
+    });
+  };
+  m_pAddButton = click(kAddButton, [this](ILocalMusicData&, int) {
+    ShowMenu(kCmdAutoScan, {"自动扫描全盘文件", "添加本地歌曲文件夹", "添加本地歌曲文件"});
+  });
+  m_pRecoButton = click(kRecoButton, [this](ILocalMusicData&, int) {
+    ShowMenu(kCmdRecognizeCurrent, {"当前列表", "曲库"});
+  });
+  m_pRefreshButton = click(kRefreshButton, [this](ILocalMusicData&, int) {
+    ShowMenu(kCmdRescanCurrent, {"重新扫描当前目录", "重新扫描全盘文件"});
+  });
+  m_pPlayButton = click(kPlayButton, [](ILocalMusicData& local, int) { local.PlaySongs(1, {}); });
+  m_pStartButton = click(kStartButton, [](ILocalMusicData& local, int state) {
+    if (state == kLocalScanPaused) local.ResumeScan();
+    if (state == kLocalRecognizePaused) local.ResumeRecognize();
+  });
+  m_pPauseButton = click(kPauseButton, [](ILocalMusicData& local, int state) {
+    if (state == kLocalScanning) local.PauseScan();
+    if (state == kLocalRecognizing) local.PauseRecognize();
+  });
+  m_pStopButton = click(kStopButton, [](ILocalMusicData& local, int state) {
+    if (state == kLocalScanning || state == kLocalScanPaused) local.StopScan();
+    if (state == kLocalRecognizing || state == kLocalRecognizePaused) local.StopRecognize();
+  });
   m_pCountLabel = host::FindMain<CLabelUI>("label_addedsongcount");
   m_pInfoTabs = host::FindMain<CTabLayoutUI>(kPageInfo);
   m_pStatusLabel = host::FindMain<CLabelUI>("label_normaltext");
   m_pDirectoryStatic = host::FindMain<CLabelUI>("label_directorystatic");
-  m_pDirectoryButton = routes.Route(host::FindMain<CButtonUI>(kDirectoryButton));
+  m_pDirectoryButton =
+      click(kDirectoryButton, [this](ILocalMusicData&, int) { OpenCurFolder(); });
   m_pWorkingLabel = host::FindMain<CLabelUI>("label_workingtext");
   m_pLoading = host::FindMain<CLabelUI>("loading");
   m_pLeftTabs = host::FindMain<CTabLayoutUI>("localleftwnd");
@@ -124,34 +147,6 @@ CLocalMusicOpWnd::CLocalMusicOpWnd() {
 
 CLocalMusicOpWnd::~CLocalMusicOpWnd() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
-}
-
-void CLocalMusicOpWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click" || !msg.pSender) return;
-  ILocalMusicData* local = host::LocalMusic();
-  if (!local) return;
-  const std::string& name = msg.pSender->GetName();
-  const int state = local->GetWorkState();
-  if (name == kAddButton) {
-    ShowMenu(kCmdAutoScan, {"自动扫描全盘文件", "添加本地歌曲文件夹", "添加本地歌曲文件"});
-  } else if (name == kRecoButton) {
-    ShowMenu(kCmdRecognizeCurrent, {"当前列表", "曲库"});
-  } else if (name == kRefreshButton) {
-    ShowMenu(kCmdRescanCurrent, {"重新扫描当前目录", "重新扫描全盘文件"});
-  } else if (name == kPlayButton) {
-    local->PlaySongs(1, {});
-  } else if (name == kStartButton) {
-    if (state == kLocalScanPaused) local->ResumeScan();
-    if (state == kLocalRecognizePaused) local->ResumeRecognize();
-  } else if (name == kPauseButton) {
-    if (state == kLocalScanning) local->PauseScan();
-    if (state == kLocalRecognizing) local->PauseRecognize();
-  } else if (name == kStopButton) {
-    if (state == kLocalScanning || state == kLocalScanPaused) local->StopScan();
-    if (state == kLocalRecognizing || state == kLocalRecognizePaused) local->StopRecognize();
-  } else if (name == kDirectoryButton) {
-    OpenCurFolder();
-  }
 }
 
 void CLocalMusicOpWnd::ShowMenu(int first_id, std::initializer_list<const char*> texts) {

@@ -18,15 +18,12 @@ class CLabelUI;
 class CSongListBase;
 class CTabLayoutUI;
 
-class CLocalMusicOpWnd : public INotifyUI, public ILocalMusicDataObserver {
+class CLocalMusicOpWnd : public ILocalMusicDataObserver {
  public:
   CLocalMusicOpWnd();
   CLocalMusicOpWnd(const CLocalMusicOpWnd&) = delete;
   CLocalMusicOpWnd& operator=(const CLocalMusicOpWnd&) = delete;
   ~CLocalMusicOpWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // ILocalMusicDataObserver:
   void OnLocalListCreated(CSongListBase* list) override;
@@ -86,5 +83,5 @@ class CLocalMusicOpWnd : public INotifyUI, public ILocalMusicDataObserver {
   std::string m_strWorkItem;
   bool m_bRecoTipShown = false;
   CTabLayoutUI* m_pLeftTabs = nullptr;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };
