@@ -95,6 +95,7 @@ void ScriptedDownloadData::ShowSongList(const std::string& list) { Record("ShowS
 
 void ScriptedDownloadData::SortSongList(const std::string& list, int key) {
   Record("SortSongList", {list, std::to_string(key)});
+  MemoryDownloadData::SortSongList(list, key);
 }
 
 bool ScriptedDownloadData::IsSongDownloaded(CSongInfoBase* song, int level,
@@ -116,10 +117,12 @@ bool ScriptedDownloadData::IsSongQueued(CSongInfoBase* song, int level, int& row
 
 void ScriptedDownloadData::SelectTask(CSongInfoBase* task, bool scroll) {
   Record("SelectTask", {Name(task), scroll ? "1" : "0"});
+  MemoryDownloadData::SelectTask(task, scroll);
 }
 
 void ScriptedDownloadData::SelectRows(const std::string& list, const Rows& rows, bool scroll) {
   Record("SelectRows", {list, JoinInts(rows), scroll ? "1" : "0"});
+  MemoryDownloadData::SelectRows(list, rows, scroll);
 }
 
 void ScriptedDownloadData::AddDownloadTasks(const SongList& songs, const Rows& positions,
@@ -156,6 +159,7 @@ bool ScriptedDownloadData::DownloadToPhone(const SongList& songs, int level,
 
 void ScriptedDownloadData::StartTasks(const Rows& rows, const std::string& list) {
   Record("StartTasks", {JoinInts(rows), list});
+  MemoryDownloadData::StartTasks(rows, list);
 }
 
 void ScriptedDownloadData::Redownload(CSongInfoBase* task, bool has_source) {
@@ -172,7 +176,10 @@ void ScriptedDownloadData::RemoveTasks(const std::string& list, const Rows& rows
   MemoryDownloadData::RemoveTasks(list, rows);
 }
 
-void ScriptedDownloadData::PauseTasks(const Rows& rows) { Record("PauseTasks", {JoinInts(rows)}); }
+void ScriptedDownloadData::PauseTasks(const Rows& rows) {
+  Record("PauseTasks", {JoinInts(rows)});
+  MemoryDownloadData::PauseTasks(rows);
+}
 
 void ScriptedDownloadData::OpenTaskFolder(CSongInfoBase* task) {
   Record("OpenTaskFolder", {Name(task)});

@@ -1,7 +1,9 @@
 // The download module of the test host: the reference host's in-memory
 // module underneath (its task lists, and what it does to them: rows that it
-// is told to remove really leave their list and its observers hear of it),
-// answers that a test sets for the rest, and a record of every call.
+// is told to remove really leave their list, sorting reorders it, starting
+// and pausing change the tasks' states, selections are announced, and its
+// observers hear of each), answers that a test sets for the rest, and a
+// record of every call.
 #pragma once
 
 #include <map>
