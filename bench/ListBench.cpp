@@ -78,7 +78,7 @@ const ScenarioRegistration kSelectionFrames("list frames: selection", [](Scenari
     CLocalMusicList page;
     page.OnShowLocalList(group);
     ShowRightPage(host, "localmusicpanel");
-    AddSelectionFrame(table, "local", host.FindAs<CListUI>("localmusicList", "List"));
+    AddSelectionFrame(table, "local", host.Find<CListUI>("localmusicList"));
   }
 });
 

@@ -122,7 +122,7 @@ struct ShrinkHost {
     page = std::make_unique<CLocalMusicList>();
     page->OnShowLocalList(group);
     ShowRightPage(host, "localmusicpanel");
-    CListUI* list = host.FindAs<CListUI>("localmusicList", "List");
+    CListUI* list = host.Find<CListUI>("localmusicList");
     if (select_all) SelectAllRows(list);
     group->GetSongInfoVector().resize(100);
   }
