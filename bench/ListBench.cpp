@@ -7,6 +7,7 @@
 #include "BenchData.h"
 #include "ChecksumCanvas.h"
 #include "DownloadingList.h"
+#include "ListTestApi.h"
 #include "LocalMusicList.h"
 #include "RecentDownedList.h"
 #include "ScenarioTable.h"
@@ -108,7 +109,7 @@ const ScenarioRegistration kRowCount("list: row count", [](ScenarioTable& table)
                                JxLib::Variant(40), JxLib::Variant(0), JxLib::Variant(0)};
   auto clear = [list, &manager] {
     manager.ClearInvalid();
-    list->ClearInvalidatedRowsForTesting();
+    ListTestApi(*list).ClearInvalidatedRows();
   };
   auto repaint = [&host, &manager, &progress](bool whole) {
     return [&host, &manager, &progress, whole] {
