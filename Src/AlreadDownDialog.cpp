@@ -15,7 +15,7 @@ constexpr int kStateDownloaded = 2;
 
 bool IsCompactMode(IMainFrame* frame) {
   const int mode = frame->GetWindowMode();
-  return mode == kWindowModeMini || mode == kWindowModeMiniList;
+  return mode == IMainFrame::kWindowMini || mode == IMainFrame::kWindowFullScreen;
 }
 
 }  // namespace

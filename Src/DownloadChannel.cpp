@@ -25,6 +25,7 @@
 #include "LocalMusicList.h"
 #include "LocalMusicOpWnd.h"
 #include "LocalMusicTitleWnd.h"
+#include "ModuleState.h"
 #include "RecentDownedList.h"
 #include "RecoTipDialog.h"
 #include "ShutDownSettingDialog.h"
@@ -38,14 +39,11 @@
 
 namespace {
 
-// The one channel of the process, and the timer that keeps page views glued.
+// The one channel of the process, made and freed by the module's entries.
 CDownloadChannel* g_channel = nullptr;
-UINT_PTR g_channel_timer = 0;
-// One plan gets one countdown, however many requests for it arrive.
-bool g_countdown_running = false;
 
 CTabLayoutUI* RightTabs() {
-  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  return host::FindMain<CTabLayoutUI>(names::kRightTabs);
 }
 
 template <typename Page>
@@ -102,12 +100,7 @@ CDownloadChannel::CDownloadChannel() {
   registered_ = true;
   RestorePlannedShutdown();
   CDownloadingIcon::Instance();
-  IMainFrame* frame = host::MainFrame();
-  CControlUI* tabs = host::FindMainControl(names::kRightTabs);
-  if (frame && tabs && tabs->GetInterface("TabLayout")) {
-    frame->AddNotifier(this, static_cast<CTabLayoutUI*>(tabs->GetInterface("TabLayout")));
-    tab_notifier_added_ = true;
-  }
+  routes_.Route(RightTabs());
 }
 
 CDownloadChannel::~CDownloadChannel() {
@@ -144,11 +137,13 @@ HWND CDownloadChannel::GetDialogOwner() {
   ::GetWindowRect(main, &rect);
   if (rect.left < 0 && rect.top < 0 && rect.right < 0 && rect.bottom < 0) return nullptr;
   const int mode = frame->GetWindowMode();
-  return (mode == kWindowModeFull || mode == kWindowModeNormal) ? frame->GetMainWnd() : nullptr;
+  const bool owns_dialogs =
+      mode == IMainFrame::kWindowMaximized || mode == IMainFrame::kWindowNormal;
+  return owns_dialogs ? frame->GetMainWnd() : nullptr;
 }
 
 void CDownloadChannel::Activate() {
-  auto* body = host::FindMainControlAs<CTabLayoutUI>("TabMainBody", "TabLayout");
+  auto* body = host::FindMain<CTabLayoutUI>("TabMainBody");
   if (!body) return;
   body->SelectItem("DownloadLayout");
   if (m_bPagesPending) {
@@ -161,7 +156,7 @@ void CDownloadChannel::Activate() {
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
   timer_wnd_ = frame->GetMainWnd();
-  g_channel_timer =
+  GetModuleState().channel_timer =
       ::SetTimer(timer_wnd_, kChannelTimerId, kChannelTimerPeriodMs, &ChannelTimerProc);
 }
 
@@ -216,7 +211,7 @@ void CDownloadChannel::SendSelectedPage(const PageMessage& message) {
 }
 
 void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
-  if (!g_channel || id != g_channel_timer || !host::IsChannelShown()) return;
+  if (!g_channel || id != GetModuleState().channel_timer || !host::IsChannelShown()) return;
   g_channel->SendSelectedPage(download_events::PageLayout);
 }
 
@@ -236,12 +231,7 @@ void CDownloadChannel::UnregisterObservers() {
 void CDownloadChannel::OnMainFrameClose() { TearDown(); }
 
 void CDownloadChannel::TearDown() {
-  if (tab_notifier_added_) {
-    IMainFrame* frame = host::MainFrame();
-    CTabLayoutUI* tabs = RightTabs();
-    if (frame && tabs) frame->RemoveNotifier(this, tabs);
-    tab_notifier_added_ = false;
-  }
+  routes_.RemoveAll();
   if (registered_) UnregisterObservers();
   DeletePages();
   // The timers' procedures live in this module; they must not outlive it.
@@ -384,11 +374,12 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {
-  if (g_countdown_running) return;
-  g_countdown_running = true;
+  bool& running = GetModuleState().countdown_running;
+  if (running) return;
+  running = true;
   CShutDownTipDialog countdown;
   RunModal(&countdown, nullptr, false);
-  g_countdown_running = false;
+  running = false;
 }
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
@@ -400,7 +391,7 @@ void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
     return;
   }
   IMainFrame* frame = host::MainFrame();
-  if (finished.empty() || !frame || frame->GetWindowMode() != kWindowModeHidden) return;
+  if (finished.empty() || !frame || frame->GetWindowMode() != IMainFrame::kWindowTray) return;
   DisposeDialog(m_pFinishTip);
   m_pFinishTip.reset(new (std::nothrow) CFinishTipDialog());
   if (!m_pFinishTip) return;

@@ -3,7 +3,8 @@
 // queued, store the choice, check the user's right, log, hand over (with or
 // without a level per song) and report the charges. Also the steps that the
 // downloads to the phone share. The dialog then closes, stays, or points the
-// user at the folder, as its outcome says.
+// user at the folder, as its outcome says. The folder is checked and used
+// as it resolves, so "a/../b" is stored as "b".
 #pragma once
 
 #include <string>
@@ -48,7 +49,7 @@ struct CommitResult {
   int handed_over = 0;
 };
 
-CommitResult CommitDownload(const DownloadCommit& commit);
+CommitResult CommitDownload(DownloadCommit commit);
 
 // The steps of a download to the phone: the level and folder are stored,
 // the pack source is recorded, and the request's songs are logged.

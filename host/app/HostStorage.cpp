@@ -7,22 +7,44 @@
 
 namespace fs = std::filesystem;
 
-HostStorage HostStorage::Prepare(const std::string& requested_config) {
-  const std::string path =
-      requested_config.empty() ? CConfigStore::DefaultPath() : requested_config;
-  if (path == kMemoryPath) return HostStorage(path, "");
-  const fs::path folder = fs::path(path).parent_path();
-  std::error_code error;
-  if (folder.empty() || fs::is_directory(folder, error)) return HostStorage(path, "");
-  fs::create_directories(folder, error);
-  if (!error) return HostStorage(path, "");
-  return HostStorage(kMemoryPath, "cannot make the folder " + folder.string() + " (" +
-                                      error.message() +
-                                      "); settings and logs are kept in memory");
+namespace {
+
+constexpr char kConfigFile[] = "config.db";
+
+constexpr char kEverything[] = "settings, stores and logs";
+constexpr char kSettings[] = "settings";
+
+}  // namespace
+
+HostStorage HostStorage::Prepare(const std::string& data_folder,
+                                 const std::string& config_override) {
+  const bool config_in_memory = config_override == kMemoryPath;
+  std::string folder = data_folder;
+  if (folder.empty() && config_in_memory) return HostStorage("", kMemoryPath, "");
+  if (folder.empty() && !config_override.empty()) {
+    folder = fs::path(config_override).parent_path().string();
+    if (folder.empty()) folder = ".";
+  }
+  if (folder.empty()) folder = fs::path(CConfigStore::DefaultPath()).parent_path().string();
+
+  std::string problem;
+  if (!MakeFolder(folder, kEverything, problem)) return HostStorage("", kMemoryPath, problem);
+  std::string config = config_override.empty() ? (fs::path(folder) / kConfigFile).string()
+                                               : config_override;
+  if (!config_in_memory && !config_override.empty()) {
+    const std::string config_folder = fs::path(config).parent_path().string();
+    if (!config_folder.empty() && !MakeFolder(config_folder, kSettings, problem))
+      config = kMemoryPath;
+  }
+  return HostStorage(folder, config, problem);
 }
 
-std::string HostStorage::LogFolderFor(const CConfigStore& store) {
-  if (store.in_memory()) return std::string();
-  const fs::path folder = fs::path(store.path()).parent_path();
-  return folder.empty() ? std::string(".") : folder.string();
+bool HostStorage::MakeFolder(const std::string& folder, const char* kept, std::string& problem) {
+  std::error_code error;
+  if (fs::is_directory(folder, error)) return true;
+  fs::create_directories(folder, error);
+  if (!error) return true;
+  problem = "cannot make the folder " + folder + " (" + error.message() + "); " + kept +
+            " are kept in memory";
+  return false;
 }

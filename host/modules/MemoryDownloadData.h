@@ -26,6 +26,8 @@ class MemoryDownloadData : public IDownloadData {
 
   // One step of the simulated transfer; see the header comment.
   void Tick();
+  // The host is closing: no task moves any more.
+  void Shutdown() { stopped_ = true; }
   // Puts a copy of `song` straight into "已下载", as a download finished in
   // an earlier session would be.
   void AddFinishedTask(const CSongInfoBase& song, int level);
@@ -73,6 +75,16 @@ class MemoryDownloadData : public IDownloadData {
 
   int checked_count(const std::string& list) const;
 
+ protected:
+  // For a host that seeds the lists itself (the test host's scripted module):
+  // puts `task` at the end of `list`, making the list when it is missing.
+  CSongInfoBase* AppendTask(const std::string& list, std::unique_ptr<CSongInfoBase> task);
+  // Takes row `row` out of `list` and hands it over; null for a row or list
+  // that does not exist.
+  std::unique_ptr<CSongInfoBase> TakeTask(const std::string& list, int row);
+  // Forgets `list` and its tasks, as a module that never had it.
+  void DropList(const std::string& list);
+
  private:
   // A task list and the records it owns, kept in the same order.
   struct TaskList {
@@ -115,6 +127,7 @@ class MemoryDownloadData : public IDownloadData {
   bool batch_running_ = false;
   std::int64_t batch_start_ = 0;
   std::set<CSongInfoBase*> finished_;
+  bool stopped_ = false;
 };
 
 }  // namespace modules

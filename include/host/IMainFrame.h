@@ -7,20 +7,6 @@
 #include "WinDefs.h"
 #include "host/IData.h"
 
-// The display modes of the main window that the module tells apart
-// (GetWindowMode answers an int; other values are the host's own).
-enum WindowMode : int {
-  // Dialogs may be owned by the main window in these two.
-  kWindowModeNormal = 0,
-  kWindowModeFull = 2,
-  // The compact modes, in which the start tips stay quiet and the bubble
-  // stays on the pointer.
-  kWindowModeMini = 3,
-  kWindowModeMiniList = 5,
-  // The main window is out of sight: the finish tip shows.
-  kWindowModeHidden = 4,
-};
-
 class IChannel;
 class INotifyUI;
 class IDialogBuilderCallback;
@@ -28,11 +14,26 @@ class CControlUI;
 
 class IMainFrame : public IData {
  public:
+  // The states of the main window, as GetWindowMode reports them. Dialogs
+  // may be owned by the main window when it is normal or maximised; the
+  // finish tip shows while it is in the tray; the compact player and the
+  // full screen keep the start tips quiet.
+  enum WindowMode : int {
+    kWindowNormal = 0,
+    kWindowMinimized = 1,
+    kWindowMaximized = 2,
+    // The compact player instead of the main window.
+    kWindowMini = 3,
+    // Hidden; only the tray icon is left.
+    kWindowTray = 4,
+    kWindowFullScreen = 5,
+  };
+
   virtual HWND GetMainWnd() = 0;
   virtual void AddChannel(IChannel* channel) = 0;
   // Id of the channel on screen (the download channel is 6).
   virtual int GetCurChannel() = 0;
-  // One of WindowMode, or another mode of the host.
+  // One of WindowMode.
   virtual int GetWindowMode() = 0;
   virtual void AddNotifier(INotifyUI* notifier, CControlUI* control) = 0;
   virtual void RemoveNotifier(INotifyUI* notifier, CControlUI* control) = 0;

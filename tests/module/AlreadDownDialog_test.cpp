@@ -101,8 +101,8 @@ TEST_F(AlreadDownDialogTest, PlacementFollowsPointerMainWindowAndPlayList) {
       {"well inside", {500, 200}, 0, {350, 144, 650, 257}},
       {"near the right edge", {1000, 200}, 0, {800, 144, 1100, 257}},
       {"over the play list", {1000, 400}, 0, {850, 344, 1150, 457}},
-      {"compact mode 3", {1000, 200}, kWindowModeMini, {850, 144, 1150, 257}},
-      {"compact mode 5", {1000, 200}, kWindowModeMiniList, {850, 144, 1150, 257}},
+      {"compact mode 3", {1000, 200}, IMainFrame::kWindowMini, {850, 144, 1150, 257}},
+      {"compact mode 5", {1000, 200}, IMainFrame::kWindowFullScreen, {850, 144, 1150, 257}},
   };
   for (const Case& c : cases) {
     SetCursorPos(c.pointer);

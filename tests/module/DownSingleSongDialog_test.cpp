@@ -7,12 +7,14 @@
 
 #include "DownloadChannel.h"
 #include "TestHost.h"
+#include "WebDownloadDialogTestApi.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/Path.h"
 #include "jxlib/UrlEncode.h"
 #include "os/Window.h"
 #include "ui/Control.h"
+#include "ui/JxMessageBox.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ std::string Item(const std::string& name, const std::string& rid, const std::str
 class DownSingleSongDialogTest : public testing::Test {
  protected:
   DownSingleSongDialogTest() {
-    CDownSingleSongDialog::ResetPageFolderForTesting();
     save_ = host.temp_dir() + "save/";
     Dir::CreateDirectory(save_);
     song_ = host.download().NewSong("晴天", "周杰伦", "music_1");
@@ -283,6 +284,29 @@ TEST_F(DownSingleSongDialogTest, DownloadStopsWhileTheFolderIsNotValid) {
   EXPECT_TRUE(IsOpen());
 }
 
+TEST_F(DownSingleSongDialogTest, PageFolderIsResolvedBeforeItIsCreatedAndStored) {
+  Open();
+  const std::string items = "&s1=" + Item("a", "music_1", "高品音质");
+  Call("DDownload?n=1&pos=" + UrlEncode::Encode(save_ + std::string("cut\0rest/", 10)) + items);
+  EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
+  EXPECT_FALSE(Dir::IsExistFile(save_ + "cut"));
+  EXPECT_FALSE(host.download().Called("AddDownloadTasks"));
+  std::string stored = "<absent>";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored.find('\0'), std::string::npos) << "no NUL reaches the configuration";
+
+  const std::string elsewhere = host.temp_dir() + "elsewhere/";
+  host.os().AnswerNextBox(kJxAnswerFirstButton);
+  Call("DDownload?n=1&pos=" + UrlEncode::Encode(save_ + "a/../../elsewhere/") + items);
+  EXPECT_EQ(host.os().last_box()->text,
+            "您输入的文件夹好像不存在，在所选位置创建此文件夹？\n" + elsewhere);
+  EXPECT_TRUE(Dir::IsDirectory(elsewhere));
+  EXPECT_FALSE(Dir::IsExistFile(save_ + "a")) << "no folder made on the way";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored, elsewhere);
+  EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(" + elsewhere + ")");
+}
+
 TEST_F(DownSingleSongDialogTest, AlreadyDownloadedSongs) {
   Open();
   host.download().SetDownloaded("music_1", 1, song_);
@@ -401,12 +425,12 @@ TEST_F(DownSingleSongDialogTest, ConfigAndChargeObservers) {
   Open();
   host.config().SetConfigString("Setting", "songpath", "/music/new/", true);
   host.config_events().ConfigChanged("any", "songpath");
-  EXPECT_EQ(dialog_.save_path_for_testing(), "/music/new/");
+  EXPECT_EQ(WebDownloadDialogTestApi(dialog_).save_path(), "/music/new/");
   EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(/music/new/)");
   host.charge_events().ChargeInfoReady();
   host.charge_events().ChargeInfoChanged();
   EXPECT_EQ(page_->Count("Navigate"), 2);
-  EXPECT_EQ(page_->Last("Navigate")->args[0], dialog_.show_url_for_testing());
+  EXPECT_EQ(page_->Last("Navigate")->args[0], WebDownloadDialogTestApi(dialog_).show_url());
 }
 
 TEST_F(DownSingleSongDialogTest, ChannelOpensItAndDeliversResources) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DownloadChannel.h"
+#include "DownloadChannelTestApi.h"
 #include "FinishTipDialog.h"
 #include "MemoryDownloadData.h"
 #include "TestHost.h"
@@ -24,7 +25,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
   modules::MemoryDownloadData download(save);
   host.data().Register("moddownload", &download);
   host.charge().charge_enabled = false;
-  host.main_frame().SetWindowMode(kWindowModeHidden);
+  host.main_frame().SetWindowMode(IMainFrame::kWindowTray);
   IChannel* channel = host.LoadChannel();
   channel->Activate();
   ASSERT_EQ(host.RightPage(), "downloademptywnd");
@@ -41,7 +42,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
   host.download_events().DownloadSongs(std::vector<CSongInfoBase*>{song}, kNoReveal, std::string());
   ASSERT_TRUE(dialog_shown);
 
-  auto* rows = host.FindAs<CListUI>("DownloadingList", "List");
+  auto* rows = host.Find<CListUI>("DownloadingList");
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->GetCount(), 1) << "the task is listed";
   EXPECT_EQ(host.RightPage(), "downloadingpanel");
@@ -52,13 +53,13 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
     host.RunUntilIdle();
   }
   EXPECT_EQ(rows->GetCount(), 0) << "the finished task left the downloading list";
-  EXPECT_EQ(host.FindAs<CListUI>("RecentDownedList", "List")->GetCount(), 1);
+  EXPECT_EQ(host.Find<CListUI>("RecentDownedList")->GetCount(), 1);
   EXPECT_EQ(host.Find("btn_Downloaded")->GetText(), "已下载(1)");
 
   auto* channel_object = static_cast<CDownloadChannel*>(channel);
-  CFinishTipDialog* tip = channel_object->finish_tip_for_testing();
+  CFinishTipDialog* tip = DownloadChannelTestApi(*channel_object).finish_tip();
   ASSERT_NE(tip, nullptr) << "the batch ended in window mode 4";
-  auto* summary = tip->FindControlAs<CTextUI>("text_text1", "Text");
+  auto* summary = tip->Find<CTextUI>("text_text1");
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(summary->GetText(), "1个下载任务已完成，其中：");
   EXPECT_EQ(host.os().sounds().size(), 1u);

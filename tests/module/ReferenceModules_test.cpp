@@ -331,6 +331,23 @@ TEST_F(ModuleSetTest, RegistersEveryModuleAndSeedsBothLists) {
   EXPECT_EQ(host.data().GetData("moddownload"), nullptr) << "the set takes its modules away";
 }
 
+TEST_F(ModuleSetTest, TheModulesMadeAgainOnTheSameDataFolderKeepTheirState) {
+  modules::ModuleOptions options;
+  options.data_folder = host.temp_dir() + "data-folder";
+  {
+    modules::ModuleSet set(options);
+    ASSERT_TRUE(set.phone().Connect());
+    set.vip().SetVipUser(true);
+    set.user().Login("listener");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(options.data_folder + "/phone"))
+      << "the phone's folder is in the data folder";
+  modules::ModuleSet set(options);
+  EXPECT_EQ(set.phone().GetPhoneState(), modules::SimpleAndroidMgr::kConnected);
+  EXPECT_TRUE(set.vip().IsVipUser());
+  EXPECT_TRUE(set.user().IsLoggedIn());
+}
+
 TEST_F(ModuleSetTest, TheChannelOpensOnTheSeededDownloadingList) {
   modules::ModuleSet set;
   set.RegisterAll(host.data());

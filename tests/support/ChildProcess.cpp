@@ -47,29 +47,53 @@ std::string ReadAll(std::FILE* file) {
   return text;
 }
 
-// Waits for the child's exit for at most `timeout`; false when it is still running.
-bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+// Gathers the child's standard output from `out_fd` until the child exits
+// or `timeout` passes, sending the run's signal when its text appears; false
+// when the child is still running.
+bool GatherUntilExit(pid_t pid, int out_fd, const ChildRun& run, ChildResult& result) {
   // Called by number: the C library's header of this call lacks C linkage.
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd < 0) return true;  // Only a blocking wait is left.
-  pollfd ready{pidfd, POLLIN, 0};
-  int rc = 0;
-  do {
-    rc = poll(&ready, 1, static_cast<int>(timeout.count()));
-  } while (rc < 0 && errno == EINTR);
-  close(pidfd);
-  return rc > 0;
+  const auto deadline = std::chrono::steady_clock::now() + run.timeout;
+  bool exited = false;
+  bool open = true;
+  while (!exited) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready[2] = {{open ? out_fd : -1, POLLIN, 0}, {pidfd, POLLIN, 0}};
+    const int rc = poll(ready, 2, static_cast<int>(left.count()));
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc < 0) break;
+    if (ready[0].revents & (POLLIN | POLLHUP)) {
+      char buffer[4096];
+      const ssize_t got = read(out_fd, buffer, sizeof(buffer));
+      if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
+      if (got == 0) open = false;
+    }
+    if (!result.signalled && !run.signal_after_output.empty() &&
+        result.out.find(run.signal_after_output) != std::string::npos) {
+      kill(pid, run.signal);
+      result.signalled = true;
+    }
+    // Without a pidfd the end of the output stands for the end of the child.
+    exited = (pidfd >= 0 && (ready[1].revents & POLLIN)) || (pidfd < 0 && !open);
+  }
+  if (pidfd >= 0) close(pidfd);
+  char buffer[4096];
+  ssize_t got = 0;
+  while (exited && (got = read(out_fd, buffer, sizeof(buffer))) > 0)
+    result.out.append(buffer, static_cast<size_t>(got));
+  return exited;
 }
 
 }  // namespace
 
 ChildResult RunChild(const ChildRun& run) {
   ChildResult result;
-  std::FILE* out = std::tmpfile();
+  int out_pipe[2] = {-1, -1};
   std::FILE* err = std::tmpfile();
-  if (!out || !err) {
-    result.error = "no temporary file for the child's output";
-    if (out) std::fclose(out);
+  if (!err || pipe2(out_pipe, O_CLOEXEC) != 0) {
+    result.error = "no pipe or temporary file for the child's output";
     if (err) std::fclose(err);
     return result;
   }
@@ -82,16 +106,19 @@ ChildResult RunChild(const ChildRun& run) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
   pid_t pid = 0;
   const int spawned =
       posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  close(out_pipe[1]);
   if (spawned != 0) {
     result.error = "cannot start " + run.program + ": " + std::strerror(spawned);
   } else {
-    if (!WaitForExit(pid, run.timeout)) {
+    // The end of the child's output is read without waiting.
+    fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
+    if (!GatherUntilExit(pid, out_pipe[0], run, result)) {
       result.timed_out = true;
       kill(pid, SIGKILL);
     }
@@ -99,10 +126,9 @@ ChildResult RunChild(const ChildRun& run) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-    result.out = ReadAll(out);
     result.err = ReadAll(err);
   }
-  std::fclose(out);
+  close(out_pipe[0]);
   std::fclose(err);
   return result;
 }

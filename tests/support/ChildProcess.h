@@ -17,6 +17,10 @@ struct ChildRun {
   // Removed from the child's environment.
   std::vector<std::string> unset_env;
   std::chrono::milliseconds timeout{20000};
+  // When set, `signal` goes to the child once its standard output holds
+  // this text (once).
+  std::string signal_after_output;
+  int signal = 0;
 };
 
 struct ChildResult {
@@ -25,6 +29,8 @@ struct ChildResult {
   bool timed_out = false;
   std::string out;
   std::string err;
+  // True when the signal of signal_after_output was sent.
+  bool signalled = false;
   // Why the child could not be started, when it could not.
   std::string error;
 };

@@ -1,5 +1,6 @@
 #include "ScriptedLocalMusicData.h"
 
+#include "ILocalMusicDataObserver.h"
 #include "datadef/PlaySongInfo.h"
 
 ScriptedLocalMusicData::ScriptedLocalMusicData()
@@ -82,6 +83,7 @@ bool ScriptedLocalMusicData::GetRootList(CSongListBase*& out) {
 void ScriptedLocalMusicData::SetCurList(CSongListBase* list) {
   Record("SetCurList", {ListName(list)});
   cur_ = list;
+  local_music_events::ShowLocalList(cur_);
 }
 
 bool ScriptedLocalMusicData::GetCurList(CSongListBase*& out) {

@@ -58,6 +58,7 @@ class StatementUse {
                       SQLITE_TRANSIENT);
   }
   int Step() { return sqlite3_step(statement_); }
+  void Reset() { sqlite3_reset(statement_); }
   std::string ColumnText(int column) {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
@@ -204,12 +205,18 @@ CConfigStore::FileState CConfigStore::OpenFile() {
   // Each Set commits on its own; FULL makes that commit reach the disk first.
   sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   {
-    Statement check(db_, "PRAGMA quick_check");
+    // The full check, since the quick one does not compare the key index
+    // with the table: a disagreeing index reads and writes the wrong key. A
+    // store holds a few thousand keys at most, which this checks in a few
+    // milliseconds.
+    Statement check(db_, "PRAGMA integrity_check");
     if (!check.ok()) {
       return IsDamaged(check.prepare_result()) ? FileState::kCorrupt : FileState::kUnwritable;
     }
     const int rc = check.Step();
-    if (IsDamaged(rc) || (rc == SQLITE_ROW && check.ColumnText(0) != "ok")) {
+    if (IsDamaged(rc)) return FileState::kCorrupt;
+    if (rc == SQLITE_ROW && check.ColumnText(0) != "ok") {
+      damage_ = check.ColumnText(0);
       return FileState::kCorrupt;
     }
     if (rc != SQLITE_ROW) return FileState::kUnwritable;
@@ -237,14 +244,27 @@ bool CConfigStore::OpenCopyInMemory() {
   FinalizePrepared();
   sqlite3* file = std::exchange(db_, nullptr);
   const bool opened = OpenInMemory();
-  if (opened) {
-    if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", file, "main")) {
-      sqlite3_backup_step(backup, -1);
-      sqlite3_backup_finish(backup);
-    }
-  }
+  // The values are copied, not the pages: a copy of the pages would carry
+  // what made the file read-only (a newer format's header) into memory.
+  if (opened) CopyValues(file);
   sqlite3_close(file);
-  return opened && PrepareSchema();
+  return opened;
+}
+
+void CConfigStore::CopyValues(sqlite3* from) {
+  Statement select(from, "SELECT section, key, value FROM config");
+  Statement upsert(db_, kUpsert);
+  if (!select.ok() || !upsert.ok()) {
+    Report(path_ + ": the values of the read-only store cannot be read");
+    return;
+  }
+  while (select.Step() == SQLITE_ROW) {
+    upsert.Bind(1, select.ColumnText(0));
+    upsert.Bind(2, select.ColumnText(1));
+    upsert.Bind(3, select.ColumnText(2));
+    if (upsert.Step() != SQLITE_DONE) Report(path_ + ": a value could not be copied");
+    upsert.Reset();
+  }
 }
 
 bool CConfigStore::PrepareSchema() {
@@ -299,7 +319,9 @@ bool CConfigStore::MoveAside() {
     fs::rename(side, aside + suffix, error);
     if (error) fs::remove(side, error);
   }
-  ReportLoudly(path_ + " is not a readable store; moved to " + aside + ", starting afresh");
+  const std::string found = damage_.empty() ? "" : " (" + std::exchange(damage_, "") + ")";
+  ReportLoudly(path_ + " is not a readable store" + found + "; moved to " + aside +
+               ", starting afresh");
   return true;
 }
 

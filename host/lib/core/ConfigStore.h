@@ -1,6 +1,7 @@
 // The configuration store on SQLite: values by section and key, durable when
 // a Set... call returns. An unreadable or corrupt store is moved aside
-// ("<path>.corrupt-<n>") with a diagnostic and a fresh one starts; a path
+// ("<path>.corrupt-<n>") with a diagnostic and a fresh one starts (the open
+// check is SQLite's full integrity check, indexes included); a path
 // that cannot be written gives an in-memory store. Values are kept as text:
 // numbers in decimal, flags as "1"/"0". A text that does not parse as the
 // asked type gives the default, with a diagnostic.
@@ -67,6 +68,7 @@ class CConfigStore : public IConfigManager {
   FileState OpenFile();
   bool OpenInMemory();
   bool OpenCopyInMemory();
+  void CopyValues(sqlite3* from);
   bool PrepareSchema();
   void Close();
   bool MoveAside();
@@ -81,5 +83,7 @@ class CConfigStore : public IConfigManager {
   sqlite3* db_ = nullptr;
   mutable std::map<const char*, sqlite3_stmt*> prepared_;
   bool in_memory_ = false;
+  // What the open check found wrong, for the report when the file moves aside.
+  std::string damage_;
   ChangeListener listener_;
 };

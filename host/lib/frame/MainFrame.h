@@ -59,6 +59,8 @@ class CMainFrame : public IMainFrame, public CWindowWnd, public INotifyUI {
   // Puts the channel on screen: the channel shown before is deactivated,
   // the new one activated.
   void ShowChannel(int channel_id, const std::string& page) override;
+  // Brings the main window up: out of the tray, the task bar or the compact
+  // player into the normal window; a maximised or full-screen one stays so.
   void ShowMainFrame(int a, int b) override;
   HWND GetDialogParentWnd() override;
   void SetModalFlag(bool modal) override;

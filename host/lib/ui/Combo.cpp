@@ -1,8 +1,11 @@
 #include "ui/Combo.h"
 
+#include <memory>
+
 #include "os/Window.h"
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 #include "ui/ListElement.h"
 #include "ui/Menu.h"
 #include "ui/PaintManager.h"
@@ -16,25 +19,26 @@ constexpr int kTextIndent = 4;
 }  // namespace
 
 void* CComboUI::GetInterface(const std::string& name) {
-  if (name == "Combo") return static_cast<CComboUI*>(this);
+  if (name == kInterfaceName) return static_cast<CComboUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 
 void CComboUI::AddItem(const std::string& text) {
-  auto* item = new CListLabelElementUI();
+  auto item = std::make_unique<CListLabelElementUI>();
   item->SetText(text);
-  Add(item);
+  Add(std::move(item));
 }
 
-bool CComboUI::AddAt(CControlUI* control, int index) {
-  if (!CContainerUI::AddAt(control, index)) return false;
+CControlUI* CComboUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  CControlUI* added = CContainerUI::Insert(std::move(control), index);
+  if (!added) return nullptr;
   if (cur_sel_ >= index) ++cur_sel_;
   // A "selectedid" met before the items selects once that item exists.
   if (pending_sel_ >= 0 && pending_sel_ < GetCount()) {
     SelectItem(pending_sel_, false);
     pending_sel_ = -1;
   }
-  return true;
+  return added;
 }
 
 std::string CComboUI::GetItemText(int index) const {
@@ -91,7 +95,8 @@ bool CComboUI::Activate() {
   RECT window{};
   HWND hwnd = manager_ ? manager_->GetPaintWindow() : nullptr;
   if (hwnd) GetWindowRect(hwnd, &window);
-  int chosen = menu.TrackPopupMenu(hwnd, POINT{window.left + pos_.left, window.top + pos_.bottom});
+  int chosen = menu.TrackPopupMenu(
+      hwnd, POINT{ui::AddClamped(window.left, pos_.left), ui::AddClamped(window.top, pos_.bottom)});
   if (chosen > 0) SelectItem(chosen - 1);
   return true;
 }
@@ -99,6 +104,6 @@ bool CComboUI::Activate() {
 void CComboUI::PaintText(ICanvas& canvas) {
   std::string text = GetText();
   if (text.empty()) return;
-  RECT rect{pos_.left + kTextIndent, pos_.top, pos_.right - kTextIndent, pos_.bottom};
+  const RECT rect = ui::DeflateRect(pos_, RECT{kTextIndent, 0, kTextIndent, 0});
   canvas.DrawText(text, rect, font_, text_color_ != 0 ? text_color_ : kTextColor, kTextFormat);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr UINT kHorizontalAlign = DT_LEFT | DT_CENTER | DT_RIGHT;
 }  // namespace
 
 void* CLabelUI::GetInterface(const std::string& name) {
-  if (name == "Label") return static_cast<CLabelUI*>(this);
+  if (name == kInterfaceName) return static_cast<CLabelUI*>(this);
   return CControlUI::GetInterface(name);
 }
 
@@ -45,7 +46,5 @@ void CLabelUI::PaintText(ICanvas& canvas) {
 }
 
 void CLabelUI::DrawTextInPos(ICanvas& canvas, const std::string& text, DWORD argb) {
-  RECT rect{pos_.left + text_padding_.left, pos_.top + text_padding_.top,
-            pos_.right - text_padding_.right, pos_.bottom - text_padding_.bottom};
-  canvas.DrawText(text, rect, font_, argb, text_style_);
+  canvas.DrawText(text, ui::DeflateRect(pos_, text_padding_), font_, argb, text_style_);
 }

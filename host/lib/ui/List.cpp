@@ -1,10 +1,12 @@
 #include "ui/List.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "JxLib/Diagnostics.h"
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 #include "ui/ListElement.h"
 #include "ui/ListHeader.h"
 #include "ui/ListHeaderItem.h"
@@ -21,7 +23,7 @@ constexpr UINT kEditorFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFI
 constexpr size_t kMaxRecordedRows = 1024;
 
 CListElementUI* AsElement(CControlUI* control) {
-  return control ? static_cast<CListElementUI*>(control->GetInterface("ListElement")) : nullptr;
+  return ui::ControlAs<CListElementUI>(control);
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ CListUI::~CListUI() {
 }
 
 void* CListUI::GetInterface(const std::string& name) {
-  if (name == "List") return static_cast<CListUI*>(this);
+  if (name == kInterfaceName) return static_cast<CListUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 
@@ -57,28 +59,32 @@ const TListInfoUI* CListUI::GetListInfo() {
   return &info_;
 }
 
-bool CListUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
-
-bool CListUI::AddAt(CControlUI* control, int index) {
-  if (!control) return false;
-  if (auto* header = static_cast<CListHeaderUI*>(control->GetInterface("ListHeader"))) {
-    if (header_) {
-      header_->SetParent(nullptr);
-      delete header_;
-    }
-    header_ = header;
+CListHeaderUI* CListUI::SetHeader(std::unique_ptr<CListHeaderUI> header) {
+  if (header_) {
+    header_->SetParent(nullptr);
+    delete header_;
+  }
+  header_ = header.release();
+  if (header_) {
     header_->SetParent(this);
     header_->SetManager(manager_);
     columns_stale_ = true;
-    RelayoutIfPlaced();
-    return true;
   }
-  CListElementUI* row = AsElement(control);
-  if (!row) {
+  RelayoutIfPlaced();
+  return header_;
+}
+
+CControlUI* CListUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  if (!control) return nullptr;
+  if (ui::ControlAs<CListHeaderUI>(control.get())) {
+    return SetHeader(std::unique_ptr<CListHeaderUI>(static_cast<CListHeaderUI*>(control.release())));
+  }
+  if (!AsElement(control.get())) {
     JxLib::DiagnosticAssert("ListElement", "CListUI::Add " + control->GetClass());
-    return false;
+    return nullptr;
   }
-  if (index < 0 || index > GetCount()) return false;
+  if (index < 0 || index > GetCount()) return nullptr;
+  CListElementUI* row = AsElement(control.release());
   AdoptRow(row, index);
   items_.insert(items_.begin() + index, row);
   checked_.insert(checked_.begin() + index, false);
@@ -95,7 +101,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     for (int i = std::max(index, first); i < last; ++i) LayoutRow(i);
     Invalidate();
   }
-  return true;
+  return row;
 }
 
 void CListUI::AdoptRow(CListElementUI* row, int index) {
@@ -216,22 +222,22 @@ void CListUI::RemoveLast() { RemoveRowsFrom(GetCount() - 1); }
 
 RECT CListUI::GetItemRect(int index) const {
   RECT body = BodyRect();
-  int top = body.top + index * item_height_ - scroll_;
-  return RECT{body.left, top, body.right, top + item_height_};
+  const int top = ClampToInt(std::int64_t{body.top} + std::int64_t{index} * item_height_ - scroll_);
+  return RECT{body.left, top, body.right, ui::AddClamped(top, item_height_)};
 }
 
 RECT CListUI::GetItemCheckRect(int index) const {
   RECT row = GetItemRect(index);
-  int top = row.top + (item_height_ - kCheckSize) / 2;
-  return RECT{row.left + kCheckIndent, top, row.left + kCheckIndent + kCheckSize,
-              top + kCheckSize};
+  const int top = ui::AddClamped(row.top, ui::SubClamped(item_height_, kCheckSize) / 2);
+  const int left = ui::AddClamped(row.left, kCheckIndent);
+  return RECT{left, top, ui::AddClamped(left, kCheckSize), ui::AddClamped(top, kCheckSize)};
 }
 
 int CListUI::HitTestRow(POINT point) const {
   RECT body = BodyRect();
   if (item_height_ <= 0 || !PtInRect(body, point)) return -1;
-  int row = (point.y - body.top + scroll_) / item_height_;
-  return row < GetCount() ? row : -1;
+  const std::int64_t row = (std::int64_t{point.y} - body.top + scroll_) / item_height_;
+  return row < GetCount() ? static_cast<int>(row) : -1;
 }
 
 int CListUI::HitTestColumn(POINT point) {
@@ -363,9 +369,9 @@ void CListUI::EnsureVisible(int index) {
   RECT body = BodyRect();
   RECT row = GetItemRect(index);
   if (row.top < body.top) {
-    SetScrollPos(scroll_ - (body.top - row.top));
+    SetScrollPos(ClampToInt(std::int64_t{scroll_} - body.top + row.top));
   } else if (row.bottom > body.bottom) {
-    SetScrollPos(scroll_ + (row.bottom - body.bottom));
+    SetScrollPos(ClampToInt(std::int64_t{scroll_} + row.bottom - body.bottom));
   }
 }
 
@@ -373,7 +379,8 @@ std::pair<int, int> CListUI::GetVisibleRange() const {
   int height = RectHeight(BodyRect());
   if (item_height_ <= 0 || height <= 0) return {0, 0};
   int first = std::min(scroll_ / item_height_, GetCount());
-  int last = std::min((scroll_ + height + item_height_ - 1) / item_height_, GetCount());
+  const std::int64_t end = (std::int64_t{scroll_} + height + item_height_ - 1) / item_height_;
+  int last = static_cast<int>(std::min<std::int64_t>(end, GetCount()));
   return {first, last};
 }
 
@@ -442,10 +449,6 @@ std::string CListUI::GetItemToolTip(int index, POINT point) {
   return row && events_ ? events_->GetItemToolTip(row, point) : std::string();
 }
 
-bool CListUI::GetDragData(std::vector<CSongInfoBase*>& songs) {
-  return events_ && events_->GetDragData(songs);
-}
-
 void CListUI::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "itemheight") {
     SetItemHeight(ui::ParseInt(value, item_height_));
@@ -492,7 +495,8 @@ CControlUI* CListUI::FindControl(const std::string& name) {
 void CListUI::LayoutChildren() {
   RECT content = ContentRect();
   if (header_ && header_->IsOwnVisible()) {
-    header_->SetPos(RECT{content.left, content.top, content.right, content.top + HeaderHeight()});
+    header_->SetPos(
+        RECT{content.left, content.top, content.right, ui::AddClamped(content.top, HeaderHeight())});
   }
   scroll_ = std::min(scroll_, MaxScroll());
   LayoutVisibleRows();
@@ -535,7 +539,8 @@ void CListUI::PaintRow(ICanvas& canvas, int index) {
 
 RECT CListUI::BodyRect() const {
   RECT body = ContentRect();
-  if (header_ && header_->IsOwnVisible()) body.top = std::min(body.bottom, body.top + HeaderHeight());
+  if (header_ && header_->IsOwnVisible())
+    body.top = std::min(body.bottom, ui::AddClamped(body.top, HeaderHeight()));
   return body;
 }
 
@@ -544,7 +549,8 @@ int CListUI::HeaderHeight() const {
 }
 
 int CListUI::MaxScroll() const {
-  return std::max(0, GetCount() * item_height_ - RectHeight(BodyRect()));
+  return ClampToInt(std::max<std::int64_t>(
+      0, std::int64_t{GetCount()} * item_height_ - RectHeight(BodyRect())));
 }
 
 void CListUI::LayoutRow(int index) { items_[index]->SetPos(GetItemRect(index)); }

@@ -1,4 +1,4 @@
-// Where jxhost puts its store and its logs, decided before anything opens.
+// Where jxhost puts its stores and its logs, decided before anything opens.
 #include "HostStorage.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "HostOptions.h"
-#include "core/ConfigStore.h"
 
 namespace {
 
@@ -25,52 +22,49 @@ class HostStorageTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
+  std::string At(const fs::path& relative) const { return (root_ / relative).string(); }
+
   fs::path root_;
 };
 
-TEST_F(HostStorageTest, MakesTheStoresFolderOrKeepsItInMemory) {
+TEST_F(HostStorageTest, OneDataFolderHoldsTheSettingsUnlessAFileIsNamed) {
   struct Case {
-    std::string requested;
+    std::string data;
+    std::string config;
+    std::string data_folder;
     std::string config_path;
     bool problem;
   } cases[] = {
-      {":memory:", ":memory:", false},
-      {(root_ / "a" / "b" / "config.db").string(), (root_ / "a" / "b" / "config.db").string(),
-       false},
-      {(root_ / "file" / "b" / "config.db").string(), ":memory:", true},
+      {"", ":memory:", "", ":memory:", false},
+      {At("d"), "", At("d"), At("d/config.db"), false},
+      {At("d"), ":memory:", At("d"), ":memory:", false},
+      {At("d"), At("elsewhere/settings.db"), At("d"), At("elsewhere/settings.db"), false},
+      {"", At("a/b/config.db"), At("a/b"), At("a/b/config.db"), false},
+      {At("file/d"), "", "", ":memory:", true},
+      {"", At("file/b/config.db"), "", ":memory:", true},
+      {At("d"), At("file/b/config.db"), At("d"), ":memory:", true},
   };
   for (const Case& c : cases) {
-    const HostStorage storage = HostStorage::Prepare(c.requested);
-    EXPECT_EQ(storage.config_path(), c.config_path) << c.requested;
-    EXPECT_EQ(!storage.problem().empty(), c.problem) << c.requested << ": " << storage.problem();
+    const HostStorage storage = HostStorage::Prepare(c.data, c.config);
+    const std::string label = "--data '" + c.data + "' --config '" + c.config + "'";
+    EXPECT_EQ(storage.data_folder(), c.data_folder) << label;
+    EXPECT_EQ(storage.config_path(), c.config_path) << label;
+    EXPECT_EQ(!storage.problem().empty(), c.problem) << label << ": " << storage.problem();
   }
   EXPECT_TRUE(fs::is_directory(root_ / "a" / "b"));
-  EXPECT_NE(HostStorage::Prepare((root_ / "file" / "b" / "config.db").string())
-                .problem()
-                .find((root_ / "file" / "b").string()),
+  EXPECT_TRUE(fs::is_directory(root_ / "elsewhere"));
+}
+
+TEST_F(HostStorageTest, TheProblemNamesTheFolderAndWhatStaysInMemory) {
+  const std::string everything = HostStorage::Prepare(At("file/d"), "").problem();
+  EXPECT_NE(everything.find("cannot make the folder " + At("file/d") + " (Not a directory)"),
             std::string::npos)
-      << "the problem names the folder";
-}
-
-TEST_F(HostStorageTest, LogsGoBesideTheStoreInUse) {
-  CConfigStore on_file((root_ / "data" / "config.db").string());
-  EXPECT_EQ(HostStorage::LogFolderFor(on_file), (root_ / "data").string());
-  CConfigStore in_memory(":memory:");
-  EXPECT_EQ(HostStorage::LogFolderFor(in_memory), "") << "no folder: the logs stay in memory";
-}
-
-TEST(HostOptionsTest, LeavesTheDefaultStoreForStartUpAndRefusesAnEmptyOne) {
-  char program[] = "jxhost";
-  char help[] = "--help";
-  char* help_args[] = {program, help};
-  const HostOptions for_help = HostOptions::Parse(2, help_args);
-  EXPECT_TRUE(for_help.help);
-  EXPECT_EQ(for_help.config_path, "") << "the per-user default is looked up only at start-up";
-
-  char config[] = "--config";
-  char empty[] = "";
-  char* empty_args[] = {program, config, empty};
-  EXPECT_FALSE(HostOptions::Parse(3, empty_args).error.empty());
+      << everything;
+  EXPECT_NE(everything.find("settings, stores and logs are kept in memory"), std::string::npos)
+      << everything;
+  const std::string settings = HostStorage::Prepare(At("d"), At("file/b/config.db")).problem();
+  EXPECT_NE(settings.find("); settings are kept in memory"), std::string::npos)
+      << "the data folder still serves the other stores: " << settings;
 }
 
 }  // namespace

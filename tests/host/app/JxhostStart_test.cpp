@@ -1,6 +1,7 @@
 // The built jxhost, run as a user would: with a home it cannot write, with
 // --help, with its build folder copied elsewhere.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "core/ConfigStore.h"
 
 namespace {
 
@@ -43,11 +45,53 @@ class JxhostStartTest : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(JxhostStartTest, HelpMakesNoDataFolder) {
+TEST_F(JxhostStartTest, HelpListsEveryOptionAndMakesNoDataFolder) {
   const ChildResult result = Run({"--help"}, root_ / "home");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.out.find("usage: jxhost"), std::string::npos) << result.out;
+  for (const char* option : {"--data", "--config", "--music", "--speed-limit",
+                             "--dry-run-shutdown", "--really-shutdown", "--run-ms", "--module",
+                             "--resources", "--help", "example:"}) {
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
   EXPECT_TRUE(fs::is_empty(root_ / "home")) << "--help only prints";
+}
+
+TEST_F(JxhostStartTest, AStopSignalEndsTheRunCleanlyAndKeepsTheStore) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const fs::path data = root_ / ("data-" + std::to_string(signal));
+    fs::create_directories(data);
+    CConfigStore((data / "config.db").string()).Write("test", "before", "kept");
+
+    ChildRun run;
+    run.program = JXHOST_PROGRAM;
+    run.args = {"--data", data.string(), "--music", (root_ / "music").string()};
+    run.set_env["HOME"] = (root_ / "home").string();
+    run.signal_after_output = "running until stopped";
+    run.signal = signal;
+    const ChildResult result = RunChild(run);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(result.timed_out) << "without --run-ms only the signal ends the run";
+    EXPECT_TRUE(result.signalled);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const std::string stopping =
+        std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    EXPECT_NE(result.out.find(stopping), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\nstopped\n"), std::string::npos) << "the host closed in order";
+    EXPECT_NE(result.out.find("page: downloadingpanel\n"), std::string::npos)
+        << "what the channel shows is printed\n"
+        << result.out;
+    EXPECT_NE(result.out.find("library: "), std::string::npos) << result.out;
+
+    CConfigStore after((data / "config.db").string());
+    EXPECT_EQ(after.Read("test", "before").value_or(""), "kept");
+    EXPECT_EQ(after.Read("jxhost.mainframe", "windowmode").value_or(""), "0")
+        << "what the host writes as it closes is stored";
+    for (const auto& entry : fs::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+          << entry.path();
+    }
+  }
 }
 
 TEST_F(JxhostStartTest, AnUnwritableHomeNamesTheFolderAndRunsInMemory) {
