@@ -39,7 +39,6 @@ constexpr const char* kDeleteAll = "downloadeddeleteall";
 constexpr const char* kSettings = "downloadsetting2";
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
-constexpr int kPhoneConnected = 1;
 
 // Commands of the context menu.
 constexpr int kCmdPlay = 41000;
