@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,7 +69,9 @@ int main(int argc, char** argv) {
   }
   data.Register("IMainFrame", frame.get());
   {
-    modules::ModuleSet module_set;
+    modules::ModuleSetOptions module_options;
+    module_options.data_folder = options.data_dir;
+    modules::ModuleSet module_set(module_options);
     module_set.RegisterAll(data);
     module_set.SeedDemoTasks();
 
@@ -84,12 +85,6 @@ int main(int argc, char** argv) {
                 channel->GetChannelId(), channel->GetTitle().c_str(), channel->GetName().c_str());
     frame->ShowChannel(channel->GetChannelId(), "");
 
-    // The demo download module moves its tasks on once a second.
-    std::function<void()> tick = [&] {
-      module_set.download().Tick();
-      loop.PostTask(tick, 1000);
-    };
-    loop.PostTask(tick, 1000);
     loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
     loop.Run();
     PrintState(*frame, messages);

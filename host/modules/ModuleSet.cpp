@@ -1,46 +1,48 @@
 #include "ModuleSet.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "core/DataManager.h"
 #include "datadef/PlaySongInfo.h"
+#include "datadef/SongListBase.h"
 #include "jxlib/JxPath.h"
 
 namespace modules {
 
 namespace {
 
-struct DemoSong {
-  const char* name;
-  const char* artist;
-  const char* album;
-  const char* rid;
-};
+constexpr const char* kDemoRids[] = {"music_1001", "music_1002", "music_1003"};
 
-constexpr DemoSong kWaitingSongs[] = {
-    {"晴天", "周杰伦", "叶惠美", "music_demo_1"},
-    {"后来", "刘若英", "我等你", "music_demo_2"},
-    {"平凡之路", "朴树", "猎户星座", "music_demo_3"},
-};
+std::string InFolder(const std::string& folder, const char* name) {
+  return (std::filesystem::path(folder) / name).string() + "/";
+}
 
-constexpr DemoSong kFinishedSongs[] = {
-    {"月亮代表我的心", "邓丽君", "岛国之情歌第四集", "music_demo_4"},
-    {"小幸运", "田馥甄", "我的少女时代", "music_demo_5"},
-};
-
-CPlaySongInfo MakeSong(const DemoSong& demo) {
-  CPlaySongInfo song;
-  song.SetSongName(demo.name);
-  song.SetArtist(demo.artist);
-  song.SetAlbum(demo.album);
-  song.SetRid(demo.rid);
-  return song;
+// Starts the server first: the download module needs its address.
+std::unique_ptr<DownloadModule> MakeDownload(const ModuleSetOptions& options,
+                                             CatalogueServer& server) {
+  server.SetSpeedLimit(options.speed_limit);
+  std::string error;
+  const bool serving = server.Start(error);
+  if (!serving) std::fprintf(stderr, "jxhost: %s; downloads will fail\n", error.c_str());
+  DownloadModuleOptions download;
+  download.data_folder = options.data_folder;
+  download.save_folder = GetJxPath(kJxPathSongs);
+  download.phone_folder = InFolder(options.data_folder, "phone");
+  download.catalogue_url = serving ? server.https_url() : "";
+  download.transfer.ca_file = serving ? server.certificate_file() : "";
+  download.max_transfers = options.max_transfers;
+  return std::make_unique<DownloadModule>(SongCatalogue::Shipped(), std::move(download));
 }
 
 }  // namespace
 
-ModuleSet::ModuleSet()
-    : download_(GetJxPath(kJxPathSongs)), local_music_(GetJxPath(kJxPathSongs)) {}
+ModuleSet::ModuleSet(const ModuleSetOptions& options)
+    : catalogue_server_(SongCatalogue::Shipped(), InFolder(options.data_folder, "catalogue"),
+                        options.data_folder),
+      download_(MakeDownload(options, catalogue_server_)),
+      local_music_(GetJxPath(kJxPathSongs)) {}
 
 ModuleSet::~ModuleSet() {
   if (!data_) return;
@@ -49,7 +51,7 @@ ModuleSet::~ModuleSet() {
 
 void ModuleSet::RegisterAll(CDataManager& data) {
   const std::pair<const char*, IData*> modules[] = {
-      {"moddownload", &download_},
+      {"moddownload", download_.get()},
       {"modlocalmusicdata", &local_music_},
       {"modUser_1", &user_},
       {"modUser_3", &charge_},
@@ -72,13 +74,27 @@ void ModuleSet::RegisterAll(CDataManager& data) {
 }
 
 void ModuleSet::SeedDemoTasks() {
-  IDownloadData::SongList songs;
-  std::vector<CPlaySongInfo> waiting;
-  for (const DemoSong& demo : kWaitingSongs) waiting.push_back(MakeSong(demo));
-  for (CPlaySongInfo& song : waiting) songs.push_back(&song);
-  download_.AddDownloadTasksWithLevels(songs, {1, 2, 3}, std::vector<int>(songs.size(), 1),
-                                       "", false);
-  for (const DemoSong& demo : kFinishedSongs) download_.AddFinishedTask(MakeSong(demo), 1);
+  CSongListBase* downloading = nullptr;
+  CSongListBase* downloaded = nullptr;
+  download_->GetSongList(TaskLists::kDownloading, downloading);
+  download_->GetSongList(TaskLists::kDownloaded, downloaded);
+  if (!downloading->GetSongInfoVector().empty() || !downloaded->GetSongInfoVector().empty()) {
+    return;
+  }
+  std::vector<CPlaySongInfo> songs;
+  for (const char* rid : kDemoRids) {
+    const CatalogueSong* entry = SongCatalogue::Shipped().Find(rid);
+    CPlaySongInfo song;
+    song.SetRid(entry->rid);
+    song.SetSongName(entry->name);
+    song.SetArtist(entry->artist);
+    song.SetAlbum(entry->album);
+    songs.push_back(song);
+  }
+  IDownloadData::SongList pointers;
+  for (CPlaySongInfo& song : songs) pointers.push_back(&song);
+  download_->AddDownloadTasksWithLevels(pointers, {1, 2, 3}, std::vector<int>(songs.size(), 1),
+                                        "", false);
 }
 
 }  // namespace modules

@@ -3,10 +3,13 @@
 // "IMainFrame" itself. Registrations are undone when the set goes away.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "MemoryDownloadData.h"
+#include "download/CatalogueServer.h"
+#include "download/DownloadModule.h"
 #include "MemoryLocalMusicData.h"
 #include "SimpleAndroidMgr.h"
 #include "SimpleCharge.h"
@@ -25,26 +28,37 @@ class CDataManager;
 
 namespace modules {
 
+struct ModuleSetOptions {
+  // Holds the stores, the catalogue's files and the test certificate.
+  std::string data_folder;
+  // The catalogue server's bytes per second for each download; 0 = no limit.
+  std::int64_t speed_limit = 0;
+  int max_transfers = 3;
+};
+
 class ModuleSet {
  public:
   // The download module saves under the host's songs folder, which also
-  // stands in for "all disks" in the local library's automatic scans.
-  ModuleSet();
+  // stands in for "all disks" in the local library's automatic scans. It
+  // downloads from the catalogue server that the set runs on loopback.
+  explicit ModuleSet(const ModuleSetOptions& options);
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
 
   void RegisterAll(CDataManager& data);
 
-  MemoryDownloadData& download() { return download_; }
+  DownloadModule& download() { return *download_; }
+  CatalogueServer& catalogue_server() { return catalogue_server_; }
   MemoryLocalMusicData& local_music() { return local_music_; }
 
-  // Three waiting tasks and two finished ones, so that the channel opens
-  // on lists with rows.
+  // On a first run, three catalogue songs to download, so that the channel
+  // opens on a list with rows and a person sees transfers happen.
   void SeedDemoTasks();
 
  private:
-  MemoryDownloadData download_;
+  CatalogueServer catalogue_server_;
+  std::unique_ptr<DownloadModule> download_;
   MemoryLocalMusicData local_music_;
   SimpleUser user_;
   SimpleCharge charge_;

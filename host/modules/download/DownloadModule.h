@@ -1,34 +1,58 @@
-// The reference host's download module ("moddownload"): the three task lists
-// held in memory and a simulated transfer. Nothing goes over the network;
-// Tick(), which the app calls once a second, moves the first waiting task
-// along and reports it to "moddownloadobserver" the way a real engine would,
-// so that the channel's lists, indicator and finish tip have something to
-// show.
+// The reference host's download module ("moddownload"). It keeps the three
+// task lists in a TaskStore, so that tasks, states, the finished list and
+// the save-folder settings survive a restart (a task that was running comes
+// back waiting), runs up to `max_transfers` tasks at a time on the
+// TransferEngine against the catalogue server, and reports every change to
+// "moddownloadobserver" through DownloadNotifier. Engine events arrive as
+// tasks posted to the UI loop; only the UI thread touches the records.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "DownloadBatch.h"
+#include "SongCatalogue.h"
+#include "TaskLists.h"
+#include "TaskStore.h"
+#include "TransferEngine.h"
 #include "host/DownloadData.h"
+
+namespace os {
+class UiLoop;
+}
 
 namespace modules {
 
-class MemoryDownloadData : public IDownloadData {
- public:
-  explicit MemoryDownloadData(std::string save_path);
-  MemoryDownloadData(const MemoryDownloadData&) = delete;
-  MemoryDownloadData& operator=(const MemoryDownloadData&) = delete;
-  ~MemoryDownloadData() override;
+struct DownloadModuleOptions {
+  // Holds the task store ("downloads.db").
+  std::string data_folder;
+  // The save folder until the user chooses one.
+  std::string save_folder;
+  // Where copy-to-phone downloads go; "" when there is no phone folder.
+  std::string phone_folder;
+  // The catalogue server, e.g. "https://127.0.0.1:4433/".
+  std::string catalogue_url;
+  TransferOptions transfer;
+  int max_transfers = 3;
+};
 
-  // One step of the simulated transfer; see the header comment.
-  void Tick();
-  // Puts a copy of `song` straight into "已下载", as a download finished in
-  // an earlier session would be.
-  void AddFinishedTask(const CSongInfoBase& song, int level);
+class DownloadModule : public IDownloadData {
+ public:
+  static constexpr const char* kClearHistory = "清除历史记录";
+
+  DownloadModule(const SongCatalogue& catalogue, DownloadModuleOptions options);
+  DownloadModule(const DownloadModule&) = delete;
+  DownloadModule& operator=(const DownloadModule&) = delete;
+  // Running transfers stop at the byte they reached; their tasks are kept
+  // as waiting.
+  ~DownloadModule() override;
+
+  int max_transfers() const { return max_transfers_; }
+  // A setting: kept in the store, at least 1.
+  void SetMaxTransfers(int count);
 
   // IDownloadData:
   bool GetSongList(const std::string& list, CSongListBase*& out) override;
@@ -74,42 +98,44 @@ class MemoryDownloadData : public IDownloadData {
   int checked_count(const std::string& list) const;
 
  private:
-  // A task list and the records it owns, kept in the same order.
-  struct TaskList {
-    std::unique_ptr<CSongListBase> list;
-    std::vector<std::unique_ptr<CSongInfoBase>> tasks;
-  };
+  void Load();
+  void LoadSettings();
+  void SaveHistory();
+  void Save(const DownloadTask& task);
+  void SaveRows(const std::string& list);
 
-  TaskList* Find(const std::string& name);
-  const TaskList* Find(const std::string& name) const;
-  CSongInfoBase* TaskAt(const std::string& list, int row);
-  // Valid rows of `list`, sorted and without repeats.
-  Rows ValidRows(const std::string& list, const Rows& rows) const;
-  void Append(const std::string& list, std::unique_ptr<CSongInfoBase> task);
-  std::unique_ptr<CSongInfoBase> Take(const std::string& list, int row);
-  // Where the task of `name` would be written, inside the save folder.
-  std::string TaskFilePath(const std::string& name) const;
-  std::unique_ptr<CSongInfoBase> NewTask(const CSongInfoBase& song, int level) const;
-  void QueueTask(const CSongInfoBase& song, int level, const std::string& source);
-  // The first task of "正在下载" in `state`, or null.
-  CSongInfoBase* FirstInState(int state);
-  // The row of `task` in "正在下载", or -1.
-  int RowOf(const CSongInfoBase* task);
-  // The list and row of a record held here; false for a foreign pointer.
-  bool Locate(const CSongInfoBase* task, std::string& list, int& row) const;
+  DownloadTask* QueueTask(const CSongInfoBase& song, int level, const std::string& source,
+                          const std::string& folder);
+  // Starts waiting tasks, in list order, while fewer than the limit run.
+  void Schedule();
+  void StartTransfer(DownloadTask& task);
+  void StopTransfer(DownloadTask& task, TransferEngine::PartFile part);
+  void OnTransferEvent(const TransferEvent& event);
+  void OnProgress(DownloadTask& task, const TransferEvent& event);
+  void OnFinished(DownloadTask& task, const TransferEvent& event);
+  void OnFailed(DownloadTask& task, int code);
+  void SetStates(const Rows& rows, std::initializer_list<int> from, int to);
   void RemoveRows(const std::string& list, const Rows& rows);
-  void SetStates(const Rows& rows, const std::set<int>& from, int to);
   void ReportCounts();
-  void FinishBatch();
+  // Ends the batch when nothing runs or waits.
+  void EndBatchIfIdle();
 
-  std::map<std::string, TaskList> lists_;
+  const SongCatalogue& catalogue_;
+  const DownloadModuleOptions options_;
+  os::UiLoop* const loop_;
+  TaskStore store_;
+  TaskLists lists_;
+  DownloadBatch batch_;
   std::string save_path_;
   std::vector<std::string> history_;
+  int max_transfers_ = 3;
   std::map<std::string, int> checked_counts_;
-  // The batch that runs since the module was last idle.
-  bool batch_running_ = false;
-  std::int64_t batch_start_ = 0;
-  std::set<CSongInfoBase*> finished_;
+  std::map<std::uint64_t, DownloadTask*> transfers_;
+  std::uint64_t next_transfer_id_ = 0;
+  bool scheduling_ = false;
+  // Posted engine events find the module through this while it lives.
+  std::shared_ptr<DownloadModule*> alive_;
+  std::unique_ptr<TransferEngine> engine_;
 };
 
 }  // namespace modules
