@@ -114,7 +114,9 @@ bool TaskStore::Open() {
     return false;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  Exec("PRAGMA synchronous = FULL");
+  // Each write commits on its own; FULL makes it reach the disk first. A
+  // damaged file fails here too and is reported once, by the caller.
+  sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   Statement check(db_, "PRAGMA quick_check");
   const int rc = check.Step();
   const bool damaged = !check.ok() || IsDamaged(rc) || (rc == SQLITE_ROW && check.Text(0) != "ok");
