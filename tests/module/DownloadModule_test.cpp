@@ -28,12 +28,6 @@ constexpr const char* kDownloading = "正在下载";
 constexpr const char* kDownloaded = "已下载";
 constexpr const char* kClearHistory = "清除历史记录";
 
-template <typename T>
-T Arg(const ProbedMessage& message, size_t index) {
-  const T* value = index < message.args.size() ? message.args[index].As<T>() : nullptr;
-  return value ? *value : T();
-}
-
 class DownloadModuleTest : public testing::Test {
  protected:
   DownloadModule& module() { return downloads.module(); }
@@ -81,7 +75,8 @@ TEST_F(DownloadModuleTest, ABatchIsReportedInOrderAndEndsOnce) {
   ASSERT_TRUE(WaitForDownloaded(3));
   const std::vector<int> ids = Ids();
   ASSERT_GE(ids.size(), 7u);
-  EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 7), (std::vector<int>{5, 5, 5, 8, 8, 8, 14}))
+  EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 7),
+            (std::vector<int>{5, 5, 5, 8, 8, 8, 14}))
       << "inserted, started, counted";
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 16), 3);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 19), 1) << "one end for the batch";
@@ -92,8 +87,8 @@ TEST_F(DownloadModuleTest, ABatchIsReportedInOrderAndEndsOnce) {
   }
   const ProbedMessage& end = observer.messages().back();
   const std::vector<CSongInfoBase*>& done = Rows(kDownloaded);
-  EXPECT_EQ(Arg<SongSet>(end, 1), SongSet(done.begin(), done.end()));
-  EXPECT_TRUE(Arg<SongSet>(end, 2).empty());
+  EXPECT_EQ(end.Arg<SongSet>(1), SongSet(done.begin(), done.end()));
+  EXPECT_TRUE(end.Arg<SongSet>(2).empty());
   for (const ProbedMessage& moved : observer.WithId(16)) {
     EXPECT_EQ(moved.Text(0), kDownloading);
     EXPECT_EQ(moved.Text(2), kDownloaded);
@@ -120,7 +115,9 @@ TEST_F(DownloadModuleTest, NoMoreThanTheLimitRunAtOnce) {
        Song("music_1011", "d")});
   ASSERT_TRUE(WaitForDownloaded(4));
   int most = 0;
-  for (const ProbedMessage& counts : observer.WithId(14)) most = std::max(most, Arg<int>(counts, 0));
+  for (const ProbedMessage& counts : observer.WithId(14)) {
+    most = std::max(most, counts.Arg<int>(0));
+  }
   EXPECT_EQ(most, 2);
 }
 
@@ -158,16 +155,16 @@ TEST_F(DownloadModuleTest, RemovedAndFailedTasksLeaveNoPartFile) {
   ASSERT_TRUE(host.WaitUntil([&] { return fs::exists(part) && running->GetDownProgress() > 0; }));
   EXPECT_EQ(failed->GetDownState(), kDownStateFailed) << "a song the catalogue lacks";
   ASSERT_EQ(observer.WithId(12).size(), 1u);
-  EXPECT_EQ(Arg<int>(observer.WithId(12)[0], 1), 1) << "its row";
-  EXPECT_NE(Arg<int>(observer.WithId(12)[0], 2), 4) << "not the daily limit";
+  EXPECT_EQ(observer.WithId(12)[0].Arg<int>(1), 1) << "its row";
+  EXPECT_NE(observer.WithId(12)[0].Arg<int>(2), 4) << "not the daily limit";
 
   observer.Clear();
   module().RemoveTasks(kDownloading, {0});
   EXPECT_TRUE(host.WaitUntil([&] { return !fs::exists(part); }));
   EXPECT_EQ(Rows(kDownloading), std::vector<CSongInfoBase*>{failed});
   ASSERT_EQ(observer.WithId(19).size(), 1u) << "nothing runs or waits: the batch ends";
-  EXPECT_EQ(Arg<SongSet>(observer.WithId(19)[0], 2), SongSet{failed});
-  EXPECT_TRUE(Arg<SongSet>(observer.WithId(19)[0], 1).empty());
+  EXPECT_EQ(observer.WithId(19)[0].Arg<SongSet>(2), SongSet{failed});
+  EXPECT_TRUE(observer.WithId(19)[0].Arg<SongSet>(1).empty());
   EXPECT_TRUE(fs::is_empty(downloads.save_folder()));
 }
 
@@ -281,7 +278,7 @@ TEST_F(DownloadModuleTest, ResourcesAreAnsweredLaterFromTheCatalogue) {
   EXPECT_TRUE(observer.messages().empty()) << "the answer is posted";
   host.RunUntilIdle();
   ASSERT_EQ(observer.WithId(30).size(), 1u);
-  EXPECT_EQ(Arg<std::vector<CSongInfoBase*>>(observer.WithId(30)[0], 0),
+  EXPECT_EQ(observer.WithId(30)[0].Arg<std::vector<CSongInfoBase*>>(0),
             (std::vector<CSongInfoBase*>{&song, &cloud}));
   QualityFormatInfo info;
   ASSERT_NE(song.GetNetResSet(), nullptr);
