@@ -15,6 +15,7 @@
 #include <list>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "AudioFileGenerator.h"
@@ -29,7 +30,7 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr const char* kSongsPrefix = "/songs/";
+constexpr std::string_view kSongsPrefix = "/songs/";
 constexpr size_t kFullSpeedChunk = 256 * 1024;
 
 const char* ContentType(const std::string& name) {
@@ -271,7 +272,8 @@ bool CatalogueServer::Impl::Respond(Stream& stream,
   if (request.method() != http::verb::get && !head) return answer(http::status::method_not_allowed);
   const std::string target(request.target());
   CatalogueFormat format;
-  const std::string name = target.rfind(kSongsPrefix, 0) == 0 ? target.substr(7) : "";
+  const std::string name =
+      target.rfind(kSongsPrefix, 0) == 0 ? target.substr(kSongsPrefix.size()) : "";
   if (!catalogue_.ParseResourceName(name, format)) return answer(http::status::not_found);
   if (!EnsureFile(name, format)) return answer(http::status::internal_server_error);
 

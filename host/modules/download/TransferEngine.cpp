@@ -36,6 +36,20 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Errors that another attempt cannot mend.
+bool IsPermanent(CURLcode result) {
+  switch (result) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -390,7 +404,6 @@ void TransferEngine::Worker::Completed(Transfer& transfer, CURLcode result) {
     if (reply->transient()) {
       RetryOrFail(transfer, message);
     } else {
-      EndAttempt(transfer);
       Fail(transfer, TransferError::kRefused, message);
     }
     return;
@@ -403,8 +416,13 @@ void TransferEngine::Worker::Completed(Transfer& transfer, CURLcode result) {
     Finish(transfer);
     return;
   }
-  RetryOrFail(transfer, transfer.error_buffer[0] ? transfer.error_buffer
-                                                 : curl_easy_strerror(result));
+  const std::string message =
+      transfer.error_buffer[0] ? transfer.error_buffer : curl_easy_strerror(result);
+  if (IsPermanent(result)) {
+    Fail(transfer, TransferError::kNetwork, message);
+    return;
+  }
+  RetryOrFail(transfer, message);
 }
 
 void TransferEngine::Worker::RetryOrFail(Transfer& transfer, const std::string& message) {
