@@ -73,7 +73,8 @@ class OutputFolder {
  public:
   explicit OutputFolder(const std::string& fallback) {
     std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::path(fallback);
+    const fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::path(fallback);
     std::string pattern = (base / "download-bench-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? pattern + "/" : fallback;
   }

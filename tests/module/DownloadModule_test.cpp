@@ -108,6 +108,40 @@ TEST_F(DownloadModuleTest, ABatchIsReportedInOrderAndEndsOnce) {
   EXPECT_TRUE(module().IsDownloadIdle());
 }
 
+TEST_F(DownloadModuleTest, EachSongFetchesTheFileClosestToTheAskedLevel) {
+  const struct {
+    const char* rid;
+    int level;
+    const char* resource;  // "" when the song has nothing for the level
+  } cases[] = {
+      {"music_1004", 0, "music_1004_1.wma"},
+      {"music_1002", 3, "music_1002_6.mp3"},  // no lossless: the best below
+      {"music_1005", 3, "music_1005_8.ape"},
+      {"music_1007", 1, "music_1007_7.m4a"},  // the cloud song's AAC
+      {"music_1012", 4, "music_1012_15.mkv"},
+      {"music_1012", 1, ""},  // an MV only: no music file
+  };
+  for (const auto& c : cases) {
+    Add({Song(c.rid, std::string(c.rid) + "-" + std::to_string(c.level))}, c.level);
+  }
+  ASSERT_TRUE(host.WaitUntil([&] { return module().IsDownloadIdle() != 0; }));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rid) + " level " + std::to_string(c.level));
+    CSongInfoBase* probe = nullptr;
+    CPlaySongInfo song = Song(c.rid);
+    if (*c.resource == '\0') {
+      int row = -1;
+      ASSERT_TRUE(module().IsSongQueued(&song, c.level, row));
+      EXPECT_EQ(Rows(kDownloading)[row]->GetDownState(), kDownStateFailed);
+      continue;
+    }
+    ASSERT_TRUE(module().IsSongDownloaded(&song, c.level, probe));
+    const std::string path = probe->GetLocalRes()->GetPath();
+    EXPECT_EQ(fs::path(path).extension(), fs::path(c.resource).extension());
+    EXPECT_EQ(LoopbackDownloads::ReadFile(path), downloads.ServedBytes(c.resource));
+  }
+}
+
 TEST_F(DownloadModuleTest, NoMoreThanTheLimitRunAtOnce) {
   module().SetMaxTransfers(2);
   downloads.server().SetSpeedLimit(2000000);
@@ -209,7 +243,8 @@ TEST_F(DownloadModuleTest, ARestartKeepsTheListsAndSettings) {
   EXPECT_EQ(module().GetSavePath(), "/新文件夹/");
   std::vector<std::string> history;
   module().GetSavePathHistory(history);
-  EXPECT_EQ(history, (std::vector<std::string>{"/新文件夹/", downloads.save_folder(), kClearHistory}));
+  EXPECT_EQ(history,
+            (std::vector<std::string>{"/新文件夹/", downloads.save_folder(), kClearHistory}));
   EXPECT_EQ(module().max_transfers(), 2);
 
   downloads.server().SetSpeedLimit(0);

@@ -77,8 +77,8 @@ class CatalogueServer::Impl {
 
   std::string Url(const char* scheme, const tcp::acceptor& acceptor) const {
     if (!acceptor.is_open()) return "";
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) +
-           "/";
+    const unsigned short port = acceptor.local_endpoint().port();
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + "/";
   }
   std::string FilePath(const std::string& name) const {
     return (std::filesystem::path(files_folder_) / name).string();
@@ -328,7 +328,8 @@ bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& path, st
   std::int64_t offset = first;
   bool whole = true;
   while (offset <= last && !stopping_) {
-    std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(chunk), last - offset + 1);
+    std::int64_t count =
+        std::min<std::int64_t>(static_cast<std::int64_t>(chunk), last - offset + 1);
     std::int64_t drop = drop_at;
     if (drop >= offset && drop <= last) {
       count = std::min(count, drop - offset);

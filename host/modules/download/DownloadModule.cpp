@@ -474,8 +474,9 @@ void DownloadModule::OnProgress(DownloadTask& task, const TransferEvent& event) 
   if (event.total > 0) task.GetLocalRes()->SetFileSize(event.total);
   // 100 only once the file is in place.
   const int percent =
-      event.total > 0 ? static_cast<int>(std::min<std::int64_t>(99, event.received * 100 / event.total))
-                      : 0;
+      event.total > 0
+          ? static_cast<int>(std::min<std::int64_t>(99, event.received * 100 / event.total))
+          : 0;
   task.SetDownProgress(percent);
   task.SetDownSpeed(event.bytes_per_second);
   if (new_validator) Save(task);

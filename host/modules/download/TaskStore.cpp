@@ -242,7 +242,9 @@ void TaskStore::SetSetting(const std::string& key, const std::string& value) {
                    " ON CONFLICT(key) DO UPDATE SET value=excluded.value");
   upsert.Bind(1, key);
   upsert.Bind(2, value);
-  if (upsert.Step() != SQLITE_DONE) Report(std::string("setting not stored: ") + sqlite3_errmsg(db_));
+  if (upsert.Step() != SQLITE_DONE) {
+    Report(std::string("setting not stored: ") + sqlite3_errmsg(db_));
+  }
 }
 
 }  // namespace modules

@@ -228,7 +228,9 @@ void TransferEngine::Worker::StartDueRetries() {
   }
   for (Transfer* transfer : due) {
     transfer->retry_at.reset();
-    if (!BeginAttempt(*transfer)) Fail(*transfer, TransferError::kFile, "cannot open the part file");
+    if (!BeginAttempt(*transfer)) {
+      Fail(*transfer, TransferError::kFile, "cannot open the part file");
+    }
   }
 }
 
