@@ -202,6 +202,18 @@ TEST_F(DownloadModuleTest, RemovedAndFailedTasksLeaveNoPartFile) {
   EXPECT_TRUE(fs::is_empty(downloads.save_folder()));
 }
 
+TEST_F(DownloadModuleTest, ARemovalRightBeforeTheModuleEndsStillTakesThePartFile) {
+  downloads.server().SetSpeedLimit(100000);
+  Add({Song("music_1002", "后来")});
+  CSongInfoBase* running = Rows(kDownloading)[0];
+  const std::string part = running->GetLocalRes()->GetPath() + ".part";
+  ASSERT_TRUE(host.WaitUntil([&] { return fs::exists(part) && running->GetDownProgress() > 0; }));
+  module().RemoveTasks(kDownloading, {0});
+  downloads.Restart();
+  EXPECT_FALSE(fs::exists(part));
+  EXPECT_TRUE(Rows(kDownloading).empty());
+}
+
 TEST_F(DownloadModuleTest, DeletingWithFilesDeletesOnlyThoseTasksFiles) {
   Add({Song("music_1011", "一"), Song("music_1011", "二")});
   ASSERT_TRUE(WaitForDownloaded(2));

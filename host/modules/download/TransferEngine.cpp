@@ -137,8 +137,11 @@ class TransferEngine::Worker {
     char error_buffer[CURL_ERROR_SIZE] = {};
   };
 
+  enum class Ending { kNo, kYes };
+
   void Run();
-  void TakeCommands();
+  // At the end only stops are carried out.
+  void TakeCommands(Ending ending);
   void StartDueRetries();
   bool BeginAttempt(Transfer& transfer);
   void EndAttempt(Transfer& transfer);
@@ -175,7 +178,7 @@ void TransferEngine::Worker::Run() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (quit_) break;
     }
-    TakeCommands();
+    TakeCommands(Ending::kNo);
     StartDueRetries();
     int running = 0;
     curl_multi_perform(multi_, &running);
@@ -190,11 +193,13 @@ void TransferEngine::Worker::Run() {
     ReportProgress();
     curl_multi_poll(multi_, nullptr, 0, NextTimeoutMs(), nullptr);
   }
+  // A removal asked for just before the end still takes its part file away.
+  TakeCommands(Ending::kYes);
   for (auto& [id, transfer] : transfers_) EndAttempt(*transfer);
   transfers_.clear();
 }
 
-void TransferEngine::Worker::TakeCommands() {
+void TransferEngine::Worker::TakeCommands(Ending ending) {
   std::vector<Command> commands;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -210,7 +215,7 @@ void TransferEngine::Worker::TakeCommands() {
       transfers_.erase(it);
       continue;
     }
-    if (it != transfers_.end()) continue;
+    if (it != transfers_.end() || ending == Ending::kYes) continue;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(command.request);
     transfer->worker = this;
