@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kDemoRids[] = {"music_1001", "music_1002", "music_1003"};
 
+std::string DataFolder(const ModuleSetOptions& options) {
+  return options.data_folder.empty() ? GetJxPath(kJxPathData) : options.data_folder;
+}
+
 std::string InFolder(const std::string& folder, const char* name) {
   return (std::filesystem::path(folder) / name).string() + "/";
 }
@@ -27,9 +31,9 @@ std::unique_ptr<DownloadModule> MakeDownload(const ModuleSetOptions& options,
   const bool serving = server.Start(error);
   if (!serving) std::fprintf(stderr, "jxhost: %s; downloads will fail\n", error.c_str());
   DownloadModuleOptions download;
-  download.data_folder = options.data_folder;
+  download.data_folder = DataFolder(options);
   download.save_folder = GetJxPath(kJxPathSongs);
-  download.phone_folder = InFolder(options.data_folder, "phone");
+  download.phone_folder = InFolder(DataFolder(options), "phone");
   download.catalogue_url = serving ? server.https_url() : "";
   download.transfer.ca_file = serving ? server.certificate_file() : "";
   download.max_transfers = options.max_transfers;
@@ -39,8 +43,8 @@ std::unique_ptr<DownloadModule> MakeDownload(const ModuleSetOptions& options,
 }  // namespace
 
 ModuleSet::ModuleSet(const ModuleSetOptions& options)
-    : catalogue_server_(SongCatalogue::Shipped(), InFolder(options.data_folder, "catalogue"),
-                        options.data_folder),
+    : catalogue_server_(SongCatalogue::Shipped(), InFolder(DataFolder(options), "catalogue"),
+                        DataFolder(options)),
       download_(MakeDownload(options, catalogue_server_)),
       local_music_(GetJxPath(kJxPathSongs)) {}
 

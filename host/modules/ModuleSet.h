@@ -29,7 +29,8 @@ class CDataManager;
 namespace modules {
 
 struct ModuleSetOptions {
-  // Holds the stores, the catalogue's files and the test certificate.
+  // Holds the stores, the catalogue's files and the test certificate; ""
+  // is the host's data folder.
   std::string data_folder;
   // The catalogue server's bytes per second for each download; 0 = no limit.
   std::int64_t speed_limit = 0;

@@ -153,6 +153,7 @@ TEST_F(DownloadModuleTest, NoMoreThanTheLimitRunAtOnce) {
     most = std::max(most, counts.Arg<int>(0));
   }
   EXPECT_EQ(most, 2);
+  EXPECT_EQ(observer.WithId(19).size(), 1u) << "the next task starts before the batch could end";
 }
 
 TEST_F(DownloadModuleTest, APausedTaskKeepsItsPartAndResumesFromIt) {
