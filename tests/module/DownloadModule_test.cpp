@@ -286,6 +286,17 @@ TEST_F(DownloadModuleTest, SavePathHistoryIsMostRecentFirstWithTheClearEntryLast
   module().ClearSavePathHistory();
   module().GetSavePathHistory(history);
   EXPECT_EQ(history, std::vector<std::string>{kClearHistory});
+
+  module().SetSavePath("/带\n换行/");
+  downloads.Restart();
+  module().GetSavePathHistory(history);
+  EXPECT_EQ(history, (std::vector<std::string>{"/带\n换行/", kClearHistory}));
+  modules::TaskStore(downloads.options().data_folder + "downloads.db")
+      .SetSetting("history", "{damaged");
+  downloads.Restart();
+  module().GetSavePathHistory(history);
+  EXPECT_EQ(history, std::vector<std::string>{kClearHistory}) << "a damaged setting is dropped";
+  EXPECT_EQ(host.diagnostics().size(), 3u);
 }
 
 TEST_F(DownloadModuleTest, FindsSongsByRidAndLevel) {

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "JxLib/Diagnostics.h"
 #include "DownloadNotifier.h"
@@ -199,9 +200,10 @@ void DownloadModule::LoadSettings() {
     save_path_ = *saved;
   }
   if (auto saved = store_.GetSetting(kSettingHistory)) {
-    std::istringstream lines(*saved);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty()) history_.push_back(line);
+    const nlohmann::json folders = nlohmann::json::parse(*saved, nullptr, false);
+    if (!folders.is_array()) JxLib::DiagnosticAssert("stored save-folder history", kWhere);
+    for (const nlohmann::json& folder : folders.is_array() ? folders : nlohmann::json::array()) {
+      if (folder.is_string() && !folder.get<std::string>().empty()) history_.push_back(folder);
     }
   } else if (!save_path_.empty()) {
     history_.push_back(save_path_);
@@ -212,9 +214,7 @@ void DownloadModule::LoadSettings() {
 }
 
 void DownloadModule::SaveHistory() {
-  std::string joined;
-  for (const std::string& folder : history_) joined += folder + "\n";
-  store_.SetSetting(kSettingHistory, joined);
+  store_.SetSetting(kSettingHistory, nlohmann::json(history_).dump());
   store_.SetSetting(kSettingSavePath, save_path_);
 }
 
