@@ -1,9 +1,10 @@
 // The download engine: libcurl's multi interface on one worker thread.
 // Each transfer writes its part file and resumes it with a range and
 // If-Range (the answer is judged by RangeReply); stalls are caught by a
-// low-speed limit, failures are retried with a doubling delay, a finished
-// file is checked against the announced size, flushed and moved to its name
-// without overwriting. A transfer that fails for good or is stopped with
+// low-speed limit, failures that may pass (a dropped connection, a stall, a
+// server error) are retried with a doubling delay, a finished file is
+// checked against the announced size, flushed and moved to its name without
+// overwriting. A transfer that fails for good or is stopped with
 // PartFile::kDelete leaves no part file.
 //
 // Events are handed to the listener on the worker thread; the download
