@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "DownloadActions.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
 #include "JxLib/Diagnostics.h"
@@ -101,8 +102,7 @@ bool CheckQualityRight(int level, CSongInfoBase* first_song) {
     if (!user->CheckDownloadRight(format_id, 1)) return false;
   }
   if (right == 1) {
-    host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-               {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+    PostVipGuide();
     return false;
   }
   if (right == 2 || right == 3) {

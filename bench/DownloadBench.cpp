@@ -1,22 +1,23 @@
 // A 200 MB catalogue file downloaded from the loopback catalogue server, by
-// curl and by the download module (the engine, its part file, the move into
-// place and the module's bookkeeping on the UI loop), one after the other in
-// one run. Times are wall times; "x_curl" is the module's throughput as a
-// share of curl's in the same run. Both write into a folder in memory
-// (/dev/shm when there is one): the module makes a finished file durable
-// before it reports it, which on a disk would measure the disk, not the
-// download.
-#include <benchmark/benchmark.h>
+// the download module (the engine, its part file, the move into place and
+// the module's bookkeeping on the UI loop) and by curl, in interleaved pairs
+// of one run; the scenario's ratio is the module's time over curl's. Both
+// write into a folder in memory (/dev/shm when there is one): the module
+// makes a finished file durable before it reports it, which on a disk would
+// measure the disk, not the download.
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LoopbackDownloads.h"
+#include "PumpUntil.h"
+#include "ScenarioTable.h"
 #include "TestHost.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
@@ -27,7 +28,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // 1678 seconds of the lossless level: 209,750,000 bytes.
 const modules::SongCatalogue& BenchCatalogue() {
@@ -37,13 +37,6 @@ const modules::SongCatalogue& BenchCatalogue() {
 }
 
 constexpr const char* kResource = "music_bench_8.ape";
-double curl_bytes_per_second = 0;
-
-std::int64_t Size() {
-  modules::CatalogueFormat format;
-  BenchCatalogue().ParseResourceName(kResource, format);
-  return format.size;
-}
 
 // Makes the served file before any timing.
 void Prepare(LoopbackDownloads& downloads) {
@@ -88,8 +81,9 @@ class OutputFolder {
   std::string path_;
 };
 
-void BM_Download200MB(benchmark::State& state) {
-  const bool by_module = state.range(0) == 1;
+// Side a is the module, side b curl: a ratio of at most 1/0.9 is a
+// throughput of at least 0.9 times curl's.
+const ScenarioRegistration kDownload("download: 200 MB", [](ScenarioTable& table) {
   TestHost host;
   LoopbackDownloads downloads(host, BenchCatalogue());
   OutputFolder output(host.temp_dir());
@@ -105,41 +99,26 @@ void BM_Download200MB(benchmark::State& state) {
   song.SetSongName("Bench");
   CSongListBase* finished = nullptr;
   downloads.module().GetSongList("已下载", finished);
-  double seconds_total = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (by_module) {
-      downloads.module().AddDownloadTasksWithLevels({&song}, {1}, {3}, "", false);
-      if (!host.WaitUntil([&] { return !finished->GetSongInfoVector().empty(); },
-                          std::chrono::minutes(5))) {
-        state.SkipWithError("the module's download did not finish");
-        break;
-      }
-    } else if (!RunCurl(url, curl_out)) {
-      state.SkipWithError("curl failed");
-      break;
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    seconds_total += seconds;
-    if (by_module) {
-      downloads.module().DeleteTasksWithFiles("已下载", {0}, 0);
-    } else {
-      fs::remove(curl_out);
-    }
-  }
-  if (seconds_total <= 0) return;
-  const double bytes_per_second =
-      static_cast<double>(Size()) * static_cast<double>(state.iterations()) / seconds_total;
-  state.SetBytesProcessed(Size() * state.iterations());
-  if (!by_module) {
-    curl_bytes_per_second = bytes_per_second;
-  } else if (curl_bytes_per_second > 0) {
-    state.counters["x_curl"] = bytes_per_second / curl_bytes_per_second;
-  }
-}
-// Arg 0 is curl, arg 1 the module: the first of the family is the yardstick.
-BENCHMARK(BM_Download200MB)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+  const Side module{"download module",
+                    [&] {
+                      downloads.module().AddDownloadTasksWithLevels({&song}, {1}, {3}, "", false);
+                      if (!PumpUntil(host.loop(),
+                                     [&] { return !finished->GetSongInfoVector().empty(); },
+                                     std::chrono::minutes(5))) {
+                        std::fprintf(stderr, "the module's download did not finish\n");
+                      }
+                    },
+                    [&] {
+                      if (finished->GetSongInfoVector().empty()) return;
+                      downloads.module().DeleteTasksWithFiles("已下载", {0}, 0);
+                    }};
+  const Side curl{"curl",
+                  [&] {
+                    if (!RunCurl(url, curl_out)) std::fprintf(stderr, "curl failed\n");
+                  },
+                  [&] { fs::remove(curl_out); }};
+  table.AddPaired("A 200 MB download, module vs curl (throughput >= 0.9x)", AtMost(1.0 / 0.9),
+                  module, curl);
+});
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/ConfigStore.h"
-
 namespace {
 
 std::string ProgramFolder() {
@@ -20,8 +18,6 @@ HostOptions HostOptions::Parse(int argc, char** argv) {
   const std::string program = ProgramFolder();
   options.resource_dir = program;
   options.module_path = program + "libUIDownload.so";
-  options.config_path = CConfigStore::DefaultPath();
-  options.data_dir = std::filesystem::path(options.config_path).parent_path().string() + "/";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -41,6 +37,8 @@ HostOptions HostOptions::Parse(int argc, char** argv) {
         options.resource_dir += '/';
     } else if (arg == "--config") {
       value(options.config_path);
+      if (options.error.empty() && options.config_path.empty())
+        options.error = "--config needs a file (or :memory:)";
     } else if (arg == "--run-ms") {
       std::string text;
       value(text);
@@ -60,5 +58,10 @@ HostOptions HostOptions::Parse(int argc, char** argv) {
 }
 
 const char* HostOptions::Usage() {
-  return "usage: jxhost [--module PATH] [--resources DIR] [--config FILE] [--run-ms N]\n";
+  return "usage: jxhost [--module PATH] [--resources DIR] [--config FILE] [--run-ms N]\n"
+         "  --module PATH    the channel plug-in (default: libUIDownload.so beside jxhost)\n"
+         "  --resources DIR  the folder that holds skin/base (default: jxhost's folder)\n"
+         "  --config FILE    the configuration store, :memory: for none; the logs go beside it\n"
+         "                   (default: uidownload/config.db in $XDG_DATA_HOME or ~/.local/share)\n"
+         "  --run-ms N       how long the UI loop runs, in milliseconds (default: 500)\n";
 }

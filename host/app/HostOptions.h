@@ -7,7 +7,7 @@ struct HostOptions {
   // Folder that holds "skin/base" (ends with a separator).
   std::string resource_dir;
   std::string module_path;
-  std::string data_dir;
+  // Empty: the per-user default, found only when the host really starts.
   std::string config_path;
   // How long the UI loop runs before the host closes.
   int run_ms = 500;

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "HostOptions.h"
+#include "HostStorage.h"
 #include "IChannel.h"
 #include "ModuleSet.h"
 #include "PluginLoader.h"
@@ -52,13 +52,16 @@ int main(int argc, char** argv) {
   }
 
   SetJxCurrentDir(options.resource_dir);
-  std::filesystem::create_directories(options.data_dir);
-  core::SetLogFolder(options.data_dir);
+  const HostStorage storage = HostStorage::Prepare(options.config_path);
+  if (!storage.problem().empty()) std::fprintf(stderr, "jxhost: %s\n", storage.problem().c_str());
 
   os::UiLoop loop(std::make_unique<os::SteadyClock>());
   CDataManager data;
   CMessageManager messages;
-  CConfigStore config(options.config_path);
+  CConfigStore config(storage.config_path());
+  const std::string log_folder = HostStorage::LogFolderFor(config);
+  core::SetLogFolder(log_folder);
+  std::printf("logs: %s\n", log_folder.empty() ? "in memory" : log_folder.c_str());
   core::InstallHostServices(&data, &messages, &config);
 
   auto frame = std::make_unique<CMainFrame>();
@@ -69,8 +72,10 @@ int main(int argc, char** argv) {
   }
   data.Register("IMainFrame", frame.get());
   {
-    modules::ModuleSetOptions module_options;
-    module_options.data_folder = options.data_dir;
+    // The stores and the catalogue's files live beside the configuration.
+    modules::ModuleSet::Options module_options;
+    module_options.data_folder = log_folder.empty() ? GetJxPath(kJxPathData) : log_folder;
+    module_options.music_roots = {GetJxPath(kJxPathSongs)};
     modules::ModuleSet module_set(module_options);
     module_set.RegisterAll(data);
     module_set.SeedDemoTasks();

@@ -8,6 +8,7 @@
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/JxPath.h"
+#include "os/UiLoop.h"
 
 namespace modules {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* kDemoRids[] = {"music_1001", "music_1002", "music_1003"};
 
-std::string DataFolder(const ModuleSetOptions& options) {
+std::string DataFolder(const ModuleSet::Options& options) {
   return options.data_folder.empty() ? GetJxPath(kJxPathData) : options.data_folder;
 }
 
@@ -24,7 +25,7 @@ std::string InFolder(const std::string& folder, const char* name) {
 }
 
 // Starts the server first: the download module needs its address.
-std::unique_ptr<DownloadModule> MakeDownload(const ModuleSetOptions& options,
+std::unique_ptr<DownloadModule> MakeDownload(const ModuleSet::Options& options,
                                              CatalogueServer& server) {
   server.SetSpeedLimit(options.speed_limit);
   std::string error;
@@ -42,11 +43,14 @@ std::unique_ptr<DownloadModule> MakeDownload(const ModuleSetOptions& options,
 
 }  // namespace
 
-ModuleSet::ModuleSet(const ModuleSetOptions& options)
+ModuleSet::ModuleSet() : ModuleSet(Options{GetJxPath(kJxPathData), {GetJxPath(kJxPathSongs)}}) {}
+
+ModuleSet::ModuleSet(Options options)
     : catalogue_server_(SongCatalogue::Shipped(), InFolder(DataFolder(options), "catalogue"),
                         DataFolder(options)),
       download_(MakeDownload(options, catalogue_server_)),
-      local_music_(GetJxPath(kJxPathSongs)) {}
+      local_music_({DataFolder(options), std::move(options.music_roots)},
+                   *os::UiLoop::Current()) {}
 
 ModuleSet::~ModuleSet() {
   if (!data_) return;

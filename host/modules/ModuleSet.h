@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "download/CatalogueServer.h"
-#include "download/DownloadModule.h"
-#include "MemoryLocalMusicData.h"
 #include "SimpleAndroidMgr.h"
 #include "SimpleCharge.h"
 #include "SimpleDownloadPack.h"
@@ -23,26 +20,33 @@
 #include "SimpleUpdateWeb.h"
 #include "SimpleUser.h"
 #include "SimpleVip.h"
+#include "download/CatalogueServer.h"
+#include "download/DownloadModule.h"
+#include "library/LocalMusicModule.h"
 
 class CDataManager;
 
 namespace modules {
 
-struct ModuleSetOptions {
-  // Holds the stores, the catalogue's files and the test certificate; ""
-  // is the host's data folder.
-  std::string data_folder;
-  // The catalogue server's bytes per second for each download; 0 = no limit.
-  std::int64_t speed_limit = 0;
-  int max_transfers = 3;
-};
-
 class ModuleSet {
  public:
-  // The download module saves under the host's songs folder, which also
-  // stands in for "all disks" in the local library's automatic scans. It
-  // downloads from the catalogue server that the set runs on loopback.
-  explicit ModuleSet(const ModuleSetOptions& options);
+  struct Options {
+    // Holds the stores of the modules, the catalogue's files and the test
+    // certificate.
+    std::string data_folder;
+    // Folders that stand for "all disks" in the local library's scans.
+    std::vector<std::string> music_roots;
+    // The catalogue server's bytes per second for each download; 0 = no limit.
+    std::int64_t speed_limit = 0;
+    int max_transfers = 3;
+  };
+
+  // The download module saves under the host's songs folder and downloads
+  // from the catalogue server that the set runs on loopback. By default the
+  // stores live in the host's data folder and the songs folder is the one
+  // music root.
+  ModuleSet();
+  explicit ModuleSet(Options options);
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
@@ -51,7 +55,7 @@ class ModuleSet {
 
   DownloadModule& download() { return *download_; }
   CatalogueServer& catalogue_server() { return catalogue_server_; }
-  MemoryLocalMusicData& local_music() { return local_music_; }
+  LocalMusicModule& local_music() { return local_music_; }
 
   // On a first run, three catalogue songs to download, so that the channel
   // opens on a list with rows and a person sees transfers happen.
@@ -60,7 +64,7 @@ class ModuleSet {
  private:
   CatalogueServer catalogue_server_;
   std::unique_ptr<DownloadModule> download_;
-  MemoryLocalMusicData local_music_;
+  LocalMusicModule local_music_;
   SimpleUser user_;
   SimpleCharge charge_;
   SimpleVip vip_;

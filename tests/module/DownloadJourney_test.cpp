@@ -12,6 +12,7 @@
 #include "DownloadChannel.h"
 #include "FinishTipDialog.h"
 #include "LoopbackDownloads.h"
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "ui/JxMessageBox.h"
 #include "ui/List.h"
@@ -49,7 +50,7 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
   EXPECT_EQ(host.Find("btn_Downloading")->GetText(), "下载中(1)");
 
   auto* finished = host.FindAs<CListUI>("RecentDownedList", "List");
-  ASSERT_TRUE(host.WaitUntil([&] { return finished->GetCount() == 1; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return finished->GetCount() == 1; }));
   EXPECT_EQ(rows->GetCount(), 0) << "the finished task left the downloading list";
   EXPECT_EQ(host.Find("btn_Downloaded")->GetText(), "已下载(1)");
 

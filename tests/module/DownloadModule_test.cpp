@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LoopbackDownloads.h"
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
@@ -55,7 +56,7 @@ class DownloadModuleTest : public testing::Test {
   }
 
   bool WaitForDownloaded(size_t count) {
-    return host.WaitUntil([&] { return Rows(kDownloaded).size() == count; });
+    return PumpUntil(host.loop(), [&] { return Rows(kDownloaded).size() == count; });
   }
 
   std::vector<int> Ids() {
@@ -124,7 +125,7 @@ TEST_F(DownloadModuleTest, EachSongFetchesTheFileClosestToTheAskedLevel) {
   for (const auto& c : cases) {
     Add({Song(c.rid, std::string(c.rid) + "-" + std::to_string(c.level))}, c.level);
   }
-  ASSERT_TRUE(host.WaitUntil([&] { return module().IsDownloadIdle() != 0; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return module().IsDownloadIdle() != 0; }));
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.rid) + " level " + std::to_string(c.level));
     CSongInfoBase* probe = nullptr;
@@ -160,13 +161,13 @@ TEST_F(DownloadModuleTest, APausedTaskKeepsItsPartAndResumesFromIt) {
   downloads.server().SetSpeedLimit(150000);
   Add({Song("music_1002", "后来")});
   CSongInfoBase* task = Rows(kDownloading)[0];
-  ASSERT_TRUE(host.WaitUntil([&] { return task->GetDownProgress() >= 10; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return task->GetDownProgress() >= 10; }));
   observer.Clear();
   module().PauseTasks({0});
   EXPECT_EQ(task->GetDownState(), kDownStatePaused);
   EXPECT_EQ(Ids(), (std::vector<int>{11, 14}));
   const std::string part = task->GetLocalRes()->GetPath() + ".part";
-  ASSERT_TRUE(host.WaitUntil([&] { return fs::exists(part) && fs::file_size(part) > 0; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return fs::exists(part) && fs::file_size(part) > 0; }));
 
   downloads.server().SetSpeedLimit(0);
   module().StartTasks({0}, kDownloading);
@@ -187,7 +188,7 @@ TEST_F(DownloadModuleTest, RemovedAndFailedTasksLeaveNoPartFile) {
   CSongInfoBase* running = Rows(kDownloading)[0];
   CSongInfoBase* failed = Rows(kDownloading)[1];
   const std::string part = running->GetLocalRes()->GetPath() + ".part";
-  ASSERT_TRUE(host.WaitUntil([&] { return fs::exists(part) && running->GetDownProgress() > 0; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return fs::exists(part) && running->GetDownProgress() > 0; }));
   EXPECT_EQ(failed->GetDownState(), kDownStateFailed) << "a song the catalogue lacks";
   ASSERT_EQ(observer.WithId(12).size(), 1u);
   EXPECT_EQ(observer.WithId(12)[0].Arg<int>(1), 1) << "its row";
@@ -195,7 +196,7 @@ TEST_F(DownloadModuleTest, RemovedAndFailedTasksLeaveNoPartFile) {
 
   observer.Clear();
   module().RemoveTasks(kDownloading, {0});
-  EXPECT_TRUE(host.WaitUntil([&] { return !fs::exists(part); }));
+  EXPECT_TRUE(PumpUntil(host.loop(), [&] { return !fs::exists(part); }));
   EXPECT_EQ(Rows(kDownloading), std::vector<CSongInfoBase*>{failed});
   ASSERT_EQ(observer.WithId(19).size(), 1u) << "nothing runs or waits: the batch ends";
   EXPECT_EQ(observer.WithId(19)[0].Arg<SongSet>(2), SongSet{failed});
@@ -208,7 +209,7 @@ TEST_F(DownloadModuleTest, ARemovalRightBeforeTheModuleEndsStillTakesThePartFile
   Add({Song("music_1002", "后来")});
   CSongInfoBase* running = Rows(kDownloading)[0];
   const std::string part = running->GetLocalRes()->GetPath() + ".part";
-  ASSERT_TRUE(host.WaitUntil([&] { return fs::exists(part) && running->GetDownProgress() > 0; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return fs::exists(part) && running->GetDownProgress() > 0; }));
   module().RemoveTasks(kDownloading, {0});
   downloads.Restart();
   EXPECT_FALSE(fs::exists(part));
@@ -238,7 +239,7 @@ TEST_F(DownloadModuleTest, ARestartKeepsTheListsAndSettings) {
   ASSERT_TRUE(WaitForDownloaded(1));
   downloads.server().SetSpeedLimit(100000);
   Add({Song("music_1002", "暂停"), Song("music_1003", "进行")});
-  ASSERT_TRUE(host.WaitUntil([&] { return Rows(kDownloading)[1]->GetDownProgress() > 0; }));
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return Rows(kDownloading)[1]->GetDownProgress() > 0; }));
   module().PauseTasks({0});
   module().SetSavePath("/新文件夹/");
   module().SetMaxTransfers(2);

@@ -9,6 +9,7 @@
 
 #include "IChannel.h"
 #include "LoopbackDownloads.h"
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
@@ -36,7 +37,7 @@ class EndToEndDownloadTest : public testing::Test {
     return task;
   }
   bool WaitForFinished(int rows) {
-    return host.WaitUntil([&] { return Finished() && Finished()->GetCount() == rows; });
+    return PumpUntil(host.loop(), [&] { return Finished() && Finished()->GetCount() == rows; });
   }
   void Add(const std::string& rid, const std::string& name) {
     CPlaySongInfo song;

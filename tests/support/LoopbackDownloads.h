@@ -2,13 +2,13 @@
 // server on 127.0.0.1 and a DownloadModule on a data folder of the host's
 // temporary folder, registered as "moddownload" in place of the scripted
 // one. Transfers run on real threads, so tests wait for what they expect
-// with TestHost::WaitUntil, which pumps the UI loop up to a bounded time.
+// with PumpUntil, which pumps the UI loop up to a bounded time.
 //
 // TYPICAL USAGE
 //   TestHost host;
 //   LoopbackDownloads downloads(host);
 //   downloads.module().AddDownloadTasks(...);
-//   ASSERT_TRUE(host.WaitUntil([&] { return downloads.module().IsDownloadIdle(); }));
+//   ASSERT_TRUE(PumpUntil(host.loop(), [&] { return downloads.module().IsDownloadIdle(); }));
 #pragma once
 
 #include <memory>

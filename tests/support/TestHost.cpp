@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "IChannel.h"
 #include "JxLib/Diagnostics.h"
@@ -97,17 +96,6 @@ TestHost::~TestHost() {
   JxLib::SetDiagnosticHandler(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(temp_dir_, ignored);
-}
-
-bool TestHost::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    loop_->RunUntilIdle();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    // The other threads work meanwhile; their results arrive as posted tasks.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
 }
 
 void TestHost::SetWallSeconds(std::int64_t seconds) {

@@ -54,10 +54,6 @@ class TestHost {
   os::UiLoop& loop() { return *loop_; }
   void RunUntilIdle() { loop_->RunUntilIdle(); }
   void AdvanceBy(std::chrono::milliseconds delta) { loop_->AdvanceBy(delta); }
-  // For work on real threads (transfers, servers): runs the loop until
-  // `done` holds; false when `timeout` of real time passes first.
-  bool WaitUntil(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Sets the wall clock (seconds since 1970, UTC; the tests run in UTC).
   void SetWallSeconds(std::int64_t seconds);
 

@@ -45,17 +45,14 @@ bool IsDamaged(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-class Statement {
+// Binding, stepping and reading a statement that someone else owns.
+class StatementUse {
  public:
-  Statement(sqlite3* db, const char* sql) {
-    if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(statement_); }
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
 
   bool ok() const { return statement_ != nullptr; }
-  int prepare_result() const { return rc_; }
   void Bind(int index, const std::string& text) {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
                       SQLITE_TRANSIENT);
@@ -67,9 +64,33 @@ class Statement {
     return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
   }
 
- private:
+ protected:
   sqlite3_stmt* statement_ = nullptr;
+};
+
+// A statement prepared for one use.
+class Statement : public StatementUse {
+ public:
+  Statement(sqlite3* db, const char* sql) : StatementUse(nullptr) {
+    if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+
+  int prepare_result() const { return rc_; }
+
+ private:
   int rc_ = SQLITE_MISUSE;
+};
+
+// A use of a cached statement, which is reset for the next use when the
+// use ends, so that a read does not hold the database open.
+class CachedStatementUse : public StatementUse {
+ public:
+  explicit CachedStatementUse(sqlite3_stmt* statement) : StatementUse(statement) {}
+  ~CachedStatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
 };
 
 bool ValidNames(const char* section, const char* key, const char* where) {
@@ -213,6 +234,7 @@ bool CConfigStore::OpenInMemory() {
 }
 
 bool CConfigStore::OpenCopyInMemory() {
+  FinalizePrepared();
   sqlite3* file = std::exchange(db_, nullptr);
   const bool opened = OpenInMemory();
   if (opened) {
@@ -232,8 +254,29 @@ bool CConfigStore::PrepareSchema() {
 }
 
 void CConfigStore::Close() {
+  FinalizePrepared();
   sqlite3_close(db_);
   db_ = nullptr;
+}
+
+// Every read and write runs one of three statements; preparing them once per
+// open database saves parsing and planning the SQL on each call.
+sqlite3_stmt* CConfigStore::Prepared(const char* sql) const {
+  if (!db_) return nullptr;
+  auto found = prepared_.find(sql);
+  if (found != prepared_.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  prepared_.emplace(sql, statement);
+  return statement;
+}
+
+void CConfigStore::FinalizePrepared() {
+  for (const auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  prepared_.clear();
 }
 
 bool CConfigStore::MoveAside() {
@@ -262,7 +305,7 @@ bool CConfigStore::MoveAside() {
 
 std::optional<std::string> CConfigStore::Read(const std::string& section,
                                               const std::string& key) const {
-  Statement select(db_, kSelect);
+  CachedStatementUse select(Prepared(kSelect));
   if (!select.ok()) return std::nullopt;
   select.Bind(1, section);
   select.Bind(2, key);
@@ -275,7 +318,7 @@ std::optional<std::string> CConfigStore::Read(const std::string& section,
 void CConfigStore::Store(const char* section, const char* key, const std::string& value,
                          bool notify) {
   if (!ValidNames(section, key, "CConfigStore::Set")) return;
-  Statement upsert(db_, kUpsert);
+  CachedStatementUse upsert(Prepared(kUpsert));
   if (!upsert.ok()) {
     Report(Where(section, key) + ": store unavailable, value not kept");
     return;
@@ -296,7 +339,7 @@ void CConfigStore::Write(const std::string& section, const std::string& key,
 }
 
 void CConfigStore::Erase(const std::string& section, const std::string& key) {
-  Statement erase(db_, kDelete);
+  CachedStatementUse erase(Prepared(kDelete));
   if (!erase.ok()) return;
   erase.Bind(1, section);
   erase.Bind(2, key);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "host/ConfigManager.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class CConfigStore : public IConfigManager {
  public:
@@ -69,9 +71,15 @@ class CConfigStore : public IConfigManager {
   void Close();
   bool MoveAside();
   void Store(const char* section, const char* key, const std::string& value, bool notify);
+  // The statement of `sql` (one of the file's constants), prepared on first
+  // use; null when the store cannot prepare it.
+  sqlite3_stmt* Prepared(const char* sql) const;
+  // Before the database closes or is replaced.
+  void FinalizePrepared();
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  mutable std::map<const char*, sqlite3_stmt*> prepared_;
   bool in_memory_ = false;
   ChangeListener listener_;
 };

@@ -4,6 +4,7 @@
 
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/PaintManager.h"
 
 CContainerUI::~CContainerUI() {
   std::vector<CControlUI*> items;
@@ -107,7 +108,9 @@ void CContainerUI::PaintChildren(ICanvas& canvas) {
   if (items_.empty()) return;
   canvas.PushClip(pos_);
   for (CControlUI* item : items_) {
-    if (item->IsOwnVisible()) item->DoPaint(canvas);
+    if (!item->IsOwnVisible()) continue;
+    if (manager_ && !manager_->NeedsPaint(item->GetPos())) continue;
+    item->DoPaint(canvas);
   }
   canvas.PopClip();
 }

@@ -85,6 +85,25 @@ TEST_F(ConfigStoreTest, EachTypeRoundTripsAndSurvivesAReopen) {
   EXPECT_TRUE(diagnostics_.empty());
 }
 
+TEST_F(ConfigStoreTest, ReusedStatementsHoldNoLockBetweenCalls) {
+  CConfigStore store(path_);
+  CConfigStore other(path_);
+  int number = 0;
+  for (int round = 1; round <= 3; ++round) {
+    store.SetConfigInt("App", "count", round);
+    store.GetConfigInt("App", "count", number, 0);
+    EXPECT_EQ(number, round);
+    // A read that left its statement stepped would keep the file locked.
+    other.SetConfigInt("App", "count", round * 10);
+    store.GetConfigInt("App", "count", number, 0);
+    EXPECT_EQ(number, round * 10) << "round " << round;
+    store.Erase("App", "count");
+    other.GetConfigInt("App", "count", number, -1);
+    EXPECT_EQ(number, -1) << "round " << round;
+  }
+  EXPECT_TRUE(diagnostics_.empty());
+}
+
 TEST_F(ConfigStoreTest, AbsentKeysGiveDefaultsAndQueriesLeaveTheirOutput) {
   CConfigStore store(path_);
   std::string text = "kept";
