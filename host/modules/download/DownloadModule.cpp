@@ -322,14 +322,16 @@ void DownloadModule::AddDownloadTasksWithLevels(const SongList& songs, const Row
                                                 const std::string& source, bool list_request) {
   if (levels.size() < songs.size()) JxLib::DiagnosticAssert("levels", kWhere);
   bool added = false;
-  for (size_t i = 0; i < songs.size(); ++i) {
-    if (!songs[i]) {
-      JxLib::DiagnosticAssert("song", kWhere);
-      continue;
+  store_.InTransaction([&] {
+    for (size_t i = 0; i < songs.size(); ++i) {
+      if (!songs[i]) {
+        JxLib::DiagnosticAssert("song", kWhere);
+        continue;
+      }
+      const int level = i < levels.size() ? levels[i] : ConfiguredLevel();
+      added = QueueTask(*songs[i], level, source, save_path_) != nullptr || added;
     }
-    const int level = i < levels.size() ? levels[i] : ConfiguredLevel();
-    added = QueueTask(*songs[i], level, source, save_path_) != nullptr || added;
-  }
+  });
   if (!added) return;
   Schedule();
   ReportCounts();
@@ -343,9 +345,11 @@ bool DownloadModule::DownloadToPhone(const SongList& songs, int level, const std
     return false;
   }
   int added = 0;
-  for (CSongInfoBase* song : songs) {
-    if (song && QueueTask(*song, level, source, options_.phone_folder)) ++added;
-  }
+  store_.InTransaction([&] {
+    for (CSongInfoBase* song : songs) {
+      if (song && QueueTask(*song, level, source, options_.phone_folder)) ++added;
+    }
+  });
   if (added == 0) return false;
   out = added;
   Schedule();
@@ -531,15 +535,17 @@ void DownloadModule::PauseTasks(const Rows& rows) {
 
 void DownloadModule::SetStates(const Rows& rows, std::initializer_list<int> from, int to) {
   Rows changed;
-  for (int row : lists_.ValidRows(kDownloading, rows)) {
-    DownloadTask& task = *lists_.At(kDownloading, row);
-    if (std::find(from.begin(), from.end(), task.GetDownState()) == from.end()) continue;
-    StopTransfer(task, TransferEngine::PartFile::kKeep);
-    task.SetDownState(to);
-    task.SetDownSpeed(0);
-    Save(task);
-    changed.push_back(row);
-  }
+  store_.InTransaction([&] {
+    for (int row : lists_.ValidRows(kDownloading, rows)) {
+      DownloadTask& task = *lists_.At(kDownloading, row);
+      if (std::find(from.begin(), from.end(), task.GetDownState()) == from.end()) continue;
+      StopTransfer(task, TransferEngine::PartFile::kKeep);
+      task.SetDownState(to);
+      task.SetDownSpeed(0);
+      Save(task);
+      changed.push_back(row);
+    }
+  });
   if (changed.empty()) return;
   DownloadNotifier::TasksStateChanged(kDownloading, changed);
   Schedule();
@@ -564,9 +570,11 @@ void DownloadModule::RedownloadTasks(const std::string& list, const Rows& rows, 
   for (int row : valid) copies.emplace_back(lists_.At(list, row)->Clone());
   // Failed tasks go back to the queue; finished ones stay in their list.
   if (list == kFailed) RemoveRows(list, valid);
-  for (const auto& copy : copies) {
-    QueueTask(*copy, copy->GetDownLevel(), copy->GetLabel(), save_path_);
-  }
+  store_.InTransaction([&] {
+    for (const auto& copy : copies) {
+      QueueTask(*copy, copy->GetDownLevel(), copy->GetLabel(), save_path_);
+    }
+  });
   Schedule();
   ReportCounts();
 }
@@ -577,14 +585,16 @@ void DownloadModule::RemoveTasks(const std::string& list, const Rows& rows) {
 
 void DownloadModule::RemoveRows(const std::string& list, const Rows& rows) {
   if (rows.empty()) return;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    DownloadTask& task = *lists_.At(list, *it);
-    if (list == kDownloading) StopTransfer(task, TransferEngine::PartFile::kDelete);
-    std::unique_ptr<DownloadTask> removed = lists_.Take(list, *it);
-    batch_.Forget(removed.get());
-    store_.Remove(removed->store_id());
-  }
-  SaveRows(list);
+  store_.InTransaction([&] {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      DownloadTask& task = *lists_.At(list, *it);
+      if (list == kDownloading) StopTransfer(task, TransferEngine::PartFile::kDelete);
+      std::unique_ptr<DownloadTask> removed = lists_.Take(list, *it);
+      batch_.Forget(removed.get());
+      store_.Remove(removed->store_id());
+    }
+    SaveRows(list);
+  });
   DownloadNotifier::TasksDeleted(list, rows);
   if (list != kDownloading) return;
   Schedule();

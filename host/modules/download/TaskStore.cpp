@@ -217,16 +217,16 @@ void TaskStore::Remove(std::int64_t id) {
 }
 
 void TaskStore::SetRows(const std::string& list, const std::vector<std::int64_t>& ids) {
-  Exec("BEGIN");
-  Statement update(db_, "UPDATE tasks SET list=?, position=? WHERE id=?");
-  for (size_t row = 0; row < ids.size(); ++row) {
-    update.Reset();
-    update.Bind(1, list);
-    update.Bind(2, static_cast<std::int64_t>(row));
-    update.Bind(3, ids[row]);
-    update.Step();
-  }
-  Exec("COMMIT");
+  InTransaction([&] {
+    Statement update(db_, "UPDATE tasks SET list=?, position=? WHERE id=?");
+    for (size_t row = 0; row < ids.size(); ++row) {
+      update.Reset();
+      update.Bind(1, list);
+      update.Bind(2, static_cast<std::int64_t>(row));
+      update.Bind(3, ids[row]);
+      update.Step();
+    }
+  });
 }
 
 std::optional<std::string> TaskStore::GetSetting(const std::string& key) const {

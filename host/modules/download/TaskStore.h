@@ -56,6 +56,15 @@ class TaskStore {
   // The rows of `list`, in one transaction: ids[i] is at row i.
   void SetRows(const std::string& list, const std::vector<std::int64_t>& ids);
 
+  // Runs `work` as one transaction, so that a batch of changes costs one
+  // commit; transactions nest.
+  template <typename Work>
+  void InTransaction(Work&& work) {
+    Exec("SAVEPOINT batch");
+    work();
+    Exec("RELEASE batch");
+  }
+
   std::optional<std::string> GetSetting(const std::string& key) const;
   void SetSetting(const std::string& key, const std::string& value);
 
