@@ -57,12 +57,16 @@ TEST_F(ModuleSetTest, RegistersEveryModuleAndSeedsOnlyAFirstRun) {
 }
 
 TEST_F(ModuleSetTest, TheChannelOpensOnTheSeededDownloadingListAndDownloadsIt) {
-  modules::ModuleSet set(Options());
+  modules::ModuleSet::Options options = Options();
+  // Slow enough that the downloads still run when the library has loaded.
+  options.speed_limit = 20000;
+  modules::ModuleSet set(options);
   set.RegisterAll(host.data());
   set.SeedDemoTasks();
   host.LoadChannel()->Activate();
   ASSERT_TRUE(PumpUntil(host.loop(), [&] { return set.local_music().loaded(); }));
   EXPECT_EQ(host.RightPage(), "downloadingpanel") << "an empty library takes no page";
+  set.catalogue_server().SetSpeedLimit(0);
 
   CSongListBase* done = nullptr;
   ASSERT_TRUE(set.download().GetSongList(kDownloaded, done));

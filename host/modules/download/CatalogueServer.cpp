@@ -31,7 +31,7 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::string_view kSongsPrefix = "/songs/";
-constexpr size_t kFullSpeedChunk = 256 * 1024;
+constexpr std::int64_t kFullSpeedChunk = 256 * 1024;
 
 const char* ContentType(const std::string& name) {
   const std::string extension = std::filesystem::path(name).extension().string();
@@ -319,17 +319,17 @@ bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& path, st
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::fseek(file, static_cast<long>(first), SEEK_SET);
-  const std::int64_t limit = speed_limit;
-  const size_t chunk =
-      limit > 0 ? static_cast<size_t>(std::clamp<std::int64_t>(limit / 10, 1024, kFullSpeedChunk))
-                : kFullSpeedChunk;
-  std::vector<char> block(chunk);
-  const auto start = std::chrono::steady_clock::now();
+  // The limit is read for every block, so that a change applies to the
+  // responses under way.
+  std::vector<char> block(kFullSpeedChunk);
+  auto due = std::chrono::steady_clock::now();
   std::int64_t offset = first;
   bool whole = true;
   while (offset <= last && !stopping_) {
-    std::int64_t count =
-        std::min<std::int64_t>(static_cast<std::int64_t>(chunk), last - offset + 1);
+    const std::int64_t limit = speed_limit;
+    const std::int64_t chunk =
+        limit > 0 ? std::clamp<std::int64_t>(limit / 10, 1024, kFullSpeedChunk) : kFullSpeedChunk;
+    std::int64_t count = std::min(chunk, last - offset + 1);
     std::int64_t drop = drop_at;
     if (drop >= offset && drop <= last) {
       count = std::min(count, drop - offset);
@@ -350,10 +350,10 @@ bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& path, st
       break;
     }
     offset += count;
-    if (limit > 0) {
-      const auto due = start + std::chrono::microseconds((offset - first) * 1000000 / limit);
-      std::this_thread::sleep_until(due);
-    }
+    if (limit <= 0) continue;
+    due = std::max(due, std::chrono::steady_clock::now() - std::chrono::seconds(1)) +
+          std::chrono::microseconds(count * 1000000 / limit);
+    std::this_thread::sleep_until(due);
   }
   std::fclose(file);
   return whole && offset > last;
