@@ -10,7 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "BrowserLauncher.h"
+#include "FrontEnd.h"
+#include "FrontEndCommandLine.h"
 #include "HostOptions.h"
+#include "StopSignals.h"
 #include "IChannel.h"
 #include "ModuleSet.h"
 #include "PluginLoader.h"
@@ -42,9 +46,11 @@ void PrintState(CMainFrame& frame, CMessageManager& messages) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const frontend::FrontEndCommandLine web = frontend::FrontEndCommandLine::Extract(argc, argv);
   HostOptions options = HostOptions::Parse(argc, argv);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "jxhost: %s\n%s", options.error.c_str(), HostOptions::Usage());
+  if (!options.error.empty() || !web.error.empty()) {
+    std::fprintf(stderr, "jxhost: %s\n%s%s", (options.error + web.error).c_str(),
+                 HostOptions::Usage(), frontend::FrontEndCommandLine::Usage());
     return 2;
   }
   if (options.help) {
@@ -56,7 +62,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options.data_dir);
   core::SetLogFolder(options.data_dir);
 
+  frontend::StopSignals::Block();
   os::UiLoop loop(std::make_unique<os::SteadyClock>());
+  frontend::FrontEnd front_end(&loop, web.Options(options.resource_dir));
+  if (!front_end.Start()) {
+    std::fprintf(stderr, "jxhost: %s\n", front_end.error().c_str());
+    return 1;
+  }
+  frontend::StopSignals stop_signals(&loop);
   CDataManager data;
   CMessageManager messages;
   CConfigStore config(options.config_path);
@@ -72,6 +85,7 @@ int main(int argc, char** argv) {
   {
     modules::ModuleSet module_set;
     module_set.RegisterAll(data);
+    data.Register("IIEProxyHostData", front_end.html_host());
     module_set.SeedDemoTasks();
 
     PluginLoader plugin(options.module_path);
@@ -90,7 +104,10 @@ int main(int argc, char** argv) {
       loop.PostTask(tick, 1000);
     };
     loop.PostTask(tick, 1000);
-    loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
+    if (web.run_ms_given) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
+    std::printf("open %s\n", front_end.Address().c_str());
+    std::fflush(stdout);
+    if (web.open) frontend::BrowserLauncher::Open(front_end.Address());
     loop.Run();
     PrintState(*frame, messages);
 
