@@ -1,0 +1,60 @@
+// A toolkit dialog on a small skin of its own (written to a temporary
+// folder), for tests of the front end's parts that need a real window.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ui/JxBaseDialog.h"
+
+namespace frontend {
+
+inline constexpr char kTestSkin[] = R"(<Window size="300,120">
+  <VerticalLayout name="root" bkcolor="#FFFFFFFF">
+    <Button name="button_ok" text="确定" height="30"/>
+    <Edit name="edit_name" height="24"/>
+  </VerticalLayout>
+</Window>)";
+
+class SkinnedDialog : public CJxBaseDialog {
+ public:
+  std::string GetWindowClassName() const override { return "SkinnedDialog"; }
+  void Notify(TNotifyUI& msg) override {
+    if (msg.sType == "click") ++clicks;
+    if (msg.sType == "textchanged") typed = msg.pSender->GetText();
+  }
+
+  int clicks = 0;
+  std::string typed;
+};
+
+// Owns the temporary skin folder.
+class SkinFolder {
+ public:
+  SkinFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "frontend-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    std::ofstream(dir_ / "SkinnedDialog.xml") << kTestSkin;
+  }
+  ~SkinFolder() { std::filesystem::remove_all(dir_); }
+  SkinFolder(const SkinFolder&) = delete;
+  SkinFolder& operator=(const SkinFolder&) = delete;
+
+  std::string SkinFile() const { return (dir_ / "SkinnedDialog.xml").string(); }
+  // Creates `dialog` on this skin at (10, 10) and shows it.
+  bool Show(SkinnedDialog& dialog) const {
+    dialog.SetSkinFile(SkinFile());
+    if (!dialog.Create(nullptr, "", 0, 0, 10, 10, 0, 0)) return false;
+    dialog.ShowWindow(true);
+    return true;
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace frontend
