@@ -37,7 +37,7 @@ FrontEnd::FrontEnd(os::UiLoop* loop, FrontEndOptions options)
       os_backend_(&prompts_, this, options_.resource_dir, options_.shutdown),
       input_(this),
       html_host_(this, [this](const std::string& url) { return ResolvePage(url); }),
-      test_queries_(&frames_),
+      test_queries_(&frames_, &html_host_),
       server_(loop, this, FoldersUnder(options_.resource_dir)) {}
 
 FrontEnd::~FrontEnd() { Stop(); }

@@ -68,3 +68,22 @@ test("the main window and its dialogs in the browser", async (t) => {
     assert.strictEqual(after.blocked, false);
   });
 });
+
+test("one tab controls the host and a reloaded tab gets everything again", async (t) => {
+  const session = await Session.open();
+  t.after(() => session.close());
+  await session.page.reload();
+  await session.waitForWindow("JxMainFrame");
+  const width = await session.page.evaluate(() =>
+    document.querySelector('.jx-window[data-cls="JxMainFrame"] canvas').width);
+  assert.strictEqual(width, (await session.layout()).windows[0].w, "drawn again at its size");
+
+  const second = await session.page.context().newPage();
+  await second.goto(`http://127.0.0.1:${session.host.port}/`);
+  await second.locator('.jx-window[data-cls="JxMainFrame"] canvas').waitFor({ timeout: 10000 });
+  await session.page.locator("#status").filter({ hasText: "接管" }).waitFor({ timeout: 10000 });
+  assert.strictEqual(await session.page.locator(".jx-window").count(), 1, "the old tab keeps its last picture");
+  await session.click("btn_Downloaded");
+  assert.strictEqual((await session.host.query("rect", { name: "downloadingpanel" })) !== null, true,
+    "the old tab's clicks are not heard");
+});

@@ -76,6 +76,7 @@ std::vector<unsigned char> ExtractFace(const std::vector<unsigned char>& collect
 
   std::vector<unsigned char> out;
   Append32(out, Read32(collection, face));
+  Append16(out, table_count);
   for (int i = 0; i < 3; ++i) Append16(out, Read16(collection, face + 6 + 2 * i));
   const std::size_t records_at = out.size();
   out.resize(records_at + 16 * tables.size());
