@@ -83,16 +83,18 @@ int BrowserOsBackend::ShowMessageBox(const os::MessageBoxRequest& request) {
   if (request.kind == os::MessageBoxRequest::Kind::kHost) {
     close_code = 0;
     if (request.type == static_cast<UINT>(kJxBoxYesNo)) {
-      buttons = {Button("是", kJxAnswerFirstButton), Button("否", kHostSecondButton)};
+      buttons = nlohmann::json::array(
+          {Button("是", kJxAnswerFirstButton), Button("否", kHostSecondButton)});
     } else if (request.type == static_cast<UINT>(kJxBoxTwoButtons)) {
-      buttons = {Button("确定", kJxAnswerConfirm), Button("取消", kHostSecondButton)};
+      buttons = nlohmann::json::array(
+          {Button("确定", kJxAnswerConfirm), Button("取消", kHostSecondButton)});
     } else {
-      buttons = {Button("确定", kJxAnswerConfirm)};
+      buttons = nlohmann::json::array({Button("确定", kJxAnswerConfirm)});
     }
   } else if ((request.type & kSystemButtonsMask) == MB_OKCANCEL) {
-    buttons = {Button("确定", IDOK), Button("取消", IDCANCEL)};
+    buttons = nlohmann::json::array({Button("确定", IDOK), Button("取消", IDCANCEL)});
   } else {
-    buttons = {Button("确定", IDOK)};
+    buttons = nlohmann::json::array({Button("确定", IDOK)});
     close_code = IDOK;
   }
   nlohmann::json answer = prompts_->Ask(request.owner, {{"kind", "message"},
@@ -111,8 +113,8 @@ int BrowserOsBackend::ShowMessageBox(const os::MessageBoxRequest& request) {
 
 os::FolderPickResult BrowserOsBackend::BrowseForFolder(HWND owner, const std::string& title) {
   const char* home = std::getenv("HOME");
-  nlohmann::json answer = prompts_->Ask(
-      owner, {{"kind", "folder"}, {"title", title}, {"start", home ? home : "/"}});
+  nlohmann::json answer =
+      prompts_->Ask(owner, {{"kind", "folder"}, {"title", title}, {"start", home ? home : "/"}});
   os::FolderPickResult result;
   if (!answer.is_object() || !answer.contains("path") || !answer["path"].is_string()) {
     return result;
@@ -130,8 +132,8 @@ std::vector<std::string> BrowserOsBackend::PickFiles(HWND owner, const std::stri
   std::string start = NativePath(start_folder);
   std::error_code error;
   if (start.empty() || !std::filesystem::is_directory(start, error)) start = home ? home : "/";
-  nlohmann::json answer = prompts_->Ask(
-      owner, {{"kind", "files"}, {"start", start}, {"filters", ParseFilter(filter)}});
+  nlohmann::json answer =
+      prompts_->Ask(owner, {{"kind", "files"}, {"start", start}, {"filters", ParseFilter(filter)}});
   std::vector<std::string> files;
   if (!answer.is_object() || !answer.contains("paths") || !answer["paths"].is_array()) {
     return files;
@@ -139,7 +141,8 @@ std::vector<std::string> BrowserOsBackend::PickFiles(HWND owner, const std::stri
   for (const nlohmann::json& path : answer["paths"]) {
     if (!path.is_string()) continue;
     const std::string file = path.get<std::string>();
-    if (std::filesystem::path(file).is_absolute() && std::filesystem::is_regular_file(file, error)) {
+    if (std::filesystem::path(file).is_absolute() &&
+        std::filesystem::is_regular_file(file, error)) {
       files.push_back(file);
     }
   }
@@ -180,9 +183,8 @@ bool BrowserOsBackend::EnableShutdownPrivilege() { return true; }
 
 void BrowserOsBackend::ExitWindows(UINT flags, DWORD reason) {
   if (shutdown_ == ShutdownMode::kShowOnly) {
-    link_->SendToClient({{"t", "notice"},
-                         {"text", "此时电脑将关机 (演示: 未真正关机)"},
-                         {"shutdown", true}});
+    link_->SendToClient(
+        {{"t", "notice"}, {"text", "此时电脑将关机 (演示: 未真正关机)"}, {"shutdown", true}});
     return;
   }
   char program[] = "systemctl";

@@ -23,7 +23,8 @@ nlohmann::json BrowserPrompts::Ask(HWND owner, nlohmann::json request) {
   }
   if (owner && !IsWindow(owner)) owner = nullptr;
   const int id = next_id_++;
-  const char* class_name = request.value("kind", "") == "menu" ? kMenuWindowClass : kPromptWindowClass;
+  const char* class_name =
+      request.value("kind", "") == "menu" ? kMenuWindowClass : kPromptWindowClass;
   HWND handle = CreateWindowHandle(&window_proc_, owner, class_name, RECT{}, 0, 0);
   request["t"] = "prompt";
   request["id"] = id;

@@ -36,9 +36,7 @@ class BrowserPrompts {
  private:
   class PromptWindow : public IWindowProc {
    public:
-    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) override {
-      return 0;
-    }
+    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) override { return 0; }
   };
   struct Pending {
     HWND handle = nullptr;

@@ -16,23 +16,27 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-bool FolderListing::Matches(const std::string& file_name, const std::vector<std::string>& patterns) {
+bool FolderListing::Matches(const std::string& file_name,
+                            const std::vector<std::string>& patterns) {
   const std::string name = Lower(file_name);
   for (const std::string& pattern : patterns) {
     const std::string lowered = Lower(pattern);
     if (lowered == "*.*" || lowered == "*") return true;
     if (lowered.rfind("*.", 0) != 0) continue;
     const std::string suffix = lowered.substr(1);
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       return true;
     }
   }
   return false;
 }
 
-nlohmann::json FolderListing::List(const std::string& folder, const std::vector<std::string>& patterns) {
+nlohmann::json FolderListing::List(const std::string& folder,
+                                   const std::vector<std::string>& patterns) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::canonical(folder.empty() ? "/" : folder, error);
+  const std::filesystem::path path =
+      std::filesystem::canonical(folder.empty() ? "/" : folder, error);
   if (error || !std::filesystem::is_directory(path, error)) {
     return {{"path", folder}, {"error", "无法打开文件夹"}};
   }
@@ -41,7 +45,9 @@ nlohmann::json FolderListing::List(const std::string& folder, const std::vector<
     bool folder;
   };
   std::vector<Entry> entries;
-  for (std::filesystem::directory_iterator it(path, std::filesystem::directory_options::skip_permission_denied, error), end;
+  for (std::filesystem::directory_iterator
+           it(path, std::filesystem::directory_options::skip_permission_denied, error),
+       end;
        !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
@@ -55,7 +61,8 @@ nlohmann::json FolderListing::List(const std::string& folder, const std::vector<
     return a.folder != b.folder ? a.folder : a.name < b.name;
   });
   nlohmann::json list = nlohmann::json::array();
-  for (const Entry& entry : entries) list.push_back({{"name", entry.name}, {"folder", entry.folder}});
+  for (const Entry& entry : entries)
+    list.push_back({{"name", entry.name}, {"folder", entry.folder}});
   return {{"path", path.string()}, {"parent", path.parent_path().string()}, {"entries", list}};
 }
 

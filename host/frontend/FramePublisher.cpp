@@ -37,7 +37,8 @@ nlohmann::json InputOverlay(CPaintManagerUI* manager) {
     const int column = editor->GetColumn();
     if (info && column >= 0 && column < info->nColumns) {
       const RECT row = list->GetItemRect(editor->GetRow());
-      const RECT cell{info->rcColumn[column].left, row.top, info->rcColumn[column].right, row.bottom};
+      const RECT cell{info->rcColumn[column].left, row.top, info->rcColumn[column].right,
+                      row.bottom};
       return TextBox("cell", cell, editor->GetText(), list->GetFont(), list->GetName());
     }
   }

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "FolderListing.h"
-#include "os/Window.h"
 #include "os/UiLoop.h"
+#include "os/Window.h"
 
 namespace frontend {
 

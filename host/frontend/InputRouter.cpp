@@ -6,8 +6,8 @@
 #include "ClientLink.h"
 #include "ToolkitWindows.h"
 #include "os/Window.h"
-#include "ui/Control.h"
 #include "ui/Container.h"
+#include "ui/Control.h"
 #include "ui/Edit.h"
 #include "ui/List.h"
 #include "ui/PaintManager.h"
@@ -48,9 +48,11 @@ CListUI* ListAround(CControlUI* control) {
 InputRouter::InputRouter(ClientLink* link) : link_(link) {}
 
 void InputRouter::OnMouse(const nlohmann::json& message) {
-  static const std::map<std::string, int> kEvents = {
-      {"move", UIEVENT_MOUSEMOVE}, {"down", UIEVENT_BUTTONDOWN}, {"up", UIEVENT_BUTTONUP},
-      {"dbl", UIEVENT_DBLCLICK},   {"rdown", UIEVENT_RBUTTONDOWN}};
+  static const std::map<std::string, int> kEvents = {{"move", UIEVENT_MOUSEMOVE},
+                                                     {"down", UIEVENT_BUTTONDOWN},
+                                                     {"up", UIEVENT_BUTTONUP},
+                                                     {"dbl", UIEVENT_DBLCLICK},
+                                                     {"rdown", UIEVENT_RBUTTONDOWN}};
   HWND hwnd = nullptr;
   CPaintManagerUI* manager = TargetOf(message, &hwnd);
   if (!manager) return;
@@ -122,8 +124,8 @@ void InputRouter::UpdateToolTip(HWND hwnd, CControlUI* control, POINT point) {
   if (text.empty() && control) text = control->GetToolTip();
   if (text == tool_tip_) return;
   tool_tip_ = text;
-  link_->SendToClient({{"t", "tooltip"}, {"win", WindowId(hwnd)}, {"text", text}, {"x", point.x},
-                       {"y", point.y}});
+  link_->SendToClient(
+      {{"t", "tooltip"}, {"win", WindowId(hwnd)}, {"text", text}, {"x", point.x}, {"y", point.y}});
 }
 
 void InputRouter::Scroll(CControlUI* control, int delta) {

@@ -36,23 +36,27 @@ std::string RandomToken() {
 
 std::string ContentType(const std::filesystem::path& file) {
   static const std::map<std::string, std::string> kTypes = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},   {".json", "application/json"},
-      {".png", "image/png"},                 {".jpg", "image/jpeg"},
-      {".gif", "image/gif"},                 {".svg", "image/svg+xml"},
-      {".ttf", "font/ttf"},                  {".wav", "audio/wav"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".svg", "image/svg+xml"},
+      {".ttf", "font/ttf"},
+      {".wav", "audio/wav"},
   };
   auto it = kTypes.find(file.extension().string());
   return it == kTypes.end() ? "application/octet-stream" : it->second;
 }
 
-std::string_view PathOf(std::string_view target) {
-  return target.substr(0, target.find('?'));
-}
+std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
 std::string QueryOf(std::string_view target) {
   const size_t question = target.find('?');
-  return question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
+  return question == std::string_view::npos ? std::string()
+                                            : std::string(target.substr(question + 1));
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -67,8 +71,12 @@ class LoopbackServer::Impl {
   class HttpSession;
 
   Impl(LoopbackServer* owner, os::UiLoop* loop, ServerDelegate* delegate, ServerFolders folders)
-      : owner_(owner), loop_(loop), delegate_(delegate), folders_(std::move(folders)),
-        page_token_(RandomToken()), acceptor_(io_) {}
+      : owner_(owner),
+        loop_(loop),
+        delegate_(delegate),
+        folders_(std::move(folders)),
+        page_token_(RandomToken()),
+        acceptor_(io_) {}
 
   void Accept();
   // Delivers on the UI thread, unless the server stopped in the meantime.
@@ -106,7 +114,8 @@ class LoopbackServer::Impl::WebSocketSession
       if (error) return;
       self->server_->clients_[self->client_] = self;
       const int client = self->client_;
-      self->server_->Post([client](ServerDelegate* delegate) { delegate->OnClientConnected(client); });
+      self->server_->Post(
+          [client](ServerDelegate* delegate) { delegate->OnClientConnected(client); });
       self->Read();
     });
   }
@@ -187,7 +196,8 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
     const std::string_view path = PathOf(target);
     const bool main_site = guard.IsMainHost(host);
     const bool page_site = guard.IsPageHost(host);
-    if (!main_site && !page_site) return Reply(request, http::status::misdirected_request, "wrong host");
+    if (!main_site && !page_site)
+      return Reply(request, http::status::misdirected_request, "wrong host");
 
     if (page_site) {
       const std::string prefix = "/p/" + server_->page_token_ + "/";
@@ -216,7 +226,8 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
     }
     if (path == "/") return ServeFile(request, server_->folders_.app, "index.html");
     if (StartsWith(path, "/app/")) return ServeFile(request, server_->folders_.app, path.substr(5));
-    if (StartsWith(path, "/img/")) return ServeFile(request, server_->folders_.images, path.substr(5));
+    if (StartsWith(path, "/img/"))
+      return ServeFile(request, server_->folders_.images, path.substr(5));
     if (StartsWith(path, "/res/")) {
       return ServeFile(request, server_->folders_.resources, path.substr(5));
     }
@@ -309,7 +320,8 @@ LoopbackServer::~LoopbackServer() { Stop(); }
 
 bool LoopbackServer::Start(int port) {
   beast::error_code error;
-  const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
+  const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"),
+                               static_cast<unsigned short>(port));
   impl_->acceptor_.open(endpoint.protocol(), error);
   if (!error) impl_->acceptor_.set_option(net::socket_base::reuse_address(true), error);
   if (!error) impl_->acceptor_.bind(endpoint, error);

@@ -62,7 +62,8 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& pa
 
 }  // namespace
 
-RequestGuard::RequestGuard(std::string secret, int port) : secret_(std::move(secret)), port_(port) {}
+RequestGuard::RequestGuard(std::string secret, int port)
+    : secret_(std::move(secret)), port_(port) {}
 
 bool RequestGuard::IsMainHost(std::string_view host) const {
   return host == "127.0.0.1:" + std::to_string(port_);
@@ -106,13 +107,9 @@ bool RequestGuard::QueryCarriesSecret(std::string_view target) const {
   return false;
 }
 
-std::string RequestGuard::MainOrigin() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string RequestGuard::MainOrigin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-std::string RequestGuard::PageOrigin() const {
-  return "http://localhost:" + std::to_string(port_);
-}
+std::string RequestGuard::PageOrigin() const { return "http://localhost:" + std::to_string(port_); }
 
 std::string RequestGuard::SessionCookie() const {
   return std::string(kCookieName) + "=" + secret_ + "; Path=/; HttpOnly; SameSite=Strict";

@@ -47,7 +47,8 @@ HWND MainWindow() {
 void TestQueries::EchoAction::Web_CallMusic(std::string call, std::string* result) {
   calls.push_back(call);
   if (call.rfind(kAskPrefix, 0) == 0) {
-    const int answer = MessageBoxA(MainWindow(), call.substr(sizeof(kAskPrefix) - 1), "Jx提示", MB_OKCANCEL);
+    const int answer =
+        MessageBoxA(MainWindow(), call.substr(sizeof(kAskPrefix) - 1), "Jx提示", MB_OKCANCEL);
     *result = "answer:" + std::to_string(answer);
     return;
   }
@@ -64,9 +65,11 @@ std::optional<std::string> TestQueries::Answer(const std::string& name, const st
   if (name == "rect") return ControlRect(Parameter(query, "name"));
   if (name == "texts") return Texts(Parameter(query, "cls"));
   if (name == "measure") {
-    const SIZE size = ui::FontRegistry::Get().Measure(Parameter(query, "text"), Parameter(query, "font"));
+    const SIZE size =
+        ui::FontRegistry::Get().Measure(Parameter(query, "text"), Parameter(query, "font"));
     const ui::FontSpec spec = ui::FontRegistry::Get().Find(Parameter(query, "font"));
-    return nlohmann::json({{"w", size.cx}, {"h", size.cy}, {"size", spec.size_px}, {"bold", spec.bold}})
+    return nlohmann::json(
+               {{"w", size.cx}, {"h", size.cy}, {"size", spec.size_px}, {"bold", spec.bold}})
         .dump();
   }
   if (name == "openview") return OpenView(Parameter(query, "file"));

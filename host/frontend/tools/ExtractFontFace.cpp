@@ -44,7 +44,8 @@ void Append16(std::vector<unsigned char>& out, std::uint16_t value) {
   out.push_back(static_cast<unsigned char>(value));
 }
 
-std::uint32_t Checksum(const std::vector<unsigned char>& data, std::size_t from, std::size_t length) {
+std::uint32_t Checksum(const std::vector<unsigned char>& data, std::size_t from,
+                       std::size_t length) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < length; i += 4) {
     std::uint32_t word = 0;
@@ -56,8 +57,9 @@ std::uint32_t Checksum(const std::vector<unsigned char>& data, std::size_t from,
   return sum;
 }
 
-std::vector<unsigned char> ExtractFace(const std::vector<unsigned char>& collection, std::uint32_t index) {
-  constexpr std::uint32_t kTtcTag = 0x74746366;  // "ttcf"
+std::vector<unsigned char> ExtractFace(const std::vector<unsigned char>& collection,
+                                       std::uint32_t index) {
+  constexpr std::uint32_t kTtcTag = 0x74746366;   // "ttcf"
   constexpr std::uint32_t kHeadTag = 0x68656164;  // "head"
   if (Read32(collection, 0) != kTtcTag) throw std::runtime_error("not a font collection");
   if (index >= Read32(collection, 8)) throw std::runtime_error("no such face");
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
     const std::vector<unsigned char> face =
         ExtractFace(collection, static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(face.data()), static_cast<std::streamsize>(face.size()));
+    out.write(reinterpret_cast<const char*>(face.data()),
+              static_cast<std::streamsize>(face.size()));
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "extract_font_face: %s\n", error.what());

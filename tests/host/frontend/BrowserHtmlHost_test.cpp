@@ -39,9 +39,10 @@ class BrowserHtmlHostTest : public testing::Test {
   os::UiLoop loop_{std::make_unique<os::ManualClock>()};
   FakeClientLink link_;
   BrowserHtmlHost host_{&link_, [](const std::string& url) -> std::optional<std::string> {
-    if (url.find("missing") != std::string::npos) return std::nullopt;
-    return "http://localhost:1/p/token/" + url.substr(url.find_last_of('\\') + 1);
-  }};
+                          if (url.find("missing") != std::string::npos) return std::nullopt;
+                          return "http://localhost:1/p/token/" +
+                                 url.substr(url.find_last_of('\\') + 1);
+                        }};
   RecordingAction action_;
   HtmlViewPtr view_;
 };
@@ -60,7 +61,8 @@ TEST_F(BrowserHtmlHostTest, AViewFollowsItsPanel) {
   view_->SetPos(RECT{30, 40, 230, 140});
   EXPECT_EQ(link_.sent.size(), sent) << "the channel's alignment timer repeats positions";
   view_->Navigate("C:\\data\\webdata\\netsong\\download.html?page=0", 0);
-  EXPECT_EQ(link_.Of("view").back()["src"], "http://localhost:1/p/token/download.html?page=0&jxnav=2")
+  EXPECT_EQ(link_.Of("view").back()["src"],
+            "http://localhost:1/p/token/download.html?page=0&jxnav=2")
       << "the same page again reloads";
 }
 

@@ -109,7 +109,8 @@ TEST_F(BrowserPromptsTest, MessageBoxAnswersOnlyWithItsOwnButtons) {
 
 TEST_F(BrowserPromptsTest, PickedFilesMustBeRealFiles) {
   const std::string song =
-      (std::filesystem::temp_directory_path() / ("picked-" + std::to_string(::getpid()) + ".mp3")).string();
+      (std::filesystem::temp_directory_path() / ("picked-" + std::to_string(::getpid()) + ".mp3"))
+          .string();
   std::ofstream(song) << "ID3";
   next_answer_ = {{"paths", {song, "relative.mp3", "/nonexistent.mp3", 42, "/tmp"}}};
   const std::vector<std::string> files = backend_.PickFiles(owner_, "", "音频|*.mp3||");
@@ -135,9 +136,37 @@ TEST_F(BrowserPromptsTest, MenuAnswersAnIdOrNothing) {
   EXPECT_EQ(backend_.TrackPopupMenu(menu, owner_, POINT{10, 20}), 0);
 }
 
+TEST(BrowserOsBackendTest, SoundsAddressesAndShutdownsReachTheBrowserSafely) {
+  const std::filesystem::path resources =
+      std::filesystem::temp_directory_path() / ("frontend-res-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(resources / "res");
+  std::ofstream(resources / "res" / "jxfinish.wav") << "RIFF";
+  std::ofstream(resources / "secret.wav") << "RIFF";
+  FakeClientLink link;
+  BrowserPrompts prompts(&link);
+  BrowserOsBackend backend(&prompts, &link, resources.string() + "/", ShutdownMode::kShowOnly);
+
+  backend.PlaySoundAsync(resources.string() + "/res\\jxfinish.wav");
+  backend.PlaySoundAsync(resources.string() + "/res/../secret.wav");
+  backend.PlaySoundAsync(resources.string() + "/res/missing.wav");
+  ASSERT_EQ(link.Of("sound").size(), 1u) << "only files of the resource folder";
+  EXPECT_EQ(link.Of("sound")[0]["url"], "/res/jxfinish.wav");
+
+  EXPECT_TRUE(backend.OpenUrl("https://example.com/vip"));
+  EXPECT_FALSE(backend.OpenUrl("file:///etc/passwd"));
+  EXPECT_FALSE(backend.OpenUrl("javascript:alert(1)"));
+  EXPECT_EQ(link.Of("open").size(), 1u);
+
+  EXPECT_TRUE(backend.EnableShutdownPrivilege());
+  backend.ExitWindows(5, 0);
+  ASSERT_EQ(link.Of("notice").size(), 1u) << "only shown";
+  EXPECT_EQ(link.Of("notice")[0]["shutdown"], true);
+  std::filesystem::remove_all(resources);
+}
+
 TEST(BrowserOsBackendTest, FilterGroupsBecomeLabelsWithPatterns) {
-  const nlohmann::json filters =
-      BrowserOsBackend::ParseFilter("所有音频文件 |*.MP3;*.WAV|WMA 音频文件(*.wma)|*.WMA||所有文件 (*.*)|*.*||");
+  const nlohmann::json filters = BrowserOsBackend::ParseFilter(
+      "所有音频文件 |*.MP3;*.WAV|WMA 音频文件(*.wma)|*.WMA||所有文件 (*.*)|*.*||");
   ASSERT_EQ(filters.size(), 3u);
   EXPECT_EQ(filters[0]["label"], "所有音频文件 ");
   EXPECT_EQ(filters[0]["patterns"], nlohmann::json({"*.MP3", "*.WAV"}));

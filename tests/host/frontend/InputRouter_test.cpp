@@ -20,9 +20,7 @@ class BlockingDialog : public SkinnedDialog {
 
 class InputRouterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(skin_.Show(dialog_));
-  }
+  void SetUp() override { ASSERT_TRUE(skin_.Show(dialog_)); }
 
   void ClickOk() {
     const RECT ok = dialog_.FindControl("button_ok")->GetPos();
@@ -87,7 +85,8 @@ TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {
   ok->SetToolTip("确认设置");
   const RECT pos = ok->GetPos();
   for (int i = 0; i < 3; ++i) {
-    router_.OnMouse({{"win", Win()}, {"kind", "move"}, {"x", pos.left + 2 + i}, {"y", pos.top + 2}});
+    router_.OnMouse(
+        {{"win", Win()}, {"kind", "move"}, {"x", pos.left + 2 + i}, {"y", pos.top + 2}});
   }
   ASSERT_EQ(link_.Of("tooltip").size(), 1u);
   EXPECT_EQ(link_.Of("tooltip")[0]["text"], "确认设置");

@@ -36,8 +36,8 @@ class NoDelegate : public ServerDelegate {
 class LoopbackServerTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("loopback_server_" + std::to_string(::getpid()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("loopback_server_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "app");
     std::filesystem::create_directories(root_ / "pages");
     std::ofstream(root_ / "app" / "index.html") << "main view";

@@ -61,10 +61,10 @@ TEST_F(RequestGuardTest, HostMustNameTheLoopbackSiteAndPort) {
     bool main;
     bool page;
   } cases[] = {
-      {"127.0.0.1:8123", true, false},  {"localhost:8123", false, true},
-      {"127.0.0.1:8124", false, false}, {"127.0.0.1", false, false},
+      {"127.0.0.1:8123", true, false},     {"localhost:8123", false, true},
+      {"127.0.0.1:8124", false, false},    {"127.0.0.1", false, false},
       {"evil.example:8123", false, false}, {"127.0.0.1.evil.example:8123", false, false},
-      {"LOCALHOST:8123", false, false}, {"", false, false},
+      {"LOCALHOST:8123", false, false},    {"", false, false},
       {"[::1]:8123", false, false},
   };
   for (const Case& c : cases) {
@@ -75,9 +75,9 @@ TEST_F(RequestGuardTest, HostMustNameTheLoopbackSiteAndPort) {
 
 TEST_F(RequestGuardTest, OnlyTheMainViewMayOpenTheSocket) {
   EXPECT_TRUE(guard_.IsOwnOrigin("http://127.0.0.1:8123"));
-  for (const char* origin : {"http://localhost:8123", "http://127.0.0.1:8124", "null", "",
-                             "https://127.0.0.1:8123", "http://evil.example",
-                             "http://127.0.0.1:8123.evil.example"}) {
+  for (const char* origin :
+       {"http://localhost:8123", "http://127.0.0.1:8124", "null", "", "https://127.0.0.1:8123",
+        "http://evil.example", "http://127.0.0.1:8123.evil.example"}) {
     EXPECT_FALSE(guard_.IsOwnOrigin(origin)) << origin;
   }
 }
