@@ -72,6 +72,10 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
   }
   if (event->second == UIEVENT_BUTTONDOWN || event->second == UIEVENT_RBUTTONDOWN) {
     SetActiveWindow(hwnd);
+    // A pressed row takes the keyboard, as in the system's lists (Delete
+    // deletes the selected tasks); edits take it themselves.
+    CControlUI* pressed = manager->FindControlAt(point);
+    if (pressed && pressed->GetInterface("ListElement")) pressed->SetFocus();
   }
   if (event->second == UIEVENT_MOUSEMOVE) SetCursorShape(CursorShape::kArrow);
   manager->DispatchEvent(event->second, point);
@@ -89,7 +93,10 @@ void InputRouter::OnKey(const nlohmann::json& message) {
   if (!manager) return;
   auto key = kKeys.find(StringField(message, "key"));
   if (key == kKeys.end()) return;
-  manager->DispatchEvent(UIEVENT_KEYDOWN, POINT{}, key->second);
+  // The window hears the key first (Escape closes the tips), then the
+  // focused control, as the system delivers it.
+  ::SendMessage(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key->second), 0);
+  if (IsWindow(hwnd)) manager->DispatchEvent(UIEVENT_KEYDOWN, POINT{}, key->second);
 }
 
 void InputRouter::OnText(const nlohmann::json& message) {

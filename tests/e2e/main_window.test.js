@@ -45,6 +45,21 @@ test("the main window and its dialogs in the browser", async (t) => {
     await menu.waitFor({ state: "detached", timeout: 10000 });
   });
 
+  await t.test("Delete on a selected task asks before deleting", async () => {
+    const list = await waitFor("the downloading list", () => session.controlRect("DownloadingList"));
+    const before = await session.texts("JxMainFrame");
+    await page.mouse.click(list.x + 120, list.y + 26 + 20);
+    await page.keyboard.press("Delete");
+    const box = page.locator('.jx-box[data-kind="message"]');
+    await box.waitFor({ state: "visible", timeout: 10000 });
+    await session.screenshot("delete-question");
+    await box.locator("button", { hasText: "取消" }).click();
+    await box.waitFor({ state: "detached", timeout: 10000 });
+    const after = await session.texts("JxMainFrame");
+    assert.ok(after.some((text) => text.startsWith("下载中(3)")), `nothing deleted: ${after.join(",")}`);
+    assert.ok(before.length > 0);
+  });
+
   await t.test("a modal dialog blocks the main window", async () => {
     await session.click("downloadshutdown");
     const dialog = await waitFor("a dialog window", async () => {

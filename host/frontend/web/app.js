@@ -514,12 +514,16 @@ function onPrompt(prompt) {
   else if (prompt.kind === "menu") showMenu(prompt);
   const el = prompts.get(prompt.id);
   if (el) el.prompt = prompt;
+  // Dimmed at once; the next layout says the same.
+  const owner = windows.get(prompt.owner);
+  if (owner && prompt.kind !== "menu") owner.el.classList.add("blocked");
 }
 
 function onPromptDone(message) {
   const el = prompts.get(message.id);
   if (el) el.remove();
   prompts.delete(message.id);
+  for (const win of windows.values()) win.el.classList.toggle("blocked", win.info.dimmed);
 }
 
 function showNotice(text) {

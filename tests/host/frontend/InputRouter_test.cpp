@@ -67,6 +67,13 @@ TEST_F(InputRouterTest, TypedTextGoesToTheFocusedEdit) {
   EXPECT_EQ(dialog_.typed, "周杰伦");
 }
 
+TEST_F(InputRouterTest, KeysReachTheWindowAndOnlyKnownOnes) {
+  for (const char* key : {"Escape", "Delete", "Enter", "F13", ""}) {
+    router_.OnKey({{"t", "key"}, {"win", Win()}, {"key", key}});
+  }
+  EXPECT_EQ(dialog_.keys, std::vector<int>({VK_ESCAPE, VK_DELETE, 13}));
+}
+
 TEST_F(InputRouterTest, MalformedInputIsIgnored) {
   for (const nlohmann::json& message :
        {nlohmann::json{{"kind", "down"}}, nlohmann::json{{"win", "1"}, {"kind", "down"}},
@@ -78,6 +85,7 @@ TEST_F(InputRouterTest, MalformedInputIsIgnored) {
     router_.OnText(message);
   }
   EXPECT_EQ(dialog_.clicks, 0);
+  EXPECT_TRUE(dialog_.keys.empty());
 }
 
 TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {

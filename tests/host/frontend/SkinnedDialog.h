@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ui/JxBaseDialog.h"
 
@@ -27,8 +28,14 @@ class SkinnedDialog : public CJxBaseDialog {
     if (msg.sType == "textchanged") typed = msg.pSender->GetText();
   }
 
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_KEYDOWN) keys.push_back(static_cast<int>(wparam));
+    return CJxBaseDialog::HandleMessage(message, wparam, lparam);
+  }
+
   int clicks = 0;
   std::string typed;
+  std::vector<int> keys;
 };
 
 // Owns the temporary skin folder.
