@@ -123,6 +123,9 @@ void FrontEnd::Dispatch(const nlohmann::json& message) {
 }
 
 void FrontEnd::OnListFolder(const nlohmann::json& message) {
+  // The machine's folders are shown only to an open picker.
+  auto id = message.find("id");
+  if (id == message.end() || !id->is_number_integer() || !prompts_.IsOpen(id->get<int>())) return;
   std::vector<std::string> patterns;
   if (auto it = message.find("patterns"); it != message.end() && it->is_array()) {
     for (const nlohmann::json& pattern : *it) {
@@ -133,7 +136,7 @@ void FrontEnd::OnListFolder(const nlohmann::json& message) {
   nlohmann::json listing = FolderListing::List(
       path != message.end() && path->is_string() ? path->get<std::string>() : "/", patterns);
   listing["t"] = "folder";
-  listing["id"] = message.contains("id") ? message["id"] : nlohmann::json();
+  listing["id"] = *id;
   SendToClient(listing);
 }
 

@@ -68,7 +68,8 @@ test("the main window and its dialogs in the browser", async (t) => {
     });
     const main = (await session.layout()).windows.find((w) => w.cls === "JxMainFrame");
     assert.strictEqual(main.blocked, true, "the owner is blocked");
-    assert.ok(await page.locator('.jx-window[data-cls="JxMainFrame"].blocked').count(), "and dimmed");
+    // The browser gets the layout on the host's next flush.
+    await page.locator('.jx-window[data-cls="JxMainFrame"].blocked').waitFor({ timeout: 10000 });
     await session.screenshot("modal-dialog");
 
     // A click on the blocked main window is dropped.

@@ -312,10 +312,14 @@ function viewOfSource(source) {
   return [0, null];
 }
 
+// The host's own pages; an outside address shown in a view may not call.
+const PAGE_ORIGIN = `${location.protocol}//localhost:${location.port}`;
+
 window.addEventListener("message", (e) => {
   const [id, view] = viewOfSource(e.source);
   // Only the frame itself, from the origin it was loaded from, speaks for it.
-  if (!view || e.origin !== view.origin || !e.data || typeof e.data !== "object") return;
+  if (!view || e.origin !== view.origin || e.origin !== PAGE_ORIGIN) return;
+  if (!e.data || typeof e.data !== "object") return;
   if (e.data.jx === "ready") {
     view.ready = true;
     clearTimeout(view.timer);
@@ -582,5 +586,9 @@ function connect() {
   };
 }
 
-window.addEventListener("resize", () => send({ t: "viewport", w: window.innerWidth, h: window.innerHeight }));
+window.addEventListener("resize", () => {
+  send({ t: "viewport", w: window.innerWidth, h: window.innerHeight });
+  // Zooming changes the device pixel ratio.
+  for (const win of windows.values()) replay(win);
+});
 document.fonts.load(`12px ${FONT_FAMILY}`).finally(connect);
