@@ -79,6 +79,15 @@ std::optional<std::string> TestQueries::Answer(const std::string& name, const st
     view->CallJsFunction(Parameter(query, "fn"), Parameter(query, "arg"));
     return "true";
   }
+  if (name == "pickfolder") {
+    const os::FolderPickResult pick = os::Backend().BrowseForFolder(MainWindow(), "选择目录");
+    return nlohmann::json({{"cancelled", pick.cancelled}, {"path", pick.path}}).dump();
+  }
+  if (name == "pickfiles") {
+    return nlohmann::json(os::Backend().PickFiles(MainWindow(), Parameter(query, "start"),
+                                                  Parameter(query, "filter")))
+        .dump();
+  }
   if (name == "viewlog") {
     return nlohmann::json({{"calls", action_.calls}, {"loadErrors", action_.load_errors}}).dump();
   }

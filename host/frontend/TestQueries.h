@@ -9,7 +9,10 @@
 //                          whose page calls are echoed ("ask:..." first asks
 //                          with a message box) and recorded;
 //   "calljs?view=V&fn=N&arg=A" a script call into that view's page;
-//   "viewlog"              the recorded page calls and load errors.
+//   "viewlog"              the recorded page calls and load errors;
+//   "pickfolder", "pickfiles?start=S&filter=F"
+//                          the OS layer's pickers over the main window; the
+//                          answer comes when the person has picked.
 #pragma once
 
 #include <optional>
