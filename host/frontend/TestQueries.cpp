@@ -14,6 +14,7 @@
 #include "os/Window.h"
 #include "ui/Control.h"
 #include "ui/FontRegistry.h"
+#include "ui/Menu.h"
 #include "ui/PaintManager.h"
 
 namespace frontend {
@@ -78,6 +79,16 @@ std::optional<std::string> TestQueries::Answer(const std::string& name, const st
     if (!view) return std::nullopt;
     view->CallJsFunction(Parameter(query, "fn"), Parameter(query, "arg"));
     return "true";
+  }
+  if (name == "menu") {
+    CMenuUI menu;
+    menu.AddItem(1, "播放");
+    JxMenuItem& add_to = menu.AddSubMenu("添加到");
+    add_to.SubItems().emplace_back(11, "默认列表");
+    add_to.SubItems().emplace_back(12, "我的收藏");
+    menu.AddSeparator();
+    menu.AddItem(2, "删除").SetEnabled(false);
+    return std::to_string(menu.TrackPopupMenu(MainWindow(), POINT{300, 200}));
   }
   if (name == "pickfolder") {
     const os::FolderPickResult pick = os::Backend().BrowseForFolder(MainWindow(), "选择目录");

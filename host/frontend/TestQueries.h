@@ -10,6 +10,7 @@
 //                          with a message box) and recorded;
 //   "calljs?view=V&fn=N&arg=A" a script call into that view's page;
 //   "viewlog"              the recorded page calls and load errors;
+//   "menu"                 a popup menu with a submenu; the chosen id;
 //   "pickfolder", "pickfiles?start=S&filter=F"
 //                          the OS layer's pickers over the main window; the
 //                          answer comes when the person has picked.

@@ -48,3 +48,19 @@ test("the OS layer's pickers browse the machine's folders in the browser", async
     assert.deepStrictEqual(await answer, { cancelled: true, path: "" });
   });
 });
+
+test("popup menus open their submenus and answer the chosen item", async (t) => {
+  const session = await Session.open();
+  t.after(() => session.close());
+  const { page, host } = session;
+  const answer = host.query("menu");
+  const menu = page.locator(".jx-menu").first();
+  await menu.waitFor({ state: "visible", timeout: 10000 });
+  await page.locator('.jx-item[data-id="2"]').click();
+  await page.locator(".jx-item.sub").hover();
+  const inner = page.locator('.jx-item[data-id="12"]');
+  await inner.waitFor({ state: "visible", timeout: 10000 });
+  await session.screenshot("submenu");
+  await inner.click();
+  assert.strictEqual(await answer, 12, "a disabled item answers nothing; the submenu's item does");
+});

@@ -8,6 +8,7 @@
 #include "SkinnedDialog.h"
 #include "ToolkitWindows.h"
 #include "os/UiLoop.h"
+#include "ui/BallonWnd.h"
 #include "ui/Control.h"
 
 namespace frontend {
@@ -89,6 +90,20 @@ TEST_F(FramePublisherTest, AFocusedEditGetsATextBoxInTheLayout) {
   EXPECT_EQ(input["kind"], "edit");
   EXPECT_EQ(input["text"], "晴天");
   EXPECT_EQ(input["y"], edit->GetPos().top);
+}
+
+TEST_F(FramePublisherTest, TheBalloonGoesOutWithTheLayout) {
+  CBallonWnd::GetBallon()->ResetForTesting();
+  CBallonWnd::GetBallon()->ShowBallon("已添加 3 首歌曲", "Jx提示", POINT{400, 300}, false, 3000, 1,
+                                      dialog_.GetHWND());
+  loop_.AdvanceBy(std::chrono::milliseconds(FramePublisher::kSweepMs));
+  const nlohmann::json balloon = link_.Of("layout").back()["balloon"];
+  ASSERT_TRUE(balloon.is_object());
+  EXPECT_EQ(balloon["body"], "已添加 3 首歌曲");
+  EXPECT_EQ(balloon["x"], 400);
+  loop_.AdvanceBy(std::chrono::milliseconds(3000));
+  EXPECT_TRUE(link_.Of("layout").back()["balloon"].is_null()) << "hidden when its time is up";
+  CBallonWnd::GetBallon()->ResetForTesting();
 }
 
 TEST_F(FramePublisherTest, NothingIsPaintedWithoutATab) {
