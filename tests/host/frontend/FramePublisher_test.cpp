@@ -106,6 +106,22 @@ TEST_F(FramePublisherTest, TheBalloonGoesOutWithTheLayout) {
   CBallonWnd::GetBallon()->ResetForTesting();
 }
 
+TEST_F(FramePublisherTest, AnOpenCellEditorGetsATextBoxOverItsCell) {
+  CListUI* list = dialog_.FillSongList();
+  ASSERT_NE(list, nullptr);
+  list->GetItemEditor()->SetText("晴天");
+  list->GetItemEditor()->Open(1, 1);
+  loop_.AdvanceBy(std::chrono::milliseconds(FramePublisher::kSweepMs));
+  const nlohmann::json input = link_.Of("layout").back()["windows"][0]["input"];
+  ASSERT_TRUE(input.is_object());
+  EXPECT_EQ(input["kind"], "cell");
+  EXPECT_EQ(input["text"], "晴天");
+  const RECT row = list->GetItemRect(1);
+  EXPECT_EQ(input["x"], list->GetListInfo()->rcColumn[1].left);
+  EXPECT_EQ(input["y"], row.top);
+  EXPECT_EQ(input["w"], 80);
+}
+
 TEST_F(FramePublisherTest, NothingIsPaintedWithoutATab) {
   link_.connected = false;
   publisher_.ResendAll();

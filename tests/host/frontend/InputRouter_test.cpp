@@ -74,6 +74,19 @@ TEST_F(InputRouterTest, KeysReachTheWindowAndOnlyKnownOnes) {
   EXPECT_EQ(dialog_.keys, std::vector<int>({VK_ESCAPE, VK_DELETE, 13}));
 }
 
+TEST_F(InputRouterTest, CellEditorTextGoesBackAndEndsWithKillFocus) {
+  CListUI* list = dialog_.FillSongList();
+  ASSERT_NE(list, nullptr);
+  list->GetItemEditor()->Open(0, 0);
+  router_.OnText({{"win", Win()}, {"value", "后来"}});
+  EXPECT_EQ(list->GetItemEditor()->GetText(), "后来");
+  router_.OnTextDone({{"win", Win()}});
+  EXPECT_EQ(dialog_.editor_kill_focus, 1);
+  EXPECT_FALSE(list->GetItemEditor()->IsOpen());
+  router_.OnTextDone({{"win", Win()}});
+  EXPECT_EQ(dialog_.editor_kill_focus, 1) << "a closed editor sends nothing";
+}
+
 TEST_F(InputRouterTest, MalformedInputIsIgnored) {
   for (const nlohmann::json& message :
        {nlohmann::json{{"kind", "down"}}, nlohmann::json{{"win", "1"}, {"kind", "down"}},

@@ -7,16 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/JxBaseDialog.h"
+#include "ui/List.h"
+#include "ui/ListElement.h"
+#include "ui/ListHeader.h"
+#include "ui/ListHeaderItem.h"
 
 namespace frontend {
 
-inline constexpr char kTestSkin[] = R"(<Window size="300,120">
+inline constexpr char kTestSkin[] = R"(<Window size="300,200">
   <VerticalLayout name="root" bkcolor="#FFFFFFFF">
     <Button name="button_ok" text="确定" height="30"/>
     <Edit name="edit_name" height="24"/>
+    <List name="list_songs" itemheight="30"/>
   </VerticalLayout>
 </Window>)";
 
@@ -25,6 +31,7 @@ class SkinnedDialog : public CJxBaseDialog {
   std::string GetWindowClassName() const override { return "SkinnedDialog"; }
   void Notify(TNotifyUI& msg) override {
     if (msg.sType == "click") ++clicks;
+    if (msg.sType == "itemeditorkillfocus") ++editor_kill_focus;
     if (msg.sType == "textchanged") typed = msg.pSender->GetText();
   }
 
@@ -33,7 +40,22 @@ class SkinnedDialog : public CJxBaseDialog {
     return CJxBaseDialog::HandleMessage(message, wparam, lparam);
   }
 
+  // The song list with two columns (歌曲 120 px, 歌手 80 px) and three rows.
+  CListUI* FillSongList() {
+    auto* list = FindControlAs<CListUI>("list_songs", "List");
+    if (!list) return nullptr;
+    for (auto [text, width] : {std::pair{"歌曲", 120}, {"歌手", 80}}) {
+      auto* item = new CListHeaderItemUI();
+      item->SetText(text);
+      item->SetFixedWidth(width);
+      list->GetHeader()->Add(item);
+    }
+    for (int i = 0; i < 3; ++i) list->Add(new CListElementUI());
+    return list;
+  }
+
   int clicks = 0;
+  int editor_kill_focus = 0;
   std::string typed;
   std::vector<int> keys;
 };
