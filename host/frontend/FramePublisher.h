@@ -43,7 +43,7 @@ class FramePublisher : public IPaintObserver {
   // Paints what is due now and sends the layout if it changed.
   void Flush();
 
-  // The layout as last computed, for tests and the test queries.
+  // The layout as it is now ({"t":"layout","windows","balloon","cursor"}).
   nlohmann::json ComputeLayout() const;
 
   // IPaintObserver:

@@ -42,6 +42,13 @@ test("page views in frames", async (t) => {
     assert.strictEqual(await pending, "answer:1");
   });
 
+  await t.test("a page that never reports ready counts as failed to load", async () => {
+    // The library itself loads but never calls JxBridge.ready().
+    await host.query("openview", { file: "jxbridge.js" });
+    await waitFor("the load error", async () =>
+      (await host.query("viewlog")).loadErrors.some((url) => url.endsWith("jxbridge.js")), 20000);
+  });
+
   await t.test("a missing page reports a load error", async () => {
     await host.query("openview", { file: "no-such-page.html" });
     await waitFor("the load error", async () =>
