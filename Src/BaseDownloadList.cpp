@@ -14,7 +14,6 @@
 #include "jxlib/UrlEncode.h"
 #include "jxlib/UserId.h"
 #include "ui/List.h"
-#include "ui/ListElement.h"
 
 namespace {
 
@@ -230,10 +229,7 @@ CSongInfoBase* CBaseDownloadList::GetSongAt(int index) {
 
 void CBaseDownloadList::RebuildListItems() {
   CListUI* list = GetListUI();
-  if (!list) return;
-  list->RemoveAll();
-  const int count = GetListSongCount();
-  for (int i = 0; i < count; ++i) list->Add(new CListElementUI());
+  if (list) list->ResetRows(GetListSongCount());
 }
 
 int CBaseDownloadList::GetColumnLeft(int column) {

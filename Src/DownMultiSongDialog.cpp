@@ -1,5 +1,7 @@
 #include "DownMultiSongDialog.h"
 
+#include <utility>
+
 #include "DownloadChannel.h"
 #include "DownloadDialogSupport.h"
 #include "DownloadPageJson.h"
@@ -12,8 +14,6 @@
 #include "jxlib/StringUtil.h"
 
 namespace {
-
-constexpr const char* kPackTitle = "打包下载";
 
 CDialogPageFolder& SharedPageFolder() {
   static CDialogPageFolder folder;
@@ -32,7 +32,7 @@ void CDownMultiSongDialog::ResetPageFolderForTesting() { SharedPageFolder().Rese
 
 void CDownMultiSongDialog::RequestSongResources() {
   if (IDownloadData* download = host::Download())
-    download->RequestSongListRes(RequestSongs(), 0);
+    download->RequestSongListRes(m_Request.songs(), 0);
 }
 
 void CDownMultiSongDialog::StoreWindowInChannel(HWND hwnd) {
@@ -43,7 +43,7 @@ CDialogPageFolder& CDownMultiSongDialog::PageFolder() { return SharedPageFolder(
 
 void CDownMultiSongDialog::OnSkinReady() {
   m_pTitle = FindControl("text_title");
-  if (m_pTitle && !m_strSource.empty()) m_pTitle->SetText(kPackTitle);
+  if (m_pTitle && !m_Request.source().empty()) m_pTitle->SetText(kPackDownloadTitle);
 }
 
 void CDownMultiSongDialog::OnSongResReady(WPARAM wparam) {
@@ -65,7 +65,7 @@ std::string CDownMultiSongDialog::BuildMusicList() {
     return nullptr;
   };
   // The multi-song page offers no MV download, so "mvformat" stays null.
-  return BuildMusicListJson(RequestSongs(), formats, false);
+  return BuildMusicListJson(m_Request.songs(), formats, false);
 }
 
 CWebDownloadDialog::ParsedSongs CDownMultiSongDialog::ParseSongs(const CDownloadQuery& query) {
@@ -92,77 +92,45 @@ bool CDownMultiSongDialog::HandleOwnCall(const std::string& call) {
   return true;
 }
 
-void CDownMultiSongDialog::HandOver(const std::vector<CSongInfoBase*>& logged,
-                                    const SongClassification& classes) {
-  SaveDownloadSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) {
-    PostClose();
-    return;
-  }
-  LogDownloadedRids(logged);
-  IDownloadData* download = host::Download();
-  if (download) {
-    download->SetSavePath(m_strSavePath);
-    download->AddDownloadTasksWithLevels(classes.to_download, classes.positions, m_vecLevels,
-                                         m_strSource, false);
-  }
-  for (size_t i = 0; i < classes.to_download.size() && download; ++i)
-    ReportDownloadCharge(classes.to_download[i], download->GetFormatForLevel(classes.levels[i]));
-  PostPhoneDownloadDone();
-  PostClose();
+void CDownMultiSongDialog::CommitAtOwnLevels(std::vector<CSongInfoBase*> songs,
+                                             bool stop_without_songs) {
+  DownloadCommit commit = CommitOf(std::move(songs));
+  commit.levels = m_vecLevels;
+  commit.level = m_nDownSongType;
+  commit.with_levels = true;
+  commit.report_charges = true;
+  commit.all_present_from = 1;
+  commit.stop_without_songs = stop_without_songs;
+  const CommitOutcome outcome = CommitDownload(commit).outcome;
+  if (outcome == CommitOutcome::kStarted || outcome == CommitOutcome::kRefused) PostClose();
 }
 
 void CDownMultiSongDialog::DownloadSongs(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
-  if (!ValidateSavePathNow()) return;
-  if (parsed.empty()) return;
-
-  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
-  const SongClassification classes = ClassifySongs(songs, m_vecLevels);
-  if (classes.to_download.empty()) {
-    ShowAlreadyDownloaded();
-    return;
-  }
-  HandOver(songs, classes);
+  CommitAtOwnLevels(RawSongs(parsed), true);
 }
 
 void CDownMultiSongDialog::DownloadFreeSongs(const CDownloadQuery& query) {
   ReadSavePath(query);
   std::vector<CSongInfoBase*> free_songs;
-  for (CSongInfoBase* song : RequestSongs()) {
+  for (CSongInfoBase* song : m_Request.songs()) {
     if (song && !(song->GetSongCharge() & kSongChargeNotFree)) free_songs.push_back(song);
   }
-  if (!ValidateSavePathNow()) return;
-
   // One level per free song, so the module finds each one by its position.
   m_vecLevels.assign(free_songs.size(), kQualityHigh);
-  const SongClassification classes = ClassifySongs(free_songs, {kQualityHigh});
-  if (!free_songs.empty() && classes.to_download.empty()) {
-    ShowAlreadyDownloaded();
-    return;
-  }
-  HandOver(free_songs, classes);
+  CommitAtOwnLevels(std::move(free_songs), false);
 }
 
 void CDownMultiSongDialog::DownloadSongsToPhone(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
   if (!ValidateSavePathNow()) return;
-  SavePhoneSettings(kQualityHigh);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) {
+  SavePhoneDownloadSettings(kQualityHigh, m_strSavePath);
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) {
     PostClose();
     return;
   }
-  SetPackSourceIfAny();
-  LogDownloadedRids(RequestSongs());
-  host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
-  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
-  if (IDownloadData* download = host::Download()) {
-    int out = -1;
-    download->DownloadToPhone(songs, kQualityHigh, m_strSource, out, "");
-  }
-  ReportCharges(songs, kQualityHigh);
-  PostClose();
+  HandToPhone(RawSongs(parsed), kQualityHigh, true);
 }

@@ -39,8 +39,9 @@ class CDownMultiSongDialog : public CWebDownloadDialog {
   // The page's songs with their levels in m_vecLevels, position by position.
   ParsedSongs ParseSongs(const CDownloadQuery& query);
   void DownloadFreeSongs(const CDownloadQuery& query);
-  // Settings, right check, hand-over and reports of a download to disk.
-  void HandOver(const std::vector<CSongInfoBase*>& logged, const SongClassification& classes);
+  // Downloads `songs` at their levels in m_vecLevels; a refused right
+  // closes the dialog as a started download does.
+  void CommitAtOwnLevels(std::vector<CSongInfoBase*> songs, bool stop_without_songs);
 
   CControlUI* m_pTitle = nullptr;
   // The level of each song of the last download call, in parse order.

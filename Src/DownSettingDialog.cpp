@@ -1,13 +1,17 @@
 #include "DownSettingDialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "DownloadActions.h"
+#include "DownloadCommit.h"
 #include "DownloadChannel.h"
 #include "DownloadDialogSupport.h"
+#include "DownloadPageJson.h"
 #include "FolderChoice.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
+#include "PageSongItem.h"
 #include "PathListDialog.h"
 #include "datadef/SongInfoBase.h"
 #include "host/Log.h"
@@ -19,7 +23,6 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CheckBox.h"
-#include "ui/JxMessageBox.h"
 #include "ui/Option.h"
 #include "ui/TabLayout.h"
 #include "ui/VerticalLayout.h"
@@ -27,9 +30,6 @@
 namespace {
 
 constexpr const char* kLogTag = "CDownSettingDialog";
-constexpr const char* kFolderTitle = "选择歌曲存放文件夹";
-constexpr const char* kCacheFolderText = "下载歌曲保存目录不能是资源缓存目录及子目录，换个目录试试。";
-constexpr const char* kAllPresentText = "您选择的歌曲已下载完成，去下载频道看看。";
 constexpr const char* kLoadingText = "正在加载歌曲信息...";
 constexpr const char* kFont = "Default.FontName";
 
@@ -42,8 +42,6 @@ constexpr const char* kSectionVipWnd = "VPWWndConf";
 constexpr const char* kKeyMvHistory = "MVHistory";
 constexpr const char* kKeyShowDownNotice = "ShowDownNotice";
 constexpr const char* kKeyFirstShowLocalMusic = "FirstShowLocalMusic";
-constexpr const char* kSectionLyric = "Lyric";
-constexpr const char* kKeySaveCover = "SaveCover";
 
 constexpr const char* kDefaultVivoText = "乐享极智-vivo智能手机推荐您欣赏Hi-Fi品质音乐";
 constexpr DWORD kVivoColorWarm = 0xFFD78C00;
@@ -87,12 +85,6 @@ constexpr int kOtherOptionStep = 27;
 constexpr int kVideoFormatFirst = 15;
 constexpr int kVideoFormatLast = 10;
 
-const char* LevelName(int level) {
-  static constexpr const char* kNames[] = {"流畅音质", "高品音质", "超品音质", "无损音质",
-                                           "高清画质"};
-  return level >= 0 && level < CDownSettingDialog::kLevelCount ? kNames[level] : "";
-}
-
 // The format named in the first-time balloon.
 const char* BalloonFormatName(int level) {
   static constexpr const char* kNames[] = {"WMA", "MP3 128K", "MP3 320K", "APE", "MKV"};
@@ -103,22 +95,6 @@ const char* BalloonFormatName(int level) {
 std::string QualityIcon(int level) {
   const int index = level == CDownSettingDialog::kLevelMkv ? 5 : 4 - level;
   return StringFormat("icon_uidownload_songquality_%d.png", index);
-}
-
-std::string SizeText(int level, const QualityFormatInfo& info) {
-  const std::string size = FormatFileSize(info.size);
-  switch (level) {
-    case CDownSettingDialog::kLevelApe: return size + "/无损/APE";
-    case CDownSettingDialog::kLevelMp3320:
-      return size + (info.bitrate == 0 ? "/320K" : "/" + std::to_string(info.bitrate) + "K") +
-             "/MP3";
-    case CDownSettingDialog::kLevelMp3128:
-      return size + (info.bitrate == 0 ? "/128K" : "/" + std::to_string(info.bitrate) + "K") +
-             "/MP3";
-    case CDownSettingDialog::kLevelWma: return size + "/WMA";
-    case CDownSettingDialog::kLevelMkv: return size + "/MKV";
-    default: return size;
-  }
 }
 
 bool IsCompactMode(IMainFrame* frame) {
@@ -166,6 +142,11 @@ CDownSettingDialog::CDownSettingDialog() {
 
 CDownSettingDialog::~CDownSettingDialog() { Detach(); }
 
+void CDownSettingDialog::Serve(DownloadRequest request, CDownloadChannel* channel) {
+  m_Request = std::move(request);
+  m_pChannel = channel;
+}
+
 std::string CDownSettingDialog::GetRecommendPagePath(const std::string& file) {
   if (g_strRecommendFolder.empty()) {
     g_strRecommendFolder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
@@ -185,9 +166,12 @@ LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   m_pBtnStartPhone = FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
   m_pEditPath = FindControl("edit_path");
   m_pAppCommend = FindControl("JxAppCommend");
-  if (!OnInitDialog() && (!m_pSongList || m_pSongList->empty())) {
-    WriteModuleLog(names::kLogModule, 1, kLogTag, "OnInitDialog: no song to download");
-    PostMessage(WM_CLOSE);
+  if (!OnInitDialog()) {
+    if (m_Request.songs().empty())
+      WriteModuleLog(names::kLogModule, 1, kLogTag, "OnInitDialog: no song to download");
+    // Gone before any modal run could wait on it, whatever the download did.
+    SendMessage(WM_CLOSE);
+    return 0;
   }
   CenterWindow();
   RegisterObservers();
@@ -217,15 +201,15 @@ void CDownSettingDialog::Detach() {
   m_hRecordedWnd = nullptr;
 }
 
-LRESULT CDownSettingDialog::OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+LRESULT CDownSettingDialog::OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   ClosePathList();
   m_pRecommendPage.reset();
   Detach();
-  return CJxBaseDialog::OnClose(message, wparam, lparam, handled);
+  return CJxBaseDialog::OnDestroy(message, wparam, lparam, handled);
 }
 
 bool CDownSettingDialog::OnInitDialog() {
-  if (!m_pSongList || m_pSongList->empty()) return false;
+  if (m_Request.songs().empty()) return false;
   if (m_pChannel) {
     m_pChannel->m_hSettingDlgWnd = hwnd_;
     m_hRecordedWnd = hwnd_;
@@ -248,7 +232,7 @@ bool CDownSettingDialog::OnInitDialog() {
 }
 
 void CDownSettingDialog::InitTitles() {
-  const std::vector<CSongInfoBase*>& songs = *m_pSongList;
+  const std::vector<CSongInfoBase*>& songs = m_Request.songs();
   if (songs.size() == 1) {
     if (IDownloadData* download = host::Download()) download->RequestSongRes(songs.front(), 0);
   }
@@ -256,9 +240,9 @@ void CDownSettingDialog::InitTitles() {
   CControlUI* title2 = FindControl("text_title2");
   std::string first;
   std::string second;
-  if (!m_strSource.empty()) {
-    first = "打包下载";
-    second = m_strSource;
+  if (!m_Request.source().empty()) {
+    first = kPackDownloadTitle;
+    second = m_Request.source();
     if (CControlUI* intros = FindControl("download_oper_intros")) {
       intros->SetText("(同时下载歌词、专辑封面、专辑简介)");
     }
@@ -348,8 +332,8 @@ void CDownSettingDialog::LoadDownSongType() {
 }
 
 bool CDownSettingDialog::IsCloudAacSong() const {
-  if (!m_pSongList || m_pSongList->size() != 1) return false;
-  const CSongInfoBase* song = m_pSongList->front();
+  if (m_Request.songs().size() != 1) return false;
+  const CSongInfoBase* song = m_Request.songs().front();
   return song && song->IsCloudSong() && song->GetAAC();
 }
 
@@ -414,7 +398,7 @@ COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
 }
 
 void CDownSettingDialog::SelectOptionOfLevel(int level) {
-  const bool several = m_pSongList && m_pSongList->size() > 1;
+  const bool several = m_Request.songs().size() > 1;
   COptionUI* option = nullptr;
   switch (level) {
     case kLevelApe: option = several ? m_pApeFirst : m_pApeSong; break;
@@ -430,8 +414,8 @@ void CDownSettingDialog::SelectOptionOfLevel(int level) {
 void CDownSettingDialog::BuildFormatOptions() {
   RemoveFormatOptions();
   m_Offered = ReadOfferedFormats();
-  if (!m_pSongInfo || !m_pSongList || m_pSongList->empty()) return;
-  if (m_pSongList->size() > 1) {
+  if (!m_pSongInfo || m_Request.songs().empty()) return;
+  if (m_Request.songs().size() > 1) {
     m_pApeFirst = AddFormatOption("DownAPEFirst", 0);
     m_pMp3320First = AddFormatOption("DownMp3320First", 1);
     m_pMp3128First = AddFormatOption("DownMp3128First", 2);
@@ -484,8 +468,8 @@ void CDownSettingDialog::OnSongResReady(CSongInfoBase* song) {
   }
   m_NetRes = *song->GetNetResSet();
   m_pNetRes = &*m_NetRes;
-  if (!m_pSongList || m_pSongList->empty() || !m_pSongList->front()) return;
-  if (m_pSongList->front()->GetRid() != m_pNetRes->GetRid()) return;
+  if (m_Request.songs().empty() || !m_Request.songs().front()) return;
+  if (m_Request.songs().front()->GetRid() != m_pNetRes->GetRid()) return;
   m_Offered = ReadOfferedFormats();
   m_nFormatCount = static_cast<int>(std::count(m_Offered.offered.begin(), m_Offered.offered.end(), true));
   BuildFormatOptions();
@@ -541,8 +525,7 @@ void CDownSettingDialog::Notify(TNotifyUI& msg) {
     } else if (name == "button_viewlimit") {
       OpenVipLimitPage();
     } else if (name == "button_OpenVip") {
-      host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-                 {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+      PostVipGuide();
     }
   } else if (msg.sType == "selectchanged") {
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
@@ -569,63 +552,45 @@ void CDownSettingDialog::FocusPathEdit() {
 
 void CDownSettingDialog::DownloadToComputer() {
   IDownloadData* download = host::Download();
-  if (!download || !m_pSongList || m_pSongList->empty()) return;
+  if (!download || m_Request.songs().empty()) return;
   if (m_nDownSongType < 0) {
     WriteModuleLog(names::kLogModule, 1, kLogTag, "DownloadToComputer: no format chosen");
     return;
   }
-  if (!ValidateSavePath(hwnd_, m_strSavePath)) {
-    FocusPathEdit();
-    return;
-  }
-  const std::vector<CSongInfoBase*>& songs = *m_pSongList;
-  SongClassification split = ClassifySongs(songs, {m_nDownSongType});
-  if (songs.size() > 1 && split.to_download.empty()) {
-    CJxMessageBox(300, 149).ShowMessageBox(hwnd_, kAllPresentText, names::kMessageBoxTitle,
-                                           kJxBoxOk);
-    return;
-  }
-  const bool cover = host::ConfigBool(names::kSectionDownload, names::kKeyIsDownCover, true);
-  host::SetConfigBool(kSectionLyric, kKeySaveCover, cover);
-  host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-  host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, songs.front())) return;
-  LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
-  download->SetSavePath(m_strSavePath);
-  download->AddDownloadTasks(split.to_download, split.positions, m_strSource, m_bListRequest);
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(false)});
+  DownloadCommit commit = DownloadCommit::For(hwnd_, m_strSavePath, m_Request, m_Request.songs());
+  commit.levels = {m_nDownSongType};
+  commit.level = m_nDownSongType;
+  commit.list_request = m_Request.is_list_request();
+  const CommitResult result = CommitDownload(commit);
+  if (result.outcome == CommitOutcome::kBadFolder) FocusPathEdit();
+  if (result.outcome != CommitOutcome::kStarted) return;
   // The ticked box means: do not ask again, download at once next time.
   auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
   if (no_tip && no_tip->GetCheck()) {
     host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, false);
   }
-  ShowDownloadStartedTip(static_cast<int>(split.to_download.size()));
+  ShowDownloadStartedTip(result.handed_over);
   PostMessage(WM_CLOSE);
 }
 
 void CDownSettingDialog::DownloadToPhone() {
   IDownloadData* download = host::Download();
-  if (!download || !m_pSongList || m_pSongList->empty()) return;
-  const std::vector<CSongInfoBase*>& songs = *m_pSongList;
+  if (!download || m_Request.songs().empty()) return;
+  const std::vector<CSongInfoBase*>& songs = m_Request.songs();
   if (!CheckQualityRight(m_nDownSongType, songs.front())) return;
   if (!ValidateSavePath(hwnd_, m_strSavePath)) {
     FocusPathEdit();
     return;
   }
-  host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, m_nDownSongType);
-  host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-  if (!m_strSource.empty()) {
-    if (auto* pack = GetDataAs<IDownloadPackData>(names::kModDownloadPack)) {
-      pack->SetPackSource(m_strSource, 1);
-    }
-  }
-  LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
+  SavePhoneDownloadSettings(m_nDownSongType, m_strSavePath);
+  RecordPackSource(m_Request.source());
+  LogDownloadedRids(songs);
   int out = -1;
   // The phone always gets the high quality MP3.
-  if (download->DownloadToPhone(songs, kLevelMp3128, m_strSource, out, "")) {
+  if (download->DownloadToPhone(songs, kLevelMp3128, m_Request.source(), out, "")) {
     host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
   }
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(true)});
+  PostPhoneDownloadDone(true);
   PostMessage(WM_CLOSE);
 }
 
@@ -635,15 +600,8 @@ void CDownSettingDialog::ShowPathInEdit(const std::string& path, std::size_t sho
 }
 
 void CDownSettingDialog::BrowseFolder() {
-  const std::string path = BrowseForSaveFolder(hwnd_, kFolderTitle);
+  const std::string path = ChooseSaveFolder(hwnd_);
   if (path.empty()) return;
-  const std::string cache =
-      Str2Lower(host::ConfigString(names::kSectionSetting, names::kKeyTempPath, ""));
-  if (!cache.empty() && Str2Lower(path).find(cache) != std::string::npos) {
-    CJxMessageBox(300, 149).ShowMessageBox(hwnd_, kCacheFolderText, names::kMessageBoxTitle,
-                                           kJxBoxOk);
-    return;
-  }
   m_strSavePath = path;
   ShowPathInEdit(path, kShortenBrowsedFrom);
 }
@@ -680,7 +638,7 @@ void CDownSettingDialog::ShowFirstTimeBalloon() {
   if (host::ConfigBool(kSectionModDownload, kKeyNotipChooseSong, false)) return;
   CControlUI* check = FindControl("checkbox_notip");
   if (!check) return;
-  const bool several = m_pSongList && m_pSongList->size() > 1;
+  const bool several = m_Request.songs().size() > 1;
   const std::string first = several ? "以后可到下载设置中重新设置" : "如需更改可到下载设置中重新设置";
   const std::string second =
       several ? " " : std::string("以后将优先为您下载") + BalloonFormatName(m_nDownSongType) + "格式";
@@ -730,10 +688,10 @@ void CDownSettingDialog::OpenVipLimitPage() {
 void CDownSettingDialog::OnMainFrameStateChanged(int state) { ClosePathList(); }
 
 void CDownSettingDialog::OnNetCheckResult(bool connected) {
-  const int count = m_pSongList ? static_cast<int>(m_pSongList->size()) : 0;
+  const int count = static_cast<int>(m_Request.songs().size());
   if (connected && count == 1) {
     if (IDownloadData* download = host::Download()) {
-      download->RequestSongRes(m_pSongList->front(), 0);
+      download->RequestSongRes(m_Request.songs().front(), 0);
     }
   }
   WriteModuleLog(names::kLogModule, 1, "CDownSettingDialog::NetConnect_State",
@@ -776,8 +734,7 @@ bool CDownSettingDialog::OnControlPress(CControlUI* control, POINT point) {
   if (control != m_pSongInfo) return false;
   const RECT logo = VipLogoRect(control->GetPos());
   if (!PtInRect(logo, point)) return false;
-  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+  PostVipGuide();
   return true;
 }
 
@@ -827,7 +784,7 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
   };
   bool vivo_drawn = false;
   if (IsCloudAacSong()) {
-    const CNetResource* aac = m_pSongList->front()->GetAAC();
+    const CNetResource* aac = m_Request.songs().front()->GetAAC();
     const std::string rate = aac->GetKpbs() == 0 ? "/48K" : "/" + std::to_string(aac->GetKpbs()) + "K";
     header("歌曲资源:", 0);
     DrawLine(canvas, area, 0, "icon_uidownload_aac.png",
@@ -844,19 +801,19 @@ void CDownSettingDialog::DrawSongArea(ICanvas& canvas, const RECT& area) {
   for (const SongLine& line : lines) {
     if (line.level == kLevelMkv) {
       header("MV资源:", line.slot);
-      DrawLine(canvas, area, line.slot, QualityIcon(kLevelMkv), LevelName(kLevelMkv),
-               SizeText(kLevelMkv, m_Offered.info[kLevelMkv]), vivo_drawn);
+      DrawLine(canvas, area, line.slot, QualityIcon(kLevelMkv), QualityLevelName(kLevelMkv),
+               LevelSizeText(kLevelMkv, m_Offered.info[kLevelMkv]), vivo_drawn);
       canvas.DrawImage("vip_logo.png", VipLogoRect(area));
       continue;
     }
-    DrawLine(canvas, area, line.slot, QualityIcon(line.level), LevelName(line.level),
-             SizeText(line.level, m_Offered.info[line.level]), vivo_drawn);
+    DrawLine(canvas, area, line.slot, QualityIcon(line.level), QualityLevelName(line.level),
+             LevelSizeText(line.level, m_Offered.info[line.level]), vivo_drawn);
   }
 }
 
 void CDownSettingDialog::RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) {
-  if (control != m_pSongInfo || !m_pSongList || m_pSongList->empty()) return;
-  if (m_pSongList->size() > 1) {
+  if (control != m_pSongInfo || m_Request.songs().empty()) return;
+  if (m_Request.songs().size() > 1) {
     DrawPriorityArea(canvas, rect);
   } else {
     DrawSongArea(canvas, rect);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DownloadRequest.h"
 #include "IConfigDataObserver.h"
 #include "IInterProcessHtmlView.h"
 #include "IMainFrameObserver.h"
@@ -52,12 +53,9 @@ class CDownSettingDialog : public CJxBaseDialog,
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Notify(TNotifyUI& msg) override;
 
-  // The channel opened the dialog for songs of a task list.
-  void SetListRequest(bool list_request, const std::string& list, const std::vector<int>& rows) {
-    m_bListRequest = list_request;
-    m_strRequestList = list;
-    m_vecRequestRows = rows;
-  }
+  // Takes the request to serve, before the dialog is shown.
+  void Serve(DownloadRequest request, CDownloadChannel* channel);
+  const DownloadRequest& request() const { return m_Request; }
 
   // A row of the path popup was clicked; its last row clears the history.
   void OnPathListChoose(int index);
@@ -85,14 +83,12 @@ class CDownSettingDialog : public CJxBaseDialog,
   int format_count_for_testing() const { return m_nFormatCount; }
   const std::string& save_path_for_testing() const { return m_strSavePath; }
 
-  std::string m_strSource;
-  const std::vector<CSongInfoBase*>* m_pSongList = nullptr;
   int m_nDownSongType = kLevelMp3128;
   CDownloadChannel* m_pChannel = nullptr;
 
  protected:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   // What the single song offers, level by level (from the resource set).
@@ -106,6 +102,7 @@ class CDownSettingDialog : public CJxBaseDialog,
     int slot = 0;
   };
 
+  // False when the dialog does not stay: no song, or the download started at once.
   bool OnInitDialog();
   void InitTitles();
   void InitAppRecommend();
@@ -147,9 +144,7 @@ class CDownSettingDialog : public CJxBaseDialog,
   const CNetResourceSet* m_pNetRes = nullptr;
   int m_nFormatCount = 5;
   OfferedFormats m_Offered;
-  bool m_bListRequest = false;
-  std::string m_strRequestList;
-  std::vector<int> m_vecRequestRows;
+  DownloadRequest m_Request;
   COptionUI* m_pApeFirst = nullptr;
   COptionUI* m_pMp3320First = nullptr;
   COptionUI* m_pMp3128First = nullptr;

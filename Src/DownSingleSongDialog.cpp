@@ -1,5 +1,7 @@
 #include "DownSingleSongDialog.h"
 
+#include <utility>
+
 #include "DownloadChannel.h"
 #include "DownloadDialogSupport.h"
 #include "DownloadPageJson.h"
@@ -25,10 +27,15 @@ CDownSingleSongDialog::CDownSingleSongDialog() {
 
 CDownSingleSongDialog::~CDownSingleSongDialog() = default;
 
+void CDownSingleSongDialog::Serve(DownloadRequest request, CDownloadChannel* channel) {
+  if (request.is_mv()) m_nDownSongType = kQualityMv;
+  CWebDownloadDialog::Serve(std::move(request), channel);
+}
+
 void CDownSingleSongDialog::ResetPageFolderForTesting() { SharedPageFolder().ResetForTesting(); }
 
 void CDownSingleSongDialog::RequestSongResources() {
-  const auto& songs = RequestSongs();
+  const auto& songs = m_Request.songs();
   if (songs.size() != 1 || !songs.front()) return;
   if (IDownloadData* download = host::Download()) download->RequestSongRes(songs.front(), 0);
 }
@@ -55,7 +62,7 @@ void CDownSingleSongDialog::OnSongResReady(WPARAM wparam) {
 }
 
 std::string CDownSingleSongDialog::BuildMusicList() {
-  const auto& songs = RequestSongs();
+  const auto& songs = m_Request.songs();
   const CNetResourceSet* resources = songs.size() == 1 ? m_pNetRes.get() : nullptr;
   return BuildMusicListJson(
       songs, [resources](const CSongInfoBase&) { return resources; }, true);
@@ -73,44 +80,20 @@ CWebDownloadDialog::ParsedSongs CDownSingleSongDialog::ParseSongs(const CDownloa
 void CDownSingleSongDialog::DownloadSongs(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
-  if (!ValidateSavePathNow()) return;
-  if (parsed.empty()) return;
-
-  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
-  const SongClassification classes = ClassifySongs(songs, {m_nDownSongType});
-  if (songs.size() > 1 && classes.to_download.empty()) {
-    ShowAlreadyDownloaded();
-    return;
-  }
-  SaveDownloadSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
-  LogDownloadedRids(songs);
-  if (IDownloadData* download = host::Download()) {
-    download->SetSavePath(m_strSavePath);
-    download->AddDownloadTasks(classes.to_download, classes.positions, m_strSource, false);
-  }
-  if (m_nDownSongType != kQualityMv) ReportCharges(classes.to_download, m_nDownSongType);
-  PostPhoneDownloadDone();
-  PostClose();
+  DownloadCommit commit = CommitOf(RawSongs(parsed));
+  commit.levels = {m_nDownSongType};
+  commit.level = m_nDownSongType;
+  commit.report_charges = m_nDownSongType != kQualityMv;
+  if (CommitDownload(commit).outcome == CommitOutcome::kStarted) PostClose();
 }
 
 void CDownSingleSongDialog::DownloadSongsToPhone(const CDownloadQuery& query) {
   ReadSavePath(query);
   const ParsedSongs parsed = ParseSongs(query);
   if (!ValidateSavePathNow()) return;
-
-  const std::vector<CSongInfoBase*> songs = RawSongs(parsed);
-  SavePhoneSettings(m_nDownSongType);
-  if (!CheckQualityRight(m_nDownSongType, FirstRequestSong())) return;
-  SetPackSourceIfAny();
-  LogDownloadedRids(RequestSongs());
-  host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
-  if (IDownloadData* download = host::Download()) {
-    int out = -1;
-    download->DownloadToPhone(songs, m_nDownSongType, m_strSource, out, "");
-  }
-  if (m_nDownSongType != kQualityMv) ReportCharges(songs, m_nDownSongType);
-  PostClose();
+  SavePhoneDownloadSettings(m_nDownSongType, m_strSavePath);
+  if (!CheckQualityRight(m_nDownSongType, m_Request.FirstSong())) return;
+  HandToPhone(RawSongs(parsed), m_nDownSongType, m_nDownSongType != kQualityMv);
 }
 
 void CDownSingleSongDialog::LogSetUp(const char* text) {

@@ -17,6 +17,8 @@ class CDownSingleSongDialog : public CWebDownloadDialog {
   ~CDownSingleSongDialog() override;
 
   std::string GetWindowClassName() const override { return "DownSingleSongDialog"; }
+  // An MV request asks for the video quality.
+  void Serve(DownloadRequest request, CDownloadChannel* channel) override;
 
   // Forgets the page folder that every single-song dialog shares.
   static void ResetPageFolderForTesting();

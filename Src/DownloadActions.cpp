@@ -1,6 +1,7 @@
 #include "DownloadActions.h"
 
 #include "HostAccess.h"
+#include "IVIPDataObserver.h"
 #include "datadef/SongInfoBase.h"
 #include "host/Log.h"
 #include "jxlib/StringUtil.h"
@@ -9,6 +10,11 @@
 void ShowDownloadSettings() {
   if (IMainFrame* frame = host::MainFrame()) frame->ShowSettingsPage(4, -1, -1);
   LogFeatureMsg("SHOWSETTING", "SHOW:1");
+}
+
+void PostVipGuide() {
+  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
+             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
 }
 
 bool ConfirmDelete(const std::string& list, const std::vector<int>& indices, bool all) {

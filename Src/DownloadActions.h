@@ -7,6 +7,9 @@
 // Opens the host's settings window at its download page.
 void ShowDownloadSettings();
 
+// Asks the VIP observers to show their VIP guide.
+void PostVipGuide();
+
 // Asks before deleting tasks of `list`: a single task is named, several are
 // not. True when the user confirmed.
 bool ConfirmDelete(const std::string& list, const std::vector<int>& indices, bool all);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "AlreadDownDialog.h"
+#include "DownloadActions.h"
 #include "DownloadArea.h"
 #include "DownloadEmptyWnd.h"
 #include "DownloadedEmptyWnd.h"
@@ -13,6 +15,7 @@
 #include "DownMultiSongDialog.h"
 #include "DownSettingDialog.h"
 #include "DownSingleSongDialog.h"
+#include "DownloadDialogFactory.h"
 #include "ExitTipDialog.h"
 #include "FinishTipDialog.h"
 #include "HostAccess.h"
@@ -60,9 +63,34 @@ extern "C" IChannel* JxDllInit() {
 
 extern "C" void JxDllExit() {
   if (!g_channel) return;
-  delete g_channel;
-  g_channel = nullptr;
+  CDownloadChannel* channel = std::exchange(g_channel, nullptr);
+  // From inside one of the channel's modal runs the channel is freed by the
+  // handler that returns last, once the runs have ended.
+  if (channel->EndModalRunsForExit()) delete channel;
   CDownloadingIcon::Instance().Detach();
+}
+
+CDownloadChannel::HandlerScope::HandlerScope(CDownloadChannel* channel) : channel_(channel) {
+  ++channel_->handler_depth_;
+}
+
+CDownloadChannel::HandlerScope::~HandlerScope() {
+  if (--channel_->handler_depth_ == 0 && channel_->exit_pending_) delete channel_;
+}
+
+bool CDownloadChannel::EndModalRunsForExit() {
+  if (handler_depth_ == 0) return true;
+  exit_pending_ = true;
+  TearDown();
+  const std::vector<CJxBaseDialog*> running(running_dialogs_.begin(), running_dialogs_.end());
+  for (CJxBaseDialog* dialog : running) {
+    HWND hwnd = dialog->GetHWND();
+    if (::IsWindow(hwnd)) ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+    if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+  }
+  WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::EndModalRunsForExit",
+                 "module ended during %d modal runs", static_cast<int>(running.size()));
+  return false;
 }
 
 CDownloadChannel::CDownloadChannel() {
@@ -239,68 +267,40 @@ void CDownloadChannel::DisposeDialog(std::unique_ptr<Dialog>& dialog) {
   }
 }
 
-void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner) {
+void CDownloadChannel::RunModal(CJxBaseDialog* dialog, HWND owner, bool modal) {
   running_dialogs_.insert(dialog);
-  dialog->ShowModalDlg(owner, true);
+  dialog->ShowModalDlg(owner, modal);
   running_dialogs_.erase(dialog);
   std::erase_if(retired_dialogs_, [dialog](const auto& retired) { return retired.get() == dialog; });
 }
 
-void CDownloadChannel::OpenDownloadDialog(const SongList& songs, const std::string& source,
-                                          bool mv, const std::string* list_request,
-                                          const Rows* rows) {
-  if (songs.empty()) {
+template <typename Dialog>
+Dialog* CDownloadChannel::ReplaceDialog(std::unique_ptr<Dialog>& dialog, DownloadRequest request) {
+  DisposeDialog(dialog);
+  dialog = MakeDownloadDialog<Dialog>(std::move(request), this);
+  return dialog.get();
+}
+
+void CDownloadChannel::OpenDownloadDialog(DownloadRequest request) {
+  if (request.songs().empty()) {
     WriteModuleLog(names::kLogModule, 1, "CDownloadChannel::OpenDownloadDialog",
                    "download request without songs ignored");
     return;
   }
   auto* charge = GetDataAs<IChargeData>(names::kModCharge);
   const bool charge_enabled = charge && charge->IsChargeEnabled();
-  const DialogKind kind = !charge_enabled    ? DialogKind::kSetting
-                          : songs.size() == 1 ? DialogKind::kSingleSong
-                                              : DialogKind::kMultiSong;
-  switch (kind) {
-    case DialogKind::kSetting: DisposeDialog(m_pSettingDlg); break;
-    case DialogKind::kSingleSong: DisposeDialog(m_pSingleSongDlg); break;
-    case DialogKind::kMultiSong: DisposeDialog(m_pMultiSongDlg); break;
-  }
-
   IMainFrame* frame = host::MainFrame();
   auto* radio = GetDataAs<IRadioData>(names::kModRadio);
   if (frame) frame->SetModalFlag(true);
   if (radio) radio->SetModalFlag(true);
 
   CJxBaseDialog* dialog = nullptr;
-  switch (kind) {
-    case DialogKind::kSetting: {
-      m_pSettingDlg.reset(new (std::nothrow) CDownSettingDialog());
-      if (!m_pSettingDlg) break;
-      m_pSettingDlg->m_strSource = source;
-      m_pSettingDlg->m_pSongList = &songs;
-      m_pSettingDlg->m_pChannel = this;
-      if (list_request && rows) m_pSettingDlg->SetListRequest(true, *list_request, *rows);
-      dialog = m_pSettingDlg.get();
-      break;
-    }
-    case DialogKind::kSingleSong: {
-      m_pSingleSongDlg.reset(new (std::nothrow) CDownSingleSongDialog());
-      if (!m_pSingleSongDlg) break;
-      m_pSingleSongDlg->m_strSource = source;
-      m_pSingleSongDlg->m_pSongList = &songs;
-      m_pSingleSongDlg->m_pChannel = this;
-      if (mv) m_pSingleSongDlg->m_nDownSongType = 4;
-      dialog = m_pSingleSongDlg.get();
-      break;
-    }
-    case DialogKind::kMultiSong: {
-      m_pMultiSongDlg.reset(new (std::nothrow) CDownMultiSongDialog());
-      if (!m_pMultiSongDlg) break;
-      m_pMultiSongDlg->m_strSource = source;
-      m_pMultiSongDlg->m_pSongList = &songs;
-      m_pMultiSongDlg->m_pChannel = this;
-      dialog = m_pMultiSongDlg.get();
-      break;
-    }
+  if (!charge_enabled) {
+    dialog = ReplaceDialog(m_pSettingDlg, std::move(request));
+  } else if (request.songs().size() == 1) {
+    dialog = ReplaceDialog(m_pSingleSongDlg, std::move(request));
+  } else {
+    dialog = ReplaceDialog(m_pMultiSongDlg, std::move(request));
   }
   LogABActMsg("ENTRY_DOWNLOAD", nullptr);
   if (dialog) RunModal(dialog, frame ? frame->GetMainWnd() : nullptr);
@@ -334,30 +334,33 @@ void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
       bubble.SetState(state);
       bubble.SetHasSource(!source.empty());
       IMainFrame* frame = host::MainFrame();
-      bubble.ShowModalDlg(frame ? frame->GetDialogParentWnd() : nullptr, true);
+      RunModal(&bubble, frame ? frame->GetDialogParentWnd() : nullptr);
       return;
     }
   }
-  OpenDownloadDialog(songs, source, mv, nullptr, nullptr);
+  OpenDownloadDialog(DownloadRequest::CopyOf(songs, source, mv));
 }
 
 void CDownloadChannel::OnDownloadSongs(const SongList& songs, int reveal,
                                        const std::string& source) {
+  HandlerScope scope(this);
   OnDownloadRequest(songs, reveal, source, false);
 }
 
 void CDownloadChannel::OnDownloadSongsEx(const SongList& songs, int reveal,
                                          const std::string& source, int mv) {
+  HandlerScope scope(this);
   OnDownloadRequest(songs, reveal, source, mv != 0);
 }
 
 void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& rows,
                                            bool keep_label) {
+  HandlerScope scope(this);
   IDownloadData* download = host::Download();
   if (!download) return;
   SongList found;
   download->GetSongsAt(list, rows, found, 5);
-  std::vector<std::unique_ptr<CSongInfoBase>> copies;
+  DownloadRequest::Songs copies;
   std::string label;
   for (CSongInfoBase* song : found) {
     if (!song) continue;
@@ -373,21 +376,22 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
     copy->SetSign(Sign(), -1);
     copies.push_back(std::move(copy));
   }
-  SongList songs;
-  for (const auto& copy : copies) songs.push_back(copy.get());
-  OpenDownloadDialog(songs, label, false, &list, &rows);
+  DownloadRequest request(std::move(copies), label, false);
+  request.SetListRequest(list, rows);
+  OpenDownloadDialog(std::move(request));
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {
   if (g_countdown_running) return;
   g_countdown_running = true;
   CShutDownTipDialog countdown;
-  countdown.ShowModalDlg(nullptr, false);
+  RunModal(&countdown, nullptr, false);
   g_countdown_running = false;
 }
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
                                           const SongSet& failed, int elapsed_seconds) {
+  HandlerScope scope(this);
   if (kind != 0) return;
   if (CShutDownSettingDialog::ReadPlan() == 2) {
     ShowShutDownCountdown();
@@ -404,6 +408,7 @@ void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
 }
 
 void CDownloadChannel::OnAppExitQuery() {
+  HandlerScope scope(this);
   IDownloadData* download = host::Download();
   if ((download && download->IsDownloadIdle() != 0) ||
       host::ConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit, false)) {
@@ -415,10 +420,11 @@ void CDownloadChannel::OnAppExitQuery() {
     return;
   }
   CExitTipDialog tip(this);
-  tip.ShowModalDlg(GetDialogOwner(), true);
+  RunModal(&tip, GetDialogOwner());
 }
 
 void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
+  HandlerScope scope(this);
   if (code == kShutDownOpenSettings) {
     DisposeDialog(m_pShutDownSetting);
     m_pShutDownSetting.reset(new (std::nothrow) CShutDownSettingDialog());
@@ -431,8 +437,7 @@ void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
 }
 
 void CDownloadChannel::OnVipNotice(int value, std::string text) {
-  host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-             {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+  PostVipGuide();
 }
 
 void CDownloadChannel::OnSongResReady(const SongList& songs) {
@@ -453,9 +458,10 @@ void CDownloadChannel::OnSongResReady(const SongList& songs) {
 }
 
 void CDownloadChannel::OnScanFinish(int added) {
+  HandlerScope scope(this);
   if (added <= 0) return;
   if (host::ConfigBool(names::kSectionLocalLib, names::kKeyIsTipRecoTip, false)) return;
   CRecoTipDialog tip;
   tip.SetAddedCount(added);
-  tip.ShowModalDlg(host::MainWnd(), true);
+  RunModal(&tip, host::MainWnd());
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DownloadRequest.h"
 #include "IChannel.h"
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
@@ -54,6 +55,12 @@ class CDownloadChannel : public IChannel,
   // The main window when it is on screen and its mode allows owned dialogs.
   HWND GetDialogOwner();
 
+  // The module is ending. Outside the channel's handlers: true, free it now.
+  // Inside one (the host ends the module from a dialog's modal run): tears
+  // down, closes the running dialogs so that their runs return, and leaves
+  // the freeing to the handler that returns last; false.
+  bool EndModalRunsForExit();
+
   // IChannel:
   void Activate() override;
   void Deactivate() override;
@@ -95,7 +102,17 @@ class CDownloadChannel : public IChannel,
   bool pages_pending_for_testing() const { return m_bPagesPending; }
 
  private:
-  enum class DialogKind { kSetting, kSingleSong, kMultiSong };
+  // Marks a handler of the channel on the stack, where a modal run may be.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(CDownloadChannel* channel);
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+    ~HandlerScope();
+
+   private:
+    CDownloadChannel* channel_;
+  };
 
   static void ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   void CreatePages();
@@ -104,14 +121,18 @@ class CDownloadChannel : public IChannel,
   void SendSelectedPage(int message);
   void RestorePlannedShutdown();
 
-  // Opens the download dialog of the right kind for `songs`, modally.
-  void OpenDownloadDialog(const SongList& songs, const std::string& source, bool mv,
-                          const std::string* list_request, const Rows* rows);
+  // Opens the download dialog of the right kind for `request`, modally.
+  void OpenDownloadDialog(DownloadRequest request);
+  // Disposes of an earlier dialog of the kind and makes the one for `request`.
+  template <typename Dialog>
+  Dialog* ReplaceDialog(std::unique_ptr<Dialog>& dialog, DownloadRequest request);
   void OnDownloadRequest(const SongList& songs, int reveal, const std::string& source, bool mv);
   // Closes an earlier dialog; frees it now, or once its modal run returns.
   template <typename Dialog>
   void DisposeDialog(std::unique_ptr<Dialog>& dialog);
-  void RunModal(CJxBaseDialog* dialog, HWND owner);
+  // Every modal run of the channel goes through here, so that the module's
+  // exit can end it.
+  void RunModal(CJxBaseDialog* dialog, HWND owner, bool modal = true);
   void ShowShutDownCountdown();
   void UnregisterObservers();
   // Unhooks the tab layout, unregisters, deletes the pages, stops the timer.
@@ -149,4 +170,6 @@ class CDownloadChannel : public IChannel,
   // Dialogs whose modal run is on the stack, and those closed meanwhile.
   std::set<CJxBaseDialog*> running_dialogs_;
   std::vector<std::unique_ptr<CJxBaseDialog>> retired_dialogs_;
+  int handler_depth_ = 0;
+  bool exit_pending_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "DownloadActions.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
 #include "JxLib/Diagnostics.h"
@@ -67,15 +68,28 @@ std::string CDialogPageFolder::GetDialogPagePath(const std::string& file) {
   return Dir::JoinPath(folder_, file);
 }
 
-bool ValidateSavePath(HWND owner, const std::string& save_path) {
-  const std::string folder = TrimString(save_path);
+bool ValidateSavePath(HWND owner, std::string& save_path) {
+  const std::string trimmed = TrimString(save_path);
+  if (trimmed.empty()) {
+    ShowBox(owner, 130, kNoFolderText, kJxBoxOk);
+    return false;
+  }
+  // A control character (an encoded NUL above all) would cut the folder
+  // short where it touches the file system.
+  if (Dir::HasControlCharacter(trimmed)) {
+    WriteModuleLog(names::kLogModule, 1, "ValidateSavePath", "folder with a control character");
+    ShowBox(owner, 149, kNotWritableText, kJxBoxOk);
+    return false;
+  }
+  const std::string folder = Dir::NormalizePath(trimmed);
   if (folder.empty()) {
     ShowBox(owner, 130, kNoFolderText, kJxBoxOk);
     return false;
   }
   if (!Dir::IsDirectory(folder)) {
-    if (ShowBox(owner, 149, kCreateFolderText, kJxBoxYesNo) != kJxAnswerFirstButton)
-      return false;
+    // The question names the folder it creates, as resolved.
+    const std::string question = std::string(kCreateFolderText) + "\n" + folder;
+    if (ShowBox(owner, 149, question.c_str(), kJxBoxYesNo) != kJxAnswerFirstButton) return false;
     if (!Dir::CreateDirectory(folder)) {
       ShowBox(owner, 149, kNotWritableText, kJxBoxOk);
       return false;
@@ -85,6 +99,7 @@ bool ValidateSavePath(HWND owner, const std::string& save_path) {
     ShowBox(owner, 149, kNotWritableText, kJxBoxOk);
     return false;
   }
+  save_path = folder;
   return true;
 }
 
@@ -101,8 +116,7 @@ bool CheckQualityRight(int level, CSongInfoBase* first_song) {
     if (!user->CheckDownloadRight(format_id, 1)) return false;
   }
   if (right == 1) {
-    host::Post(names::kObsVip, names::kMsgVipNotice, 0,
-               {JxLib::Variant(kVipNoticeGuide), JxLib::Variant(0)});
+    PostVipGuide();
     return false;
   }
   if (right == 2 || right == 3) {

@@ -26,8 +26,11 @@ class CDialogPageFolder {
 };
 
 // True when the download may go on; tells the user why not otherwise (boxes
-// owned by `owner`). May create the folder when the user agrees.
-bool ValidateSavePath(HWND owner, const std::string& save_path);
+// owned by `owner`). The folder is trimmed and resolved lexically first
+// (NormalizePath), and one with a control character is refused. May create
+// the folder when the user agrees. On success `save_path` holds the folder as
+// resolved, so that what is stored and used is what was checked.
+bool ValidateSavePath(HWND owner, std::string& save_path);
 
 // True when the user may download `level`; refusals ask the VIP observers to
 // show their guide or purchase window for `first_song`.

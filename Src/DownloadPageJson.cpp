@@ -26,16 +26,6 @@ std::string BitrateText(int bitrate, const char* fallback) {
   return bitrate == 0 ? fallback : "/" + std::to_string(bitrate) + "K";
 }
 
-std::string LevelSizeText(int level, const QualityFormatInfo& info) {
-  std::string text = FormatFileSize(info.size);
-  switch (level) {
-    case kQualityLossless: return text + "/无损/APE";
-    case kQualitySuper: return text + BitrateText(info.bitrate, "/320K") + "/MP3";
-    case kQualityHigh: return text + BitrateText(info.bitrate, "/128K") + "/MP3";
-    default: return text + "/WMA";
-  }
-}
-
 Json FormatEntry(const std::string& name, const std::string& size) {
   Json entry;
   entry["name"] = AnsiToUtf8(name);
@@ -61,13 +51,24 @@ Json MvFormats(const CNetResourceSet& resources) {
     QualityFormatInfo info;
     if (!resources.FindFormat(format, info)) continue;
     formats.push_back(
-        FormatEntry(QualityLevelName(kQualityMv), FormatFileSize(info.size) + "/MKV"));
+        FormatEntry(QualityLevelName(kQualityMv), LevelSizeText(kQualityMv, info)));
     break;
   }
   return formats;
 }
 
 }  // namespace
+
+std::string LevelSizeText(int level, const QualityFormatInfo& info) {
+  std::string text = FormatFileSize(info.size);
+  switch (level) {
+    case kQualityLossless: return text + "/无损/APE";
+    case kQualitySuper: return text + BitrateText(info.bitrate, "/320K") + "/MP3";
+    case kQualityHigh: return text + BitrateText(info.bitrate, "/128K") + "/MP3";
+    case kQualityMv: return text + "/MKV";
+    default: return text + "/WMA";
+  }
+}
 
 std::string BuildMusicListJson(const std::vector<CSongInfoBase*>& songs,
                                const FormatSource& formats, bool with_mv) {

@@ -9,6 +9,7 @@
 
 class CNetResourceSet;
 class CSongInfoBase;
+struct QualityFormatInfo;
 
 // The resources of a song whose formats the page may list, or null.
 using FormatSource = std::function<const CNetResourceSet*(const CSongInfoBase& song)>;
@@ -18,6 +19,10 @@ using FormatSource = std::function<const CNetResourceSet*(const CSongInfoBase& s
 // without songs. "mvformat" is filled only with `with_mv`.
 std::string BuildMusicListJson(const std::vector<CSongInfoBase*>& songs,
                                const FormatSource& formats, bool with_mv);
+
+// The size text of a quality level, as the pages and the native dialog show
+// it: "3.00 MB/320K/MP3", "30.0 MB/无损/APE", "50.0 MB/MKV".
+std::string LevelSizeText(int level, const QualityFormatInfo& info);
 
 // {"position":[{"pos":folder}, ..., {"defaultpos":default_folder}]}
 std::string BuildSavePositionsJson(const std::vector<std::string>& history,

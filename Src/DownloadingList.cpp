@@ -33,11 +33,7 @@ constexpr const char* kAccelerate = "加速";
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 constexpr DWORD kFailedColor = 0xFF0066FF;
-constexpr const char* kNumberFont = "Main.PlayControl";
-constexpr const char* kTextFont = "Default.FontName";
 constexpr const char* kLinkFont = "Default.Underline";
-constexpr const char* kBarImage = "process_uidownload_bk.png";
-constexpr const char* kBarFillImage = "process_uidownload_progress.png";
 constexpr int kBarInset = 15;
 constexpr int kButtonColumn = 4;
 constexpr int kDailyLimitError = 4;
@@ -83,6 +79,21 @@ std::string StateText(CSongInfoBase* task) {
     default:
       return {};
   }
+}
+
+const std::string& BarFillImage() {
+  static const std::string image = "process_uidownload_progress.png";
+  return image;
+}
+
+// The start/pause and delete buttons of a row, plain and lit.
+const std::string& ButtonImage(bool start, int button, bool lit) {
+  static const std::string images[3][2] = {
+      {"icon_uidownload_start_1.png", "icon_uidownload_start_2.png"},
+      {"icon_uidownload_pause_1.png", "icon_uidownload_pause_2.png"},
+      {"icon_uidownload_delete_1.png", "icon_uidownload_delete_2.png"}};
+  const int kind = button == CDownloadingList::kDeleteButton ? 2 : start ? 0 : 1;
+  return images[kind][lit ? 1 : 0];
 }
 
 std::string AccelerateLabelFor(bool on) { return on ? kAccelerated : kAccelerate; }
@@ -208,46 +219,48 @@ void CDownloadingList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI
   CSongInfoBase* task = GetSongAt(index);
   if (!task || !task->GetLocalRes()) return;
   const RECT bar_back{row.left, row.top, row.right, row.bottom - 1};
-  if (item->IsSelected()) canvas.DrawImage(kBarImage, bar_back);
+  if (item->IsSelected()) canvas.DrawImage(RowBackImage(), bar_back);
 
   const int left0 = GetColumnLeft(0);
   const int right0 = left0 + GetColumnWidth(0) - 15;
-  const std::string number = StringFormat("%02d", index + 1);
-  canvas.DrawText(number, RECT{left0 + 10, row.top, right0, row.bottom}, kNumberFont,
+  const std::string number = RowNumberText(index);
+  canvas.DrawText(number, RECT{left0 + 10, row.top, right0, row.bottom}, RowNumberFont(),
                   kRowNumberColor, kRowTextFormat);
-  const int name_left = left0 + 10 + canvas.MeasureText(number, kNumberFont).cx;
-  canvas.DrawText(task->GetSongName() + " - " + task->GetArtist() + task->GetSuffixText(),
-                  RECT{name_left, row.top, right0, row.bottom}, kTextFont, kTextColor,
-                  kRowTextFormat);
+  const int name_left = left0 + 10 + canvas.MeasureText(number, RowNumberFont()).cx;
+  // One buffer for every row's name, so a frame reuses its storage.
+  rowText.assign(task->GetSongName()).append(" - ").append(task->GetArtist());
+  rowText.append(task->GetSuffixText());
+  canvas.DrawText(rowText, RECT{name_left, row.top, right0, row.bottom}, RowTextFont(),
+                  kTextColor, kRowTextFormat);
 
   const int progress = task->GetDownProgress();
   const int left1 = GetColumnLeft(1);
-  canvas.DrawText(StringFormat("%d%%", progress),
-                  RECT{left1 + 10, row.top, left1 + GetColumnWidth(1), row.bottom}, kTextFont,
+  canvas.DrawText(std::to_string(progress) + '%',
+                  RECT{left1 + 10, row.top, left1 + GetColumnWidth(1), row.bottom}, RowTextFont(),
                   kTextColor, kRowTextFormat);
 
-  canvas.DrawImage(kBarImage, bar_back);
+  canvas.DrawImage(RowBackImage(), bar_back);
   const RECT bar{row.left + kBarInset, row.top, row.right - kBarInset, row.bottom - 2};
-  canvas.DrawImage(kBarImage, bar);
+  canvas.DrawImage(RowBackImage(), bar);
   if (progress > 0) {
     // A module that reports more than 100 % must not draw past the bar.
     const int percent = std::min(progress, 100);
-    canvas.DrawImage(kBarFillImage,
+    canvas.DrawImage(BarFillImage(),
                      RECT{bar.left, bar.top, bar.left + RectWidth(bar) * percent / 100,
                           bar.bottom});
   }
 
   const int left2 = GetColumnLeft(2);
   canvas.DrawText(utility::FileSizeToString(GetSongFileSize(task)),
-                  RECT{left2 + 10, row.top + 5, left2 + GetColumnWidth(2), row.bottom}, kTextFont,
-                  kTextColor, kRowTextFormat);
+                  RECT{left2 + 10, row.top + 5, left2 + GetColumnWidth(2), row.bottom},
+                  RowTextFont(), kTextColor, kRowTextFormat);
 
   const int state = task->GetDownState();
   const std::string state_text = StateText(task);
   if (!state_text.empty()) {
     const int left3 = GetColumnLeft(3) + (state == kDownStateDownloading ? 20 : 30);
     canvas.DrawText(state_text, RECT{left3, row.top, left3 + GetColumnWidth(3) - 20, row.bottom},
-                    kTextFont, state == kDownStateFailed ? kFailedColor : kTextColor,
+                    RowTextFont(), state == kDownStateFailed ? kFailedColor : kTextColor,
                     kRowTextFormat);
   }
 
@@ -270,12 +283,10 @@ void CDownloadingList::DrawButtons(ICanvas& canvas, const RECT& row, int index, 
            (index == pressedRow && pressedButton == button);
   };
   const bool start = IsStoppedState(state);
-  const std::string first = std::string(start ? "icon_uidownload_start_" : "icon_uidownload_pause_") +
-                            (lit(kStartPauseButton) ? "2" : "1") + ".png";
-  canvas.DrawImage(first, ButtonRect(kStartPauseButton, row.top));
-  const std::string second =
-      std::string("icon_uidownload_delete_") + (lit(kDeleteButton) ? "2" : "1") + ".png";
-  canvas.DrawImage(second, ButtonRect(kDeleteButton, row.top));
+  canvas.DrawImage(ButtonImage(start, kStartPauseButton, lit(kStartPauseButton)),
+                   ButtonRect(kStartPauseButton, row.top));
+  canvas.DrawImage(ButtonImage(start, kDeleteButton, lit(kDeleteButton)),
+                   ButtonRect(kDeleteButton, row.top));
 }
 
 RECT CDownloadingList::ButtonRect(int button, int row_top) {

@@ -113,6 +113,8 @@ class CDownloadingList : public INotifyUI,
   CButtonUI* settingButton = nullptr;
   COptionUI* navOption = nullptr;
   std::string accelerateLabel;
+  // The name of the row being drawn.
+  std::string rowText;
   DWORD selectColor = 0;
   bool restartMark = false;
   // Controls this page asked the main frame to route notifications from.

@@ -1,10 +1,12 @@
 #include "FolderChoice.h"
 
+#include "HostAccess.h"
 #include "ModuleNames.h"
 #include "jxlib/Path.h"
 #include "jxlib/StringUtil.h"
 #include "os/OsServices.h"
 #include "os/Window.h"
+#include "ui/JxMessageBox.h"
 
 namespace {
 
@@ -16,6 +18,10 @@ constexpr const char* kMusicFileFilter =
     "TTA 音频文件(*.tta)|*.TTA|WAV 音频文件(*.wav)|*.WAV|WMA 音频文件(*.wma)|*.WMA||"
     "所有文件 (*.*)|*.*||";
 
+constexpr const char* kSaveFolderTitle = "选择歌曲存放文件夹";
+constexpr const char* kCacheFolderText =
+    "下载歌曲保存目录不能是资源缓存目录及子目录，换个目录试试。";
+
 }  // namespace
 
 std::string BrowseForSaveFolder(HWND owner, const std::string& title) {
@@ -26,6 +32,19 @@ std::string BrowseForSaveFolder(HWND owner, const std::string& title) {
     return "";
   }
   return Dir::ConfirmDirectory(pick.path);
+}
+
+std::string ChooseSaveFolder(HWND owner) {
+  const std::string folder = BrowseForSaveFolder(owner, kSaveFolderTitle);
+  if (folder.empty()) return "";
+  const std::string cache =
+      Str2Lower(host::ConfigString(names::kSectionSetting, names::kKeyTempPath, ""));
+  if (!cache.empty() && ContainsText(Str2Lower(folder), cache)) {
+    CJxMessageBox(300, 149).ShowMessageBox(owner, kCacheFolderText, names::kMessageBoxTitle,
+                                           kJxBoxOk);
+    return "";
+  }
+  return folder;
 }
 
 std::vector<std::string> SelectMusicFiles(const std::string& start_folder) {

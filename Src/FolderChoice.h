@@ -12,6 +12,10 @@
 // separator.
 std::string BrowseForSaveFolder(HWND owner, const std::string& title);
 
+// The picker for a download's save folder: BrowseForSaveFolder, refusing
+// (and telling the user) a folder inside the resource cache folder.
+std::string ChooseSaveFolder(HWND owner);
+
 // The multi-selection file dialog over music files, starting in
 // `start_folder` (none when empty). Full paths in the dialog's order; empty
 // when cancelled.

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kListName = "LocalMusicArrangeList";
-constexpr const char* kFont = "Default.FontName";
 
 constexpr int kCmdOpenFolder = 44000;
 constexpr int kCmdPlay = 44001;
@@ -36,6 +35,16 @@ constexpr int kCmdUserListBase = 45000;
 // "localmusiclib"/"scantype" before a rescan of a group.
 constexpr int kScanTypeCurrentFolder = 2;
 constexpr int kScanTypeAllAgain = 3;
+
+// A group's icon, plain or for a selected row.
+enum class GroupIcon { kFolder, kFixedFolder, kArtist };
+const std::string& GroupIconImage(GroupIcon icon, bool selected) {
+  static const std::string images[3][2] = {
+      {"icon_uidownload_bydir_1.png", "icon_uidownload_bydir_2.png"},
+      {"icon_uidownbydir_1.png", "icon_uidownbydir_2.png"},
+      {"icon_uidownbyartist_1.png", "icon_uidownbyartist_2.png"}};
+  return images[static_cast<int>(icon)][selected ? 1 : 0];
+}
 
 POINT ToScreen(HWND window, POINT point) {
   RECT rect{};
@@ -146,12 +155,14 @@ void CLocalArrangeList::Notify(TNotifyUI& msg) {
 
 void CLocalArrangeList::FillList() {
   if (!m_pList) return;
-  m_pList->RemoveAll();
   ILocalMusicData* local = host::LocalMusic();
   CSongListBase* root = RootList(local);
-  if (!root) return;
+  if (!root) {
+    m_pList->ResetRows(0);
+    return;
+  }
   const std::vector<CSongListBase*>& groups = root->GetChildrenVector();
-  for (size_t i = 0; i < groups.size(); ++i) m_pList->Add(new CListElementUI());
+  m_pList->ResetRows(static_cast<int>(groups.size()));
   CSongListBase* cur = CurList(local);
   for (size_t i = 0; cur && i < groups.size(); ++i) {
     if (groups[i] == cur) {
@@ -187,26 +198,21 @@ void CLocalArrangeList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
 
   const RECT icon{row.left + 1, row.top + 6, row.left + 14, row.top + 18};
   if (group->GetListKind() == kListKindDirectory) {
-    canvas.DrawImage(element_selected ? "icon_uidownload_bydir_2.png"
-                                      : "icon_uidownload_bydir_1.png",
-                     icon);
+    canvas.DrawImage(GroupIconImage(GroupIcon::kFolder, element_selected), icon);
     if (!group->IsRemovable()) {
-      canvas.DrawImage(element_selected ? "icon_uidownbydir_2.png" : "icon_uidownbydir_1.png",
-                       icon);
+      canvas.DrawImage(GroupIconImage(GroupIcon::kFixedFolder, element_selected), icon);
     }
   } else if (group->GetListKind() == kListKindArtist) {
-    canvas.DrawImage(element_selected ? "icon_uidownbyartist_2.png"
-                                      : "icon_uidownbyartist_1.png",
-                     icon);
+    canvas.DrawImage(GroupIconImage(GroupIcon::kArtist, element_selected), icon);
   }
 
   const TListInfoUI* info = m_pList->GetListInfo();
   const DWORD color = selected ? info->dwSelectedTextColor : info->dwTextColor;
-  const std::string text =
-      group->GetShowName() +
-      StringFormat("(%u)", static_cast<unsigned>(group->GetSongInfoVector().size()));
-  canvas.DrawText(text, RECT{row.left + 20, row.top, row.right, row.bottom}, kFont, color,
-                  kRowTextFormat);
+  // One buffer serves every row, so a frame reuses its storage.
+  m_strRowText.assign(group->GetShowName()).append("(");
+  m_strRowText.append(std::to_string(group->GetSongInfoVector().size())).append(")");
+  canvas.DrawText(m_strRowText, RECT{row.left + 20, row.top, row.right, row.bottom}, RowTextFont(),
+                  color, kRowTextFormat);
 }
 
 void CLocalArrangeList::OnItemEventBefore(CListElementUI* item, const TEventUI& event) {

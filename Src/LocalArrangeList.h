@@ -69,4 +69,6 @@ class CLocalArrangeList : public INotifyUI,
   CPaintManagerUI* m_pPaintManager = nullptr;
   CListUI* m_pList = nullptr;
   int m_nHotRow = -1;
+  // The text of the row being drawn.
+  std::string m_strRowText;
 };

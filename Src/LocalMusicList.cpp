@@ -27,7 +27,6 @@
 namespace {
 
 constexpr const char* kListName = "localmusicList";
-constexpr const char* kFont = "Main.PlayControl";
 constexpr DWORD kTextColor = 0xFF666666;
 constexpr int kPhoneConnected = 1;
 
@@ -212,20 +211,17 @@ int CLocalMusicList::ColumnWidth(int column) const {
 
 void CLocalMusicList::Refill() {
   if (!list) return;
-  list->RemoveAll();
   CSongListBase* current = CurrentList();
   const int count = GetRowCount();
+  list->ResetRows(count);
   bool edit_song_kept = false;
   if (count > 0 && current) {
     const std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
-    std::vector<int> checked;
     for (int row = 0; row < count; ++row) {
-      list->Add(new CListElementUI());
       if (!songs[row]) continue;
-      if (songs[row]->IsChecked()) checked.push_back(row);
+      if (songs[row]->IsChecked()) list->SetItemCheck(row, true);
       if (songs[row] == editSong) edit_song_kept = true;
     }
-    for (int row : checked) list->SetItemCheck(row, true);
   }
   // The module may have freed the song under edit with the list it replaced.
   if (!edit_song_kept) {
@@ -271,26 +267,27 @@ void CLocalMusicList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI*
 
   const int top = row.top + 15;
   const int bottom = row.top + 30;
-  canvas.DrawImage("process_uidownload_bk.png",
-                   RECT{row.left, row.bottom - 1, row.right, row.bottom});
+  canvas.DrawImage(RowBackImage(), RECT{row.left, row.bottom - 1, row.right, row.bottom});
 
   const int x = ColumnLeft(0) + (list->IsShowCheckBox() ? 24 : 10);
   const int right = x + ColumnWidth(0) - 15;
-  const std::string number = StringFormat("%02d", index + 1);
-  canvas.DrawText(number, RECT{x, top, right, bottom}, kFont, kRowNumberColor, kRowTextFormat);
-  const int title_left = x + canvas.MeasureText(number, kFont).cx + 5;
-  canvas.DrawText(song->GetSongName() + Dir::GetFileExtension(local->GetPath()),
-                  RECT{title_left, top, right, bottom}, kFont, kTextColor, kRowTextFormat);
+  const std::string number = RowNumberText(index);
+  canvas.DrawText(number, RECT{x, top, right, bottom}, RowNumberFont(), kRowNumberColor,
+                  kRowTextFormat);
+  const int title_left = x + canvas.MeasureText(number, RowNumberFont()).cx + 5;
+  // One buffer serves every row, so a frame reuses its storage.
+  rowText.assign(song->GetSongName()).append(Dir::GetFileExtension(local->GetPath()));
+  canvas.DrawText(rowText, RECT{title_left, top, right, bottom}, RowNumberFont(), kTextColor,
+                  kRowTextFormat);
 
-  const JxLib::DateTime added = JxLib::DateTime::FromTime(song->GetAddedTime());
-  const std::string cells[] = {song->GetArtist(), song->GetAlbum(),
-                               utility::FileSizeToString(local->GetFileSize()),
-                               StringFormat("%d-%02d-%02d", added.year, added.month, added.day)};
+  const std::string size = utility::FileSizeToString(local->GetFileSize());
+  const std::string date = RowDateText(JxLib::DateTime::FromTime(song->GetAddedTime()));
+  const std::string* cells[] = {&song->GetArtist(), &song->GetAlbum(), &size, &date};
   for (int column = 1; column <= 4; ++column) {
     const int left = ColumnLeft(column);
-    canvas.DrawText(cells[column - 1],
-                    RECT{left + 10, top, left + ColumnWidth(column) - 10, bottom}, kFont,
-                    kTextColor, kRowTextFormat);
+    canvas.DrawText(*cells[column - 1],
+                    RECT{left + 10, top, left + ColumnWidth(column) - 10, bottom},
+                    RowNumberFont(), kTextColor, kRowTextFormat);
   }
 }
 
@@ -549,7 +546,7 @@ void CLocalMusicList::OnLocalListChanged(const std::string& text) { Repaint(); }
 void CLocalMusicList::OnLocalListReload() {
   if (!list) return;
   const int count = GetRowCount();
-  while (list->GetCount() > count) list->RemoveLast();
+  list->RemoveRowsFrom(count);
   Refill();
 }
 

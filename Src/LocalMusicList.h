@@ -109,4 +109,6 @@ class CLocalMusicList : public INotifyUI,
   CSongInfoBase* editSong = nullptr;
   int editColumn = -1;
   int clickedColumn = -1;
+  // The name of the row being drawn.
+  std::string rowText;
 };

@@ -36,8 +36,6 @@ constexpr const char* kPlayAll = "downloadedplayall";
 constexpr const char* kDeleteAll = "downloadeddeleteall";
 constexpr const char* kSettings = "downloadsetting2";
 
-constexpr const char* kNumberFont = "Main.PlayControl";
-constexpr const char* kNameFont = "Default.FontName";
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 constexpr int kPhoneConnected = 1;
 // The download module's kind of song copies for GetSongsAt.
@@ -189,12 +187,33 @@ void CRecentDownedList::RebuildRows() {
   SyncCheckMarks();
 }
 
+// The rows as a rebuild leaves them, but only the new rows' marks are read
+// from their songs: the rows around them were synced before, and reading
+// every song on each insertion made adding finished tasks quadratic. An
+// insertion that the count does not bear out gets the whole rebuild.
+void CRecentDownedList::RebuildRowsForInsert(int first) {
+  CSongListBase* list = TaskList();
+  if (!listUI || !list) return RebuildRows();
+  const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
+  const int rows = listUI->GetCount();
+  const int added = static_cast<int>(songs.size()) - rows;
+  if (first < 0 || first > rows || added <= 0) return RebuildRows();
+  listUI->UnSelectAllItems();
+  listUI->SetHotIndex(-1);
+  for (int row = first; row < first + added; ++row) {
+    listUI->AddAt(new CListElementUI(), row);
+    listUI->SetItemCheck(row, songs[row] && songs[row]->IsChecked());
+  }
+}
+
 void CRecentDownedList::SyncCheckMarks() {
   if (!listUI) return;
-  const int count = std::min(listUI->GetCount(), GetListSongCount());
+  CSongListBase* list = TaskList();
+  if (!list) return;
+  const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
+  const int count = std::min(listUI->GetCount(), static_cast<int>(songs.size()));
   for (int row = 0; row < count; ++row) {
-    const CSongInfoBase* song = GetSongAt(row);
-    listUI->SetItemCheck(row, song && song->IsChecked());
+    listUI->SetItemCheck(row, songs[row] && songs[row]->IsChecked());
   }
 }
 
@@ -296,29 +315,28 @@ void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
   const CSongInfoBase* song = GetSongAt(index);
   if (!song || !song->GetLocalRes()) return;
   const CLocalResource* local = song->GetLocalRes();
-  if (item->IsSelected()) canvas.DrawImage("process_uidownload_bk.png", row);
+  if (item->IsSelected()) canvas.DrawImage(RowBackImage(), row);
 
   const int left = GetColumnLeft(0) + rowIndent;
   const RECT number_rect{left, row.top, left + GetColumnWidth(0) - 30, row.bottom};
-  const std::string number = StringFormat("%02d", index + 1);
-  canvas.DrawText(number, number_rect, kNumberFont, kRowNumberColor, kRowTextFormat);
-  // A file name without "." adds nothing: the song name stands alone.
-  const std::string name = StringFormat("%s%s", song->GetSongName().c_str(),
-                                        Dir::GetFileExtension(local->GetPath()).c_str());
-  const int name_left = left + canvas.MeasureText(number, kNumberFont).cx;
-  canvas.DrawText(name, RECT{name_left, row.top, number_rect.right, row.bottom}, kNameFont,
-                  kTextColor, kRowTextFormat);
+  const std::string number = RowNumberText(index);
+  canvas.DrawText(number, number_rect, RowNumberFont(), kRowNumberColor, kRowTextFormat);
+  // A file name without "." adds nothing: the song name stands alone. One
+  // buffer serves every row, so a frame reuses its storage.
+  rowText.assign(song->GetSongName()).append(Dir::GetFileExtension(local->GetPath()));
+  const int name_left = left + canvas.MeasureText(number, RowNumberFont()).cx;
+  canvas.DrawText(rowText, RECT{name_left, row.top, number_rect.right, row.bottom},
+                  RowTextFont(), kTextColor, kRowTextFormat);
 
-  const JxLib::DateTime& finished = song->GetFinishTime();
-  const std::string cells[] = {
-      song->GetArtist(), song->GetAlbum(), utility::FileSizeToString(local->GetFileSize()),
-      StringFormat("%d-%02d-%02d", finished.year, finished.month, finished.day)};
+  const std::string size = utility::FileSizeToString(local->GetFileSize());
+  const std::string date = RowDateText(song->GetFinishTime());
+  const std::string* cells[] = {&song->GetArtist(), &song->GetAlbum(), &size, &date};
   for (int column = 1; column <= 4; ++column) {
     const int column_left = GetColumnLeft(column);
     canvas.DrawText(
-        cells[column - 1],
+        *cells[column - 1],
         RECT{column_left + 10, row.top, column_left + GetColumnWidth(column), row.bottom},
-        kNumberFont, kTextColor, kRowTextFormat);
+        RowNumberFont(), kTextColor, kRowTextFormat);
   }
 }
 
@@ -462,7 +480,7 @@ void CRecentDownedList::OnTaskInserted(const std::string& list, int a, int b,
                                        const std::string& text) {
   if (list != kListName) return;
   UpdateNavText();
-  RebuildRows();
+  RebuildRowsForInsert(a);
   SwitchPage();
 }
 

@@ -86,6 +86,7 @@ class CRecentDownedList : public INotifyUI,
   void UpdateNavText();
   // Rows rebuilt from the module, their check marks from the songs.
   void RebuildRows();
+  void RebuildRowsForInsert(int first);
   void SyncCheckMarks();
   void ShowCheckColumn(bool show);
   void ClearCheckMarks();
@@ -105,4 +106,6 @@ class CRecentDownedList : public INotifyUI,
   CButtonUI* deleteAllButton = nullptr;
   CButtonUI* settingButton = nullptr;
   int rowIndent = 10;
+  // The name of the row being drawn.
+  std::string rowText;
 };

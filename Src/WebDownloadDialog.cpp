@@ -17,20 +17,11 @@
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"
 #include "ui/HorizontalLayout.h"
-#include "ui/JxMessageBox.h"
 
 namespace {
 
 constexpr DWORD kPageViewStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
 constexpr size_t kLongPathLength = 50;
-
-constexpr const char* kPickFolderTitle = "选择歌曲存放文件夹";
-constexpr const char* kCacheFolderText =
-    "下载歌曲保存目录不能是资源缓存目录及子目录，换个目录试试。";
-constexpr const char* kAlreadyDownloadedText = "您选择的歌曲已下载完成，去下载频道看看。";
-
-constexpr const char* kKeySaveCover = "SaveCover";
-constexpr const char* kSectionLyric = "Lyric";
 
 // The number N of a key "sN" (no leading zero), or 0.
 int SongItemNumber(const std::string& key) {
@@ -71,11 +62,11 @@ LRESULT CWebDownloadDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   return 0;
 }
 
-LRESULT CWebDownloadDialog::OnClose(UINT message, WPARAM wparam, LPARAM lparam,
-                                    BOOL& handled) {
+LRESULT CWebDownloadDialog::OnDestroy(UINT message, WPARAM wparam, LPARAM lparam,
+                                      BOOL& handled) {
   UnregisterObservers();
   StoreWindowInChannel(nullptr);
-  return CJxBaseDialog::OnClose(message, wparam, lparam, handled);
+  return CJxBaseDialog::OnDestroy(message, wparam, lparam, handled);
 }
 
 void CWebDownloadDialog::OnInitDialog() {
@@ -131,7 +122,18 @@ void CWebDownloadDialog::CallPage(const std::string& function, const std::string
   if (m_pDownloadPage) m_pDownloadPage->CallJsFunction(function, argument);
 }
 
+void CWebDownloadDialog::Serve(DownloadRequest request, CDownloadChannel* channel) {
+  m_Request = std::move(request);
+  m_pChannel = channel;
+}
+
 void CWebDownloadDialog::Web_CallMusic(std::string call, std::string* result) {
+  // The page view outlives the window; a late call finds nothing to act on.
+  if (!hwnd_) {
+    JxLib::DiagnosticAssert("window", "CWebDownloadDialog::Web_CallMusic after close: " +
+                                          call.substr(0, call.find('?')));
+    return;
+  }
   std::string ignored;
   std::string& answer = result ? *result : ignored;
   if (HandleDownloadCall(call, answer)) return;
@@ -187,15 +189,8 @@ bool CWebDownloadDialog::HandleAccountCall(const std::string& call, std::string&
 }
 
 void CWebDownloadDialog::SelectSavePosition() {
-  std::string folder = BrowseForSaveFolder(hwnd_, kPickFolderTitle);
+  const std::string folder = ChooseSaveFolder(hwnd_);
   if (folder.empty()) return;
-  const std::string cache =
-      Str2Lower(host::ConfigString(names::kSectionSetting, names::kKeyTempPath, ""));
-  if (!cache.empty() && ContainsText(Str2Lower(folder), cache)) {
-    CJxMessageBox box(300, 149);
-    box.ShowMessageBox(hwnd_, kCacheFolderText, names::kMessageBoxTitle, kJxBoxOk);
-    return;
-  }
   const std::string shown =
       Utf8Length(folder) >= kLongPathLength ? ShortenPathForDisplay(folder) : folder;
   m_strPickedFolder = folder;
@@ -296,56 +291,24 @@ void CWebDownloadDialog::ReadSavePath(const CDownloadQuery& query) {
 
 bool CWebDownloadDialog::ValidateSavePathNow() { return ValidateSavePath(hwnd_, m_strSavePath); }
 
-void CWebDownloadDialog::SaveDownloadSettings(int level) {
-  host::ConfigBool(names::kSectionDownload, names::kKeyIsDownLyric, true);
-  const bool cover = host::ConfigBool(names::kSectionDownload, names::kKeyIsDownCover, true);
-  host::SetConfigBool(kSectionLyric, kKeySaveCover, cover);
-  host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-  host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, level);
+DownloadCommit CWebDownloadDialog::CommitOf(std::vector<CSongInfoBase*> songs) const {
+  return DownloadCommit::For(hwnd_, m_strSavePath, m_Request, std::move(songs));
 }
 
-void CWebDownloadDialog::SavePhoneSettings(int level) {
-  host::SetConfigInt(names::kSectionDownload, names::kKeyDownSongType, level);
-  host::SetConfigString(names::kSectionSetting, names::kKeySongPath, m_strSavePath);
-}
-
-void CWebDownloadDialog::SetPackSourceIfAny() {
-  if (m_strSource.empty()) return;
-  if (auto* pack = GetDataAs<IDownloadPackData>(names::kModDownloadPack))
-    pack->SetPackSource(m_strSource, 1);
-}
-
-void CWebDownloadDialog::LogDownloadedRids(const std::vector<CSongInfoBase*>& songs) {
-  LogUserActMsg("RD_DOWNLOAD_MUSIC", JoinRids(songs), nullptr, false);
-}
-
-void CWebDownloadDialog::ReportCharges(const std::vector<CSongInfoBase*>& songs, int level) {
-  IDownloadData* download = host::Download();
-  if (!download) return;
-  const int format_id = download->GetFormatForLevel(level);
-  for (CSongInfoBase* song : songs) ReportDownloadCharge(song, format_id);
-}
-
-void CWebDownloadDialog::PostPhoneDownloadDone() {
-  host::Post(names::kObsAndroid, names::kMsgPhoneDownloadDone, 0, {JxLib::Variant(false)});
+void CWebDownloadDialog::HandToPhone(const std::vector<CSongInfoBase*>& songs, int level,
+                                     bool report_charges) {
+  RecordPackSource(m_Request.source());
+  LogDownloadedRids(m_Request.songs());
+  host::SetConfigBool(names::kSectionDownload, names::kKeyDownload2Phone, true);
+  if (IDownloadData* download = host::Download()) {
+    int out = -1;
+    download->DownloadToPhone(songs, level, m_Request.source(), out, "");
+  }
+  if (report_charges) ReportCharges(songs, level);
+  PostClose();
 }
 
 void CWebDownloadDialog::PostClose() { PostMessage(WM_CLOSE); }
-
-void CWebDownloadDialog::ShowAlreadyDownloaded() {
-  CJxMessageBox box(300, 149);
-  box.ShowMessageBox(hwnd_, kAlreadyDownloadedText, names::kMessageBoxTitle, kJxBoxOk);
-}
-
-const std::vector<CSongInfoBase*>& CWebDownloadDialog::RequestSongs() const {
-  static const std::vector<CSongInfoBase*> kNone;
-  return m_pSongList ? *m_pSongList : kNone;
-}
-
-CSongInfoBase* CWebDownloadDialog::FirstRequestSong() const {
-  const auto& songs = RequestSongs();
-  return songs.empty() ? nullptr : songs.front();
-}
 
 std::string CWebDownloadDialog::DefaultSongPath() {
   return host::ConfigString(names::kSectionSetting, names::kKeySongPath, GetJxPath(kJxPathSongs));

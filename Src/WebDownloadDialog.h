@@ -4,8 +4,8 @@
 // observers, and offers the steps of a download (parsing the page's songs,
 // validating the folder, saving the settings, reporting) to the dialog
 // kinds, which decide how a download, a download to the phone and the
-// delivered resources are handled. The channel sets the request fields,
-// shows the dialog modally and owns it.
+// delivered resources are handled. The channel hands it the request it
+// serves, shows the dialog modally and owns it.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,8 @@
 #include "IInterProcessHtmlView.h"
 #include "IWebAction.h"
 #include "JxModUser/IChargeDataObserver.h"
+#include "DownloadCommit.h"
+#include "DownloadRequest.h"
 #include "JxModUser/IUserDataObserver.h"
 #include "PageSongItem.h"
 #include "ui/JxBaseDialog.h"
@@ -53,9 +55,10 @@ class CWebDownloadDialog : public CJxBaseDialog,
   void OnChargeInfoReady() override;
   void OnChargeInfoChanged() override;
 
-  // The request, set by the channel before the dialog is shown.
-  std::string m_strSource;
-  const std::vector<CSongInfoBase*>* m_pSongList = nullptr;
+  // Takes the request to serve, before the dialog is shown.
+  virtual void Serve(DownloadRequest request, CDownloadChannel* channel);
+  const DownloadRequest& request() const { return m_Request; }
+
   CDownloadChannel* m_pChannel = nullptr;
   int m_nDownSongType = 1;
 
@@ -66,7 +69,7 @@ class CWebDownloadDialog : public CJxBaseDialog,
   using ParsedSongs = std::vector<std::unique_ptr<CSongInfoBase>>;
 
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
+  LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
   // What each dialog kind does its own way.
   virtual void RequestSongResources() = 0;
@@ -91,18 +94,14 @@ class CWebDownloadDialog : public CJxBaseDialog,
   // Takes the folder of "pos" into m_strSavePath.
   void ReadSavePath(const CDownloadQuery& query);
   bool ValidateSavePathNow();
-  void SaveDownloadSettings(int level);
-  void SavePhoneSettings(int level);
-  void SetPackSourceIfAny();
-  void LogDownloadedRids(const std::vector<CSongInfoBase*>& songs);
-  void ReportCharges(const std::vector<CSongInfoBase*>& songs, int level);
-  void PostPhoneDownloadDone();
+  // A download of `songs` to the chosen folder, for this dialog's request.
+  DownloadCommit CommitOf(std::vector<CSongInfoBase*> songs) const;
+  // The end of a download to the phone, once its checks passed; closes.
+  void HandToPhone(const std::vector<CSongInfoBase*>& songs, int level, bool report_charges);
   void PostClose();
-  void ShowAlreadyDownloaded();
-  CSongInfoBase* FirstRequestSong() const;
-  const std::vector<CSongInfoBase*>& RequestSongs() const;
   static std::string DefaultSongPath();
 
+  DownloadRequest m_Request;
   CHorizontalLayoutUI* m_pDownloadInfo = nullptr;
   HtmlViewPtr m_pDownloadPage;
   std::string m_strShowUrl;

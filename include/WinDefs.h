@@ -38,8 +38,13 @@ struct SIZE {
   bool operator==(const SIZE&) const = default;
 };
 
-inline int RectWidth(const RECT& r) { return r.right - r.left; }
-inline int RectHeight(const RECT& r) { return r.bottom - r.top; }
+// Extents computed wide and clamped to int, so that no rectangle, however
+// far apart its edges, overflows.
+inline int ClampToInt(std::int64_t value) {
+  return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
+}
+inline int RectWidth(const RECT& r) { return ClampToInt(std::int64_t{r.right} - r.left); }
+inline int RectHeight(const RECT& r) { return ClampToInt(std::int64_t{r.bottom} - r.top); }
 inline bool PtInRect(const RECT& r, const POINT& p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }

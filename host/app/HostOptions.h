@@ -1,16 +1,27 @@
-// The command line of jxhost.
+// The command line of jxhost. Folders that depend on the user (the data
+// folder, the music folder) stay empty here and are looked up only when the
+// host really starts, so that --help touches nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct HostOptions {
   // Folder that holds "skin/base" (ends with a separator).
   std::string resource_dir;
   std::string module_path;
-  std::string data_dir;
+  // Empty: the per-user data folder.
+  std::string data_folder;
+  // Empty: "config.db" in the data folder.
   std::string config_path;
-  // How long the UI loop runs before the host closes.
-  int run_ms = 500;
+  // Empty: the user's music folder.
+  std::vector<std::string> music_roots;
+  // Bytes per second of the catalogue server; 0 for no limit.
+  std::int64_t speed_limit = 0;
+  bool dry_run_shutdown = true;
+  // How long the UI loop runs before the host closes; 0 until it is stopped.
+  int run_ms = 0;
   bool help = false;
   std::string error;
 

@@ -1,23 +1,27 @@
 // jxhost: the reference host. It sets up the host's services, loads the
 // download channel's plug-in with dlopen, shows the channel on the reference
-// skin and drives the UI loop.
-#include <dlfcn.h>
-
+// skin and drives the UI loop until it is stopped (SIGINT, SIGTERM or
+// --run-ms), then closes the channel, the modules and the stores in order.
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "BrowserLauncher.h"
+#include "ChannelStatePrinter.h"
 #include "FrontEnd.h"
 #include "FrontEndCommandLine.h"
 #include "HostOptions.h"
-#include "StopSignals.h"
+#include "HostStorage.h"
 #include "IChannel.h"
 #include "ModuleSet.h"
 #include "PluginLoader.h"
+#include "ShutdownBackend.h"
+#include "StopSignalWatcher.h"
+#include "WindowModeSetting.h"
 #include "core/ConfigStore.h"
 #include "core/DataManager.h"
 #include "core/HostServices.h"
@@ -29,6 +33,9 @@
 #include "ui/TabLayout.h"
 
 namespace {
+
+// The main frame's close message of "mainframe_1".
+constexpr int kMainFrameClose = 18;
 
 void PrintState(CMainFrame& frame, CMessageManager& messages) {
   auto* tabs = static_cast<CTabLayoutUI*>(
@@ -43,9 +50,30 @@ void PrintState(CMainFrame& frame, CMessageManager& messages) {
   }
 }
 
+std::string UserMusicFolder() {
+  const char* home = std::getenv("HOME");
+  return (std::filesystem::path(home && *home ? home : ".") / "Music").string();
+}
+
+modules::ModuleOptions ModuleOptionsFor(const HostOptions& options, const HostStorage& storage) {
+  modules::ModuleOptions module_options;
+  module_options.data_folder = storage.data_folder();
+  module_options.music_roots = options.music_roots;
+  if (module_options.music_roots.empty()) module_options.music_roots.push_back(UserMusicFolder());
+  module_options.speed_limit = options.speed_limit;
+  module_options.dry_run_shutdown = options.dry_run_shutdown;
+  return module_options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line, so that a person (or a parent process) sees each change
+  // when it happens.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // A reader that goes away (jxhost | head) must not end the host before it
+  // closes its stores; the lines are then lost, nothing else.
+  std::signal(SIGPIPE, SIG_IGN);
   const frontend::FrontEndCommandLine web = frontend::FrontEndCommandLine::Extract(argc, argv);
   HostOptions options = HostOptions::Parse(argc, argv);
   if (!options.error.empty() || !web.error.empty()) {
@@ -59,21 +87,35 @@ int main(int argc, char** argv) {
   }
 
   SetJxCurrentDir(options.resource_dir);
-  std::filesystem::create_directories(options.data_dir);
-  core::SetLogFolder(options.data_dir);
+  const HostStorage storage = HostStorage::Prepare(options.data_folder, options.config_path);
+  if (!storage.problem().empty()) std::fprintf(stderr, "jxhost: %s\n", storage.problem().c_str());
 
-  frontend::StopSignals::Block();
   os::UiLoop loop(std::make_unique<os::SteadyClock>());
-  frontend::FrontEnd front_end(&loop, web.Options(options.resource_dir));
+  // From here on SIGINT and SIGTERM end the run through the loop; one that
+  // comes during start-up ends it as soon as the loop runs.
+  int stop_signal = 0;
+  StopSignalWatcher signals([&loop, &stop_signal](int signal) {
+    loop.PostTaskFromAnyThread([&loop, &stop_signal, signal] {
+      stop_signal = signal;
+      loop.Quit();
+    });
+  });
+  CDataManager data;
+  CMessageManager messages;
+  CConfigStore config(storage.config_path());
+  core::SetLogFolder(storage.data_folder());
+  std::printf("logs: %s\n",
+              storage.data_folder().empty() ? "in memory" : storage.data_folder().c_str());
+  core::InstallHostServices(&data, &messages, &config);
+  const modules::ModuleOptions module_options = ModuleOptionsFor(options, storage);
+  ShutdownBackend shutdown(module_options.dry_run_shutdown ? ShutdownBackend::Mode::kDryRun
+                                                           : ShutdownBackend::Mode::kReal);
+  frontend::FrontEnd front_end(&loop,
+                               web.Options(options.resource_dir, module_options.dry_run_shutdown));
   if (!front_end.Start()) {
     std::fprintf(stderr, "jxhost: %s\n", front_end.error().c_str());
     return 1;
   }
-  frontend::StopSignals stop_signals(&loop);
-  CDataManager data;
-  CMessageManager messages;
-  CConfigStore config(options.config_path);
-  core::InstallHostServices(&data, &messages, &config);
 
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->Create(options.resource_dir + "skin/base/MainFrame.xml", RECT{80, 60, 1080, 730})) {
@@ -81,9 +123,10 @@ int main(int argc, char** argv) {
                  options.resource_dir.c_str());
     return 1;
   }
+  WindowModeSetting::Restore(config, *frame);
   data.Register("IMainFrame", frame.get());
   {
-    modules::ModuleSet module_set;
+    modules::ModuleSet module_set(module_options);
     module_set.RegisterAll(data);
     data.Register("IIEProxyHostData", front_end.html_host());
     module_set.SeedDemoTasks();
@@ -104,20 +147,32 @@ int main(int argc, char** argv) {
       loop.PostTask(tick, 1000);
     };
     loop.PostTask(tick, 1000);
-    if (web.run_ms_given) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
-    std::printf("open %s\n", front_end.Address().c_str());
-    std::fflush(stdout);
-    if (web.open) frontend::BrowserLauncher::Open(front_end.Address());
-    loop.Run();
+
+    {
+      // What the channel shows, printed as it changes.
+      ChannelStatePrinter printer(loop, messages, data, *frame, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+      });
+      if (options.run_ms > 0) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
+      std::printf("running until %s\n",
+                  options.run_ms > 0 ? "--run-ms ends" : "stopped (Ctrl+C or SIGTERM)");
+      std::printf("open %s\n", front_end.Address().c_str());
+      if (web.open) frontend::BrowserLauncher::Open(front_end.Address());
+      loop.Run();
+    }
+    if (stop_signal) std::printf("stopping on %s\n", StopSignalWatcher::Name(stop_signal));
     PrintState(*frame, messages);
 
     JxLib::ArgumentList none;
-    messages.SendObserverMessage("mainframe_1", 18, none);
+    messages.SendObserverMessage("mainframe_1", kMainFrameClose, none);
+    module_set.Shutdown();
     frame->RemoveChannel(channel);
     plugin.Unload();
   }
   data.Unregister("IMainFrame");
+  WindowModeSetting::Save(config, *frame);
   frame.reset();
   core::RemoveHostServices();
+  std::printf("stopped\n");
   return 0;
 }

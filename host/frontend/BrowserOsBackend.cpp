@@ -1,15 +1,11 @@
 #include "BrowserOsBackend.h"
 
-#include <spawn.h>
-
 #include <cstdio>
 #include <filesystem>
 
 #include "BrowserPrompts.h"
 #include "ClientLink.h"
 #include "ui/JxMessageBox.h"
-
-extern char** environ;
 
 namespace frontend {
 
@@ -57,8 +53,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }  // namespace
 
 BrowserOsBackend::BrowserOsBackend(BrowserPrompts* prompts, ClientLink* link,
-                                   std::string resource_dir, ShutdownMode shutdown)
-    : prompts_(prompts), link_(link), resource_dir_(std::move(resource_dir)), shutdown_(shutdown) {}
+                                   std::string resource_dir, ShutdownMode shutdown,
+                                   os::OsBackend* system)
+    : prompts_(prompts),
+      link_(link),
+      resource_dir_(std::move(resource_dir)),
+      shutdown_(shutdown),
+      system_(system) {}
 
 nlohmann::json BrowserOsBackend::ParseFilter(const std::string& filter) {
   nlohmann::json filters = nlohmann::json::array();
@@ -179,21 +180,15 @@ void BrowserOsBackend::PlaySoundAsync(const std::string& path) {
   link_->SendToClient({{"t", "sound"}, {"url", "/res/" + relative.generic_string()}});
 }
 
-bool BrowserOsBackend::EnableShutdownPrivilege() { return true; }
+bool BrowserOsBackend::EnableShutdownPrivilege() { return system_->EnableShutdownPrivilege(); }
 
 void BrowserOsBackend::ExitWindows(UINT flags, DWORD reason) {
-  if (shutdown_ == ShutdownMode::kShowOnly) {
-    link_->SendToClient(
-        {{"t", "notice"}, {"text", "此时电脑将关机 (演示: 未真正关机)"}, {"shutdown", true}});
-    return;
-  }
-  char program[] = "systemctl";
-  char command[] = "poweroff";
-  char* argv[] = {program, command, nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-    std::fprintf(stderr, "jxhost: cannot start systemctl poweroff\n");
-  }
+  const bool dry_run = shutdown_ == ShutdownMode::kDryRun;
+  link_->SendToClient(
+      {{"t", "notice"},
+       {"text", dry_run ? "定时关机: 此时电脑将关机 (演示运行, 未真正关机)" : "定时关机: 电脑正在关机"},
+       {"shutdown", true}});
+  system_->ExitWindows(flags, reason);
 }
 
 int BrowserOsBackend::TrackPopupMenu(const CMenuUI& menu, HWND owner, POINT screen_point) {

@@ -1,8 +1,8 @@
 // The OS services and popup menus of the browser front end: message boxes,
 // the folder picker, the multi-selection file dialog and menus are shown in
 // the browser and answered from it (BrowserPrompts); sounds play there; a
-// shutdown is only shown unless the host was started to really shut down;
-// addresses open in a new tab.
+// shutdown is shown there and left to the system backend (which only
+// pretends in a dry run); addresses open in a new tab.
 #pragma once
 
 #include <string>
@@ -18,12 +18,13 @@ namespace frontend {
 class BrowserPrompts;
 class ClientLink;
 
-enum class ShutdownMode { kShowOnly, kReal };
+enum class ShutdownMode { kDryRun, kReal };
 
 class BrowserOsBackend : public os::OsBackend, public ui::MenuBackend {
  public:
+  // `system` shuts the computer down (or pretends to).
   BrowserOsBackend(BrowserPrompts* prompts, ClientLink* link, std::string resource_dir,
-                   ShutdownMode shutdown);
+                   ShutdownMode shutdown, os::OsBackend* system);
   BrowserOsBackend(const BrowserOsBackend&) = delete;
   BrowserOsBackend& operator=(const BrowserOsBackend&) = delete;
 
@@ -50,6 +51,7 @@ class BrowserOsBackend : public os::OsBackend, public ui::MenuBackend {
   ClientLink* link_;
   std::string resource_dir_;
   ShutdownMode shutdown_;
+  os::OsBackend* system_;
 };
 
 }  // namespace frontend

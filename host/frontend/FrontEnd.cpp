@@ -34,7 +34,8 @@ FrontEnd::FrontEnd(os::UiLoop* loop, FrontEndOptions options)
       options_(std::move(options)),
       frames_(loop, this),
       prompts_(this),
-      os_backend_(&prompts_, this, options_.resource_dir, options_.shutdown),
+      // The backend in force before (the app's shutdown) does the shutdown.
+      os_backend_(&prompts_, this, options_.resource_dir, options_.shutdown, &os::Backend()),
       input_(this),
       html_host_(this, [this](const std::string& url) { return ResolvePage(url); }),
       test_queries_(&frames_, &html_host_),

@@ -39,7 +39,7 @@ struct FrontEndOptions {
   std::string resource_dir;
   // Answers the test-only queries (control rectangles by name).
   bool test_queries = false;
-  ShutdownMode shutdown = ShutdownMode::kShowOnly;
+  ShutdownMode shutdown = ShutdownMode::kDryRun;
 };
 
 class FrontEnd : public ServerDelegate, public ClientLink {

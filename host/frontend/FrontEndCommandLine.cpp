@@ -13,8 +13,6 @@ FrontEndCommandLine FrontEndCommandLine::Extract(int& argc, char** argv) {
       line.open = true;
     } else if (arg == "--test-queries") {
       line.test_queries = true;
-    } else if (arg == "--real-shutdown") {
-      line.real_shutdown = true;
     } else if (arg == "--port") {
       char* end = nullptr;
       const long port = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
@@ -25,7 +23,6 @@ FrontEndCommandLine FrontEndCommandLine::Extract(int& argc, char** argv) {
       }
       ++i;
     } else {
-      if (arg == "--run-ms") line.run_ms_given = true;
       argv[kept++] = argv[i];
     }
   }
@@ -35,15 +32,19 @@ FrontEndCommandLine FrontEndCommandLine::Extract(int& argc, char** argv) {
 }
 
 const char* FrontEndCommandLine::Usage() {
-  return "       [--port N] [--open] [--test-queries] [--real-shutdown]\n";
+  return "\nThe browser front end:\n"
+         "  --port N            listen on 127.0.0.1:N (default: a free port)\n"
+         "  --open              start the default browser on the printed address\n"
+         "  --test-queries      answer the end-to-end tests' queries\n";
 }
 
-FrontEndOptions FrontEndCommandLine::Options(const std::string& resource_dir) const {
+FrontEndOptions FrontEndCommandLine::Options(const std::string& resource_dir,
+                                             bool dry_run_shutdown) const {
   FrontEndOptions options;
   options.port = port;
   options.resource_dir = resource_dir;
   options.test_queries = test_queries;
-  options.shutdown = real_shutdown ? ShutdownMode::kReal : ShutdownMode::kShowOnly;
+  options.shutdown = dry_run_shutdown ? ShutdownMode::kDryRun : ShutdownMode::kReal;
   return options;
 }
 

@@ -3,9 +3,6 @@
 //   --port N         listen on 127.0.0.1:N (default: a free port)
 //   --open           start the default browser on the address
 //   --test-queries   answer the end-to-end tests' queries
-//   --real-shutdown  a timed shutdown really shuts the computer down
-// It also notes whether the host was given "--run-ms"; without it the host
-// runs until it is told to stop.
 #pragma once
 
 #include <string>
@@ -18,15 +15,14 @@ struct FrontEndCommandLine {
   int port = 0;
   bool open = false;
   bool test_queries = false;
-  bool real_shutdown = false;
-  bool run_ms_given = false;
   std::string error;
 
   // Removes the front end's options from `argv` (`argc` shrinks).
   static FrontEndCommandLine Extract(int& argc, char** argv);
   static const char* Usage();
 
-  FrontEndOptions Options(const std::string& resource_dir) const;
+  // `dry_run_shutdown`: the host only pretends to shut the computer down.
+  FrontEndOptions Options(const std::string& resource_dir, bool dry_run_shutdown) const;
 };
 
 }  // namespace frontend

@@ -127,6 +127,7 @@ MemoryDownloadData::~MemoryDownloadData() = default;
 // Observers may change the lists while they handle a message, so the
 // active task is found again by its record after each notification.
 void MemoryDownloadData::Tick() {
+  if (stopped_) return;
   CSongInfoBase* active = FirstInState(kDownStateDownloading);
   if (!active) {
     active = FirstInState(kDownStateWaiting);
@@ -515,8 +516,12 @@ void MemoryDownloadData::QueueTask(const CSongInfoBase& song, int level,
   task->SetDownState(kDownStateWaiting);
   if (!source.empty()) task->SetLabel(source);
   Append(kDownloading, std::move(task));
+  // One more waiting task: counting every task again would make queueing a
+  // batch quadratic. Counted before the observers hear of it, since they may
+  // change states and count again.
+  ++waiting_count_;
   Notify(5, {kDownloading, static_cast<int>(lists_[kDownloading].tasks.size()) - 1, 1, ""});
-  ReportCounts();
+  NotifyCounts();
 }
 
 CSongInfoBase* MemoryDownloadData::FirstInState(int state) {
@@ -573,14 +578,16 @@ void MemoryDownloadData::SetStates(const Rows& rows, const std::set<int>& from, 
 }
 
 void MemoryDownloadData::ReportCounts() {
-  int running = 0;
-  int waiting = 0;
+  running_count_ = 0;
+  waiting_count_ = 0;
   for (const auto& task : lists_[kDownloading].tasks) {
-    if (task->GetDownState() == kDownStateDownloading) ++running;
-    if (task->GetDownState() == kDownStateWaiting) ++waiting;
+    if (task->GetDownState() == kDownStateDownloading) ++running_count_;
+    if (task->GetDownState() == kDownStateWaiting) ++waiting_count_;
   }
-  Notify(14, {running, waiting});
+  NotifyCounts();
 }
+
+void MemoryDownloadData::NotifyCounts() { Notify(14, {running_count_, waiting_count_}); }
 
 void MemoryDownloadData::FinishBatch() {
   batch_running_ = false;

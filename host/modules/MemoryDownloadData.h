@@ -26,6 +26,8 @@ class MemoryDownloadData : public IDownloadData {
 
   // One step of the simulated transfer; see the header comment.
   void Tick();
+  // The host is closing: no task moves any more.
+  void Shutdown() { stopped_ = true; }
   // Puts a copy of `song` straight into "已下载", as a download finished in
   // an earlier session would be.
   void AddFinishedTask(const CSongInfoBase& song, int level);
@@ -99,17 +101,23 @@ class MemoryDownloadData : public IDownloadData {
   bool Locate(const CSongInfoBase* task, std::string& list, int& row) const;
   void RemoveRows(const std::string& list, const Rows& rows);
   void SetStates(const Rows& rows, const std::set<int>& from, int to);
+  // Counts the running and waiting tasks and reports them.
   void ReportCounts();
+  // Reports the counts as last counted.
+  void NotifyCounts();
   void FinishBatch();
 
   std::map<std::string, TaskList> lists_;
   std::string save_path_;
   std::vector<std::string> history_;
   std::map<std::string, int> checked_counts_;
+  int running_count_ = 0;
+  int waiting_count_ = 0;
   // The batch that runs since the module was last idle.
   bool batch_running_ = false;
   std::int64_t batch_start_ = 0;
   std::set<CSongInfoBase*> finished_;
+  bool stopped_ = false;
 };
 
 }  // namespace modules

@@ -1,10 +1,13 @@
 #include "ModuleSet.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "core/DataManager.h"
+#include "host/ConfigManager.h"
 #include "datadef/PlaySongInfo.h"
 #include "jxlib/JxPath.h"
+#include "os/UiLoop.h"
 
 namespace modules {
 
@@ -37,10 +40,31 @@ CPlaySongInfo MakeSong(const DemoSong& demo) {
   return song;
 }
 
+// A data folder in memory has no room for the simulated phone.
+std::string PhoneFolderIn(const std::string& data_folder) {
+  return data_folder.empty() ? std::string()
+                             : (std::filesystem::path(data_folder) / "phone").string();
+}
+
 }  // namespace
 
 ModuleSet::ModuleSet()
-    : download_(GetJxPath(kJxPathSongs)), local_music_(GetJxPath(kJxPathSongs)) {}
+    : ModuleSet(ModuleOptions{GetJxPath(kJxPathData), {GetJxPath(kJxPathSongs)}}) {}
+
+ModuleSet::ModuleSet(ModuleOptions options)
+    : options_(std::move(options)),
+      config_(*AfxGetConfigManager()),
+      download_(GetJxPath(kJxPathSongs)),
+      local_music_({options_.data_folder, options_.music_roots}, *os::UiLoop::Current()),
+      user_(config_),
+      charge_(config_),
+      vip_(config_),
+      android_(config_, PhoneFolderIn(options_.data_folder)),
+      playlists_(config_),
+      now_playing_(config_, playlists_),
+      net_check_(config_),
+      download_pack_(config_),
+      update_web_(config_, GetJxCurrentDir() + "web") {}
 
 ModuleSet::~ModuleSet() {
   if (!data_) return;
@@ -70,6 +94,8 @@ void ModuleSet::RegisterAll(CDataManager& data) {
     registered_.push_back(name);
   }
 }
+
+void ModuleSet::Shutdown() { download_.Shutdown(); }
 
 void ModuleSet::SeedDemoTasks() {
   IDownloadData::SongList songs;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MemoryDownloadData.h"
-#include "MemoryLocalMusicData.h"
+#include "ModuleOptions.h"
 #include "SimpleAndroidMgr.h"
 #include "SimpleCharge.h"
 #include "SimpleDownloadPack.h"
@@ -20,32 +20,44 @@
 #include "SimpleUpdateWeb.h"
 #include "SimpleUser.h"
 #include "SimpleVip.h"
+#include "library/LocalMusicModule.h"
 
 class CDataManager;
+class IConfigManager;
 
 namespace modules {
 
 class ModuleSet {
  public:
-  // The download module saves under the host's songs folder, which also
-  // stands in for "all disks" in the local library's automatic scans.
+  // The download module saves under the host's songs folder. By default the
+  // stores live in the host's data folder and the songs folder is the one
+  // music root. The smaller modules keep their settings in the host's
+  // configuration store.
   ModuleSet();
+  explicit ModuleSet(ModuleOptions options);
   ModuleSet(const ModuleSet&) = delete;
   ModuleSet& operator=(const ModuleSet&) = delete;
   ~ModuleSet();
 
   void RegisterAll(CDataManager& data);
+  // Before the host goes away: the transfers stop where they are.
+  void Shutdown();
 
   MemoryDownloadData& download() { return download_; }
-  MemoryLocalMusicData& local_music() { return local_music_; }
+  LocalMusicModule& local_music() { return local_music_; }
+  SimpleUser& user() { return user_; }
+  SimpleVip& vip() { return vip_; }
+  SimpleAndroidMgr& phone() { return android_; }
 
   // Three waiting tasks and two finished ones, so that the channel opens
   // on lists with rows.
   void SeedDemoTasks();
 
  private:
+  ModuleOptions options_;
+  IConfigManager& config_;
   MemoryDownloadData download_;
-  MemoryLocalMusicData local_music_;
+  LocalMusicModule local_music_;
   SimpleUser user_;
   SimpleCharge charge_;
   SimpleVip vip_;

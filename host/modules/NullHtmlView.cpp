@@ -1,5 +1,6 @@
 #include "NullHtmlView.h"
 
+#include "SecretMask.h"
 #include "host/Log.h"
 
 namespace modules {
@@ -22,7 +23,7 @@ void NullHtmlView::Release() {
 void NullHtmlView::Navigate(const std::string& url, int flags) {
   url_ = url;
   WriteModuleLog(kLogFile, 1, "NullHtmlView::Navigate", "view %p url %s flags %d", this,
-                 url.c_str(), flags);
+                 MaskSecrets(url).c_str(), flags);
 }
 
 bool NullHtmlView::Create(HWND parent, DWORD style, RECT rect, int a, int b, int c) {
@@ -45,7 +46,7 @@ void NullHtmlView::Show(bool show, const std::string& url) {
   shown_ = show;
   if (!url.empty()) url_ = url;
   WriteModuleLog(kLogFile, 1, "NullHtmlView::Show", "view %p show %d url %s", this, show ? 1 : 0,
-                 url.c_str());
+                 MaskSecrets(url).c_str());
 }
 
 void NullHtmlView::SetPos(const RECT& rect) {
@@ -57,7 +58,7 @@ void NullHtmlView::SetPos(const RECT& rect) {
 
 void NullHtmlView::CallJsFunction(const std::string& function, const std::string& argument) {
   WriteModuleLog(kLogFile, 1, "NullHtmlView::CallJsFunction", "view %p %s(%s)", this,
-                 function.c_str(), argument.c_str());
+                 MaskSecrets(function).c_str(), MaskSecrets(argument).c_str());
 }
 
 }  // namespace modules

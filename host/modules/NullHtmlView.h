@@ -1,7 +1,8 @@
 // A page view that shows nothing: it keeps what its owner set (window,
 // position, address, visibility, page-call target) and writes one line per
 // call to the log "jxhost.txt", so that a run shows what the pages would have
-// done. Release deletes it.
+// done; passwords and tokens in the logged addresses and script calls are
+// masked. Release deletes it.
 #pragma once
 
 #include <string>

@@ -172,12 +172,13 @@ T ReadValue(const ArgumentList& args, size_t index, const char* where = "ReadVal
   return T();
 }
 
-// Pointer reader: the held pointer when the holder holds exactly a T*.
+// Pointer reader: the held pointer when the holder holds exactly a T*. It
+// goes through GetPtr, so that T may be a type the reader only declares.
 template <typename T>
 T* ReadPointer(const ArgumentList& args, size_t index, const char* where = "ReadPointer") {
   const Variant* argument = detail::ArgumentAt(args, index, where);
   if (!argument) return nullptr;
-  if (T* const* value = argument->As<T*>()) return *value;
+  if (argument->type() == typeid(T*)) return static_cast<T*>(argument->GetPtr());
   DiagnosticAssert("type", where);
   return nullptr;
 }

@@ -50,7 +50,7 @@ function request(port, target, headers = {}) {
 class Host {
   static async start() {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-e2e-"));
-    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--config", path.join(data, "config.db")], {
+    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data], {
       env: { ...process.env, XDG_DATA_HOME: data, HOME: data },
       stdio: ["ignore", "pipe", "pipe"],
     });

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "IDownloadDataObserver.h"
 #include "IVIPDataObserver.h"
 #include "ShutDownSettingDialog.h"
+#include "datadef/PlaySongInfo.h"
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/WindowWnd.h"
@@ -139,14 +143,14 @@ TEST_F(ChannelEventsTest, ADownloadRequestOpensTheDialogOfItsKindModally) {
     // The dialog stays with the channel, with what the request gave it.
     if (c.dialog == "DownSingleSongDialog") {
       ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-      EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->single_song_dialog_for_testing()->request().source(), "专辑");
       EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_pChannel, channel_);
     } else if (c.dialog == "DownMultiSongDialog") {
       ASSERT_TRUE(channel_->multi_song_dialog_for_testing());
-      EXPECT_EQ(channel_->multi_song_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->multi_song_dialog_for_testing()->request().source(), "专辑");
     } else {
       ASSERT_TRUE(channel_->setting_dialog_for_testing());
-      EXPECT_EQ(channel_->setting_dialog_for_testing()->m_strSource, "专辑");
+      EXPECT_EQ(channel_->setting_dialog_for_testing()->request().source(), "专辑");
     }
   }
 }
@@ -240,8 +244,8 @@ TEST_F(ChannelEventsTest, AListRequestHandsCopiesAndTheirLabelOnlyWhenKept) {
     std::string source = "<none>";
     host_.OnModal("DownSettingDialog", [&](CWindowWnd& dialog) {
       CDownSettingDialog* settings = channel_->setting_dialog_for_testing();
-      source = settings->m_strSource;
-      for (CSongInfoBase* song : *settings->m_pSongList) {
+      source = settings->request().source();
+      for (CSongInfoBase* song : settings->request().songs()) {
         handed.push_back(song);
         labels.push_back(song->GetLabel());
         has_file.push_back(song->GetLocalRes() != nullptr);
@@ -286,9 +290,129 @@ TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSa
   EXPECT_EQ(host_.pending_modal_actions(), 0);
   EXPECT_TRUE(first_gone_in_second_run) << "the earlier dialog is closed first";
   ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-  EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_strSource, "第二次");
+  EXPECT_EQ(channel_->single_song_dialog_for_testing()->request().source(), "第二次");
   // The modal flag ends off once both runs returned.
   EXPECT_FALSE(host_.main_frame().modal_flag());
+}
+
+TEST_F(ChannelEventsTest, AWebDialogServesItsOwnCopyOfTheSongsAndIgnoresLateCalls) {
+  struct Case {
+    int songs;
+    std::string dialog;
+  };
+  for (const Case& c : {Case{1, "DownSingleSongDialog"}, Case{2, "DownMultiSongDialog"}}) {
+    SCOPED_TRACE(c.dialog);
+    std::vector<std::unique_ptr<CPlaySongInfo>> senders_songs;
+    SongList songs;
+    for (int i = 0; i < c.songs; ++i) {
+      senders_songs.push_back(std::make_unique<CPlaySongInfo>());
+      senders_songs.back()->SetSongName("歌" + std::to_string(i));
+      senders_songs.back()->SetRid("music_" + std::to_string(i));
+      songs.push_back(senders_songs.back().get());
+    }
+    ScriptedHtmlView* page = nullptr;
+    std::string listed;
+    host_.OnModal(c.dialog, [&](CWindowWnd& dialog) {
+      page = host_.html().ViewOf(dynamic_cast<IWebAction*>(&dialog));
+      // The sender lets its records go while the dialog is still up.
+      senders_songs.clear();
+      if (page) listed = page->Call("DGetMusicListInfo");
+      dialog.Close();
+    });
+    Request(kMsgDownloadSongs, songs, 0, "");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(listed.find("\"rid\":\"music_0\""), std::string::npos) << listed;
+
+    host_.ClearRecords();
+    EXPECT_EQ(page->Call("DGetMusicListInfo", "untouched"), "untouched")
+        << "a call after close is ignored";
+    EXPECT_FALSE(host_.diagnostics().empty());
+  }
+}
+
+TEST_F(ChannelEventsTest, ADialogWindowDestroyedWithoutCloseLeavesNothingRegistered) {
+  struct Case {
+    bool charge;
+    int songs;
+    std::string dialog;
+    std::vector<std::string> observers;
+    HWND CDownloadChannel::*window;
+  };
+  const Case cases[] = {
+      {false, 1, "DownSettingDialog",
+       {"mainframe_1", "modsyslist_4", "modConfigOb", "modandroidmgrobserver"},
+       &CDownloadChannel::m_hSettingDlgWnd},
+      {true, 1, "DownSingleSongDialog", {"modUser_2", "modConfigOb", "modUser_4"},
+       &CDownloadChannel::m_hSingleSongDlgWnd},
+      {true, 2, "DownMultiSongDialog", {"modUser_2", "modConfigOb", "modUser_4"},
+       &CDownloadChannel::m_hMultiSongDlgWnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    host_.charge().charge_enabled = c.charge;
+    std::map<std::string, int> before;
+    for (const std::string& name : c.observers) before[name] = host_.messages().ObserverCount(name);
+    bool registered_while_open = true;
+    host_.OnModal(c.dialog, [&](CWindowWnd& dialog) {
+      for (const std::string& name : c.observers)
+        registered_while_open &= host_.messages().ObserverCount(name) == before[name] + 1;
+      // As when its owner goes: the window is destroyed without WM_CLOSE.
+      DestroyWindow(dialog.GetHWND());
+    });
+    Request(kMsgDownloadSongs, Songs(c.songs), 0, "");
+
+    EXPECT_TRUE(registered_while_open);
+    for (const std::string& name : c.observers)
+      EXPECT_EQ(host_.messages().ObserverCount(name), before[name]) << name;
+    EXPECT_EQ(channel_->*c.window, nullptr);
+  }
+  host_.download().ClearCalls();
+  host_.Send("modsyslist_4", 0, {JxLib::Variant(true)});
+  EXPECT_FALSE(host_.download().Called("RequestSongRes")) << "no dead dialog answers";
+}
+
+TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChannel) {
+  host_.download().SetIdle(0);
+  struct Case {
+    const char* what;
+    std::string outer;
+    std::string inner;  // empty: the module ends in the outer run
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"shutdown settings", "ShutDownSettingDialog", "",
+       [&] { ShutDownNotify(kShutDownOpenSettings); }},
+      {"download dialog", "DownSingleSongDialog", "",
+       [&] { Request(kMsgDownloadSongs, Songs(1), 0, ""); }},
+      {"exit tip", "ExitTipDialog", "",
+       [&] { host_.Send("moddownloadobserver", kMsgAppExitQuery); }},
+      {"settings over a download dialog", "DownMultiSongDialog", "ShutDownSettingDialog",
+       [&] { Request(kMsgDownloadSongs, Songs(2), 0, ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    channel_ = static_cast<CDownloadChannel*>(host_.LoadChannel());
+    const int windows_before = LiveWindowCountForTesting();
+    int depth_at_exit = 0;
+    auto end_module = [&](CWindowWnd&) {
+      depth_at_exit = host_.loop().modal_depth();
+      host_.UnloadChannel();
+    };
+    if (c.inner.empty()) {
+      host_.OnModal(c.outer, end_module);
+    } else {
+      host_.OnModal(c.outer, [&](CWindowWnd&) { ShutDownNotify(kShutDownOpenSettings); });
+      host_.OnModal(c.inner, end_module);
+    }
+    c.open();
+
+    EXPECT_EQ(host_.pending_modal_actions(), 0);
+    EXPECT_EQ(depth_at_exit, c.inner.empty() ? 1 : 2);
+    EXPECT_EQ(host_.loop().modal_depth(), 0) << "every run returned";
+    EXPECT_EQ(LiveWindowCountForTesting(), windows_before) << "their windows closed";
+    for (const char* name : {"moddownloadobserver", "mainframe_1", "modlocalmusicobserver"})
+      EXPECT_EQ(host_.messages().ObserverCount(name), 0) << name;
+  }
 }
 
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {

@@ -30,7 +30,7 @@ class DownMultiSongDialogTest : public testing::Test {
   }
 
   void Open() {
-    dialog_.m_pSongList = &songs_;
+    dialog_.Serve(DownloadRequest::CopyOf(songs_, source_, false), nullptr);
     dialog_.Create(host.main_frame().GetMainWnd(), "", 0, 0, 0, 0, 0, 0);
     page_ = host.html().last();
     ASSERT_NE(page_, nullptr);
@@ -49,6 +49,7 @@ class DownMultiSongDialogTest : public testing::Test {
   TestHost host;
   std::string save_;
   std::vector<CSongInfoBase*> songs_;
+  std::string source_;
   CDownMultiSongDialog dialog_;
   ScriptedHtmlView* page_ = nullptr;
 };
@@ -62,7 +63,7 @@ TEST_F(DownMultiSongDialogTest, OpensTheMultiPageAndAsksForAllResources) {
 }
 
 TEST_F(DownMultiSongDialogTest, OriginLabelShowsThePackTitle) {
-  dialog_.m_strSource = "专辑包";
+  source_ = "专辑包";
   Open();
   EXPECT_EQ(Title(), "打包下载");
 }
@@ -178,7 +179,7 @@ TEST_F(DownMultiSongDialogTest, ToPhoneChecksTheRightBeforeTheFolder) {
   EXPECT_TRUE(IsOpen());
 
   host.user().download_right = true;
-  dialog_.m_strSource = "包";
+  dialog_.Serve(DownloadRequest::CopyOf(songs_, "包", false), nullptr);
   Call("DToPhone?n=1&pos=" + Pos() + "&s1=" + Item("a", "music_1", "无损音质"));
   EXPECT_EQ(host.download().Last("DownloadToPhone")->Text(), "DownloadToPhone(a,1,包,-1,)");
   EXPECT_EQ(host.pack().Last("SetPackSource")->Text(), "SetPackSource(包,1)");

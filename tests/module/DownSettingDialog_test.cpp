@@ -51,8 +51,7 @@ class DownSettingDialogTest : public ::testing::Test {
   // Opens the dialog without a nested loop; posted closes run on RunUntilIdle.
   CDownSettingDialog& Open(const std::string& source = "") {
     dialog_ = std::make_unique<CDownSettingDialog>();
-    dialog_->m_strSource = source;
-    dialog_->m_pSongList = &songs_;
+    dialog_->Serve(DownloadRequest::CopyOf(songs_, source, false), nullptr);
     ShowWithoutLoop(*dialog_, host_.main_frame().GetMainWnd());
     return *dialog_;
   }
@@ -303,7 +302,9 @@ TEST_F(DownSettingDialogTest, DownloadToComputerHandsOverWhatIsMissing) {
   host::SetConfigBool("downloadsetting", "isdowncover", false);
   MessageProbe& phone = host_.Probe("modandroidmgrobserver");
   Open("精选");
-  dialog_->SetListRequest(true, kListDownloaded, {0, 1});
+  DownloadRequest request = DownloadRequest::CopyOf(songs_, "精选", false);
+  request.SetListRequest(kListDownloaded, {0, 1});
+  dialog_->Serve(std::move(request), nullptr);
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   host_.RunUntilIdle();
   EXPECT_FALSE(IsOpen());
@@ -757,6 +758,32 @@ TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionDownloadsAtOnceForLowLevel
   EXPECT_EQ(host_.download().Count("AddDownloadTasks"), 1) << "no dialog waited for the user";
   EXPECT_EQ(channel_->m_hSettingDlgWnd, nullptr);
   EXPECT_EQ(host_.pending_modal_actions(), 0);
+}
+
+TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionClosesDuringSetUpEvenWhenTheDownloadStops) {
+  AddSong("晴天");
+  host::SetConfigBool("Setting", "NoTipDownSongEver", false);
+  host::SetConfigInt("downloadsetting", "downsongtype", 1);
+  struct Case {
+    const char* what;
+    bool right;
+    bool folder_exists;
+  };
+  for (const Case& c : {Case{"right refused", false, true}, Case{"folder declined", true, false}}) {
+    SCOPED_TRACE(c.what);
+    host_.user().download_right = c.right;
+    const std::string folder = host_.temp_dir() + (c.folder_exists ? "" : "missing/");
+    host_.download().SetSavePathValue(folder);
+    host_.os().AnswerNextBox(1);
+    RequestDownload();
+    EXPECT_EQ(host_.pending_modal_actions(), 0);
+    EXPECT_FALSE(host_.download().Called("AddDownloadTasks"));
+    EXPECT_EQ(channel_->m_hSettingDlgWnd, nullptr);
+    EXPECT_EQ(host_.loop().modal_depth(), 0);
+    ASSERT_NE(channel_->setting_dialog_for_testing(), nullptr);
+    EXPECT_EQ(channel_->setting_dialog_for_testing()->GetHWND(), nullptr) << "closed itself";
+    EXPECT_EQ(host_.messages().ObserverCount("modsyslist_4"), 0);
+  }
 }
 
 TEST_F(DownSettingDialogChannelTest, LosslessLevelStillAsks) {

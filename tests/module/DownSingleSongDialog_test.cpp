@@ -13,6 +13,7 @@
 #include "jxlib/UrlEncode.h"
 #include "os/Window.h"
 #include "ui/Control.h"
+#include "ui/JxMessageBox.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class DownSingleSongDialogTest : public testing::Test {
 
   // Creates the window as the channel's modal run does, without the run.
   void Open() {
-    dialog_.m_pSongList = &songs_;
+    dialog_.Serve(DownloadRequest::CopyOf(songs_, source_, false), nullptr);
     dialog_.Create(host.main_frame().GetMainWnd(), "", 0, 0, 0, 0, 0, 0);
     page_ = host.html().last();
     ASSERT_NE(page_, nullptr);
@@ -66,6 +67,7 @@ class DownSingleSongDialogTest : public testing::Test {
   std::string save_;
   CSongInfoBase* song_ = nullptr;
   std::vector<CSongInfoBase*> songs_;
+  std::string source_;
   CDownSingleSongDialog dialog_;
   ScriptedHtmlView* page_ = nullptr;
 };
@@ -106,7 +108,7 @@ TEST_F(DownSingleSongDialogTest, MvRequestLoadsTheMvPage) {
 
 TEST_F(DownSingleSongDialogTest, WithoutPageHostTheDialogStaysEmpty) {
   host.RemoveModule("IIEProxyHostData");
-  dialog_.m_pSongList = &songs_;
+  dialog_.Serve(DownloadRequest::CopyOf(songs_, source_, false), nullptr);
   dialog_.Create(host.main_frame().GetMainWnd(), "", 0, 0, 0, 0, 0, 0);
   EXPECT_TRUE(IsOpen());
   EXPECT_EQ(ChargeLogs(), (std::vector<std::string>{"OnInitDialog Start",
@@ -160,8 +162,8 @@ TEST_F(DownSingleSongDialogTest, TwoSongsNeverListFormats) {
   EXPECT_EQ(list.find("\"musicformat\":["), std::string::npos) << list;
   EXPECT_NE(list.find("\"artistid\":\"-5\""), std::string::npos);
 
-  songs_.clear();
-  EXPECT_EQ(Call("DGetMusicListInfo"), "");
+  dialog_.Serve(DownloadRequest(), nullptr);
+  EXPECT_EQ(Call("DGetMusicListInfo"), "") << "an empty request lists nothing";
 }
 
 TEST_F(DownSingleSongDialogTest, SavePositionsListHistoryThenDefault) {
@@ -231,7 +233,7 @@ TEST_F(DownSingleSongDialogTest, HqConfigReadsAndWritesTheQuality) {
 
 TEST_F(DownSingleSongDialogTest, DownloadHandsTheParsedSongsOver) {
   MessageProbe& phone = host.Probe("modandroidmgrobserver");
-  dialog_.m_strSource = "歌单";
+  source_ = "歌单";
   Open();
   host.config().SetConfigBool("downloadsetting", "isdowncover", false);
   Call("DDownload?N=2&POS=" + Pos() + "&S2=" + Item("晴天", "MUSIC_9", "超品音质"));
@@ -282,6 +284,29 @@ TEST_F(DownSingleSongDialogTest, DownloadStopsWhileTheFolderIsNotValid) {
   EXPECT_TRUE(IsOpen());
 }
 
+TEST_F(DownSingleSongDialogTest, PageFolderIsResolvedBeforeItIsCreatedAndStored) {
+  Open();
+  const std::string items = "&s1=" + Item("a", "music_1", "高品音质");
+  Call("DDownload?n=1&pos=" + UrlEncode::Encode(save_ + std::string("cut\0rest/", 10)) + items);
+  EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
+  EXPECT_FALSE(Dir::IsExistFile(save_ + "cut"));
+  EXPECT_FALSE(host.download().Called("AddDownloadTasks"));
+  std::string stored = "<absent>";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored.find('\0'), std::string::npos) << "no NUL reaches the configuration";
+
+  const std::string elsewhere = host.temp_dir() + "elsewhere/";
+  host.os().AnswerNextBox(kJxAnswerFirstButton);
+  Call("DDownload?n=1&pos=" + UrlEncode::Encode(save_ + "a/../../elsewhere/") + items);
+  EXPECT_EQ(host.os().last_box()->text,
+            "您输入的文件夹好像不存在，在所选位置创建此文件夹？\n" + elsewhere);
+  EXPECT_TRUE(Dir::IsDirectory(elsewhere));
+  EXPECT_FALSE(Dir::IsExistFile(save_ + "a")) << "no folder made on the way";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored, elsewhere);
+  EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(" + elsewhere + ")");
+}
+
 TEST_F(DownSingleSongDialogTest, AlreadyDownloadedSongs) {
   Open();
   host.download().SetDownloaded("music_1", 1, song_);
@@ -308,7 +333,8 @@ TEST_F(DownSingleSongDialogTest, RefusedRightKeepsTheDialogOpen) {
   EXPECT_TRUE(IsOpen());
   EXPECT_FALSE(host.download().Called("AddDownloadTasks"));
   ASSERT_EQ(vip.WithId(9).size(), 1u);
-  EXPECT_EQ(*vip.WithId(9)[0].args[0].As<CSongInfoBase*>(), song_) << "the request's song";
+  EXPECT_EQ((*vip.WithId(9)[0].args[0].As<CSongInfoBase*>())->GetRid(), song_->GetRid())
+      << "the request's song";
 }
 
 TEST_F(DownSingleSongDialogTest, MvDownloadSendsNoChargeReport) {
@@ -320,7 +346,7 @@ TEST_F(DownSingleSongDialogTest, MvDownloadSendsNoChargeReport) {
 }
 
 TEST_F(DownSingleSongDialogTest, ToPhoneDownloadsWithoutClassifying) {
-  dialog_.m_strSource = "打包";
+  source_ = "打包";
   Open();
   host.download().SetDownloaded("music_5", 3, song_);
   Call("DToPhone?n=1&pos=" + Pos() + "&s1=" + Item("a", "music_5", "无损音质"));

@@ -20,6 +20,7 @@ namespace {
 class DownloadDialogSupportTest : public testing::Test {
  protected:
   std::string Folder(const std::string& name) { return host.temp_dir() + name + "/"; }
+  bool Validate(std::string folder) { return ValidateSavePath(nullptr, folder); }
 
   TestHost host;
 };
@@ -95,7 +96,7 @@ TEST_F(DownloadDialogSupportTest, ReportDownloadChargeNamesTheSongAndBitrate) {
 }
 
 TEST_F(DownloadDialogSupportTest, ValidateSavePathTellsWhyNot) {
-  EXPECT_FALSE(ValidateSavePath(nullptr, "  "));
+  EXPECT_FALSE(Validate("  "));
   ASSERT_EQ(host.os().boxes().size(), 1u);
   EXPECT_EQ(host.os().last_box()->text, "请选择歌曲保存目录。");
   EXPECT_EQ(host.os().last_box()->height, 130);
@@ -103,19 +104,56 @@ TEST_F(DownloadDialogSupportTest, ValidateSavePathTellsWhyNot) {
 
   const std::string missing = Folder("new/inner");
   host.os().AnswerNextBox(1);
-  EXPECT_FALSE(ValidateSavePath(nullptr, missing)) << "declined";
-  EXPECT_EQ(host.os().last_box()->text, "您输入的文件夹好像不存在，在所选位置创建此文件夹？");
+  EXPECT_FALSE(Validate(missing)) << "declined";
+  EXPECT_EQ(host.os().last_box()->text,
+            "您输入的文件夹好像不存在，在所选位置创建此文件夹？\n" + missing);
   EXPECT_EQ(host.os().last_box()->type, 3u);
   EXPECT_EQ(host.os().last_box()->width, 300);
   EXPECT_EQ(host.os().last_box()->height, 149);
   EXPECT_FALSE(Dir::IsDirectory(missing));
 
   host.os().AnswerNextBox(kJxAnswerFirstButton);
-  EXPECT_TRUE(ValidateSavePath(nullptr, " " + missing));
+  EXPECT_TRUE(Validate(" " + missing));
   EXPECT_TRUE(Dir::IsDirectory(missing));
   EXPECT_EQ(host.os().boxes().size(), 3u);
-  EXPECT_TRUE(ValidateSavePath(nullptr, missing));
+  EXPECT_TRUE(Validate(missing));
   EXPECT_EQ(host.os().boxes().size(), 3u) << "an existing writable folder asks nothing";
+}
+
+TEST_F(DownloadDialogSupportTest, ValidateSavePathResolvesTheFolderBeforeAskingAndKeepsIt) {
+  const std::string root = host.temp_dir();
+  struct Case {
+    std::string given;
+    std::string resolved;
+  } cases[] = {
+      {root + "music/a/../../elsewhere/", root + "elsewhere/"},
+      {" " + root + "music//./pop/ ", root + "music/pop/"},
+      {root + "音乐/周杰伦/专辑/2003/叶惠美/", root + "音乐/周杰伦/专辑/2003/叶惠美/"},
+      {root + "d/e/f/g/h/i/j/k/l/m/n/o/p", root + "d/e/f/g/h/i/j/k/l/m/n/o/p"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    host.os().AnswerNextBox(kJxAnswerFirstButton);
+    ASSERT_TRUE(ValidateSavePath(nullptr, c.given));
+    EXPECT_EQ(host.os().last_box()->text,
+              "您输入的文件夹好像不存在，在所选位置创建此文件夹？\n" + c.resolved);
+    EXPECT_EQ(c.given, c.resolved) << "the caller stores and uses the resolved folder";
+    EXPECT_TRUE(Dir::IsDirectory(c.resolved));
+  }
+  EXPECT_FALSE(Dir::IsDirectory(root + "music/a")) << "nothing made on the way";
+}
+
+TEST_F(DownloadDialogSupportTest, ValidateSavePathRefusesControlCharacters) {
+  const std::string root = host.temp_dir();
+  for (std::string given : {root + std::string("cut\0/rest", 10), root + "tab\there",
+                            root + "line\nbreak/", root + "bell\x07"}) {
+    const std::string before = given;
+    EXPECT_FALSE(ValidateSavePath(nullptr, given));
+    EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
+    EXPECT_EQ(given, before);
+  }
+  EXPECT_FALSE(Dir::IsExistFile(root + "cut"));
+  EXPECT_TRUE(host.os().boxes().size() == 4u) << "no folder question for a refused name";
 }
 
 TEST_F(DownloadDialogSupportTest, ValidateSavePathRefusesWhatCannotBeCreatedOrWritten) {
@@ -124,14 +162,14 @@ TEST_F(DownloadDialogSupportTest, ValidateSavePathRefusesWhatCannotBeCreatedOrWr
   ASSERT_NE(file, nullptr);
   std::fclose(file);
   host.os().AnswerNextBox(kJxAnswerFirstButton);
-  EXPECT_FALSE(ValidateSavePath(nullptr, file_path + "/sub"));
+  EXPECT_FALSE(Validate(file_path + "/sub"));
   EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
 
   const std::string locked = Folder("locked");
   ASSERT_TRUE(Dir::CreateDirectory(locked));
   chmod(locked.c_str(), 0500);
   if (!Dir::CanWriteInFolder(locked)) {  // root writes anywhere
-    EXPECT_FALSE(ValidateSavePath(nullptr, locked));
+    EXPECT_FALSE(Validate(locked));
     EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
   }
   chmod(locked.c_str(), 0700);

@@ -55,7 +55,7 @@ class PageCallRobustnessTest : public testing::Test {
 
   template <typename Dialog>
   void Flood(Dialog& dialog, std::vector<CSongInfoBase*>* songs, unsigned seed) {
-    dialog.m_pSongList = songs;
+    dialog.Serve(DownloadRequest::CopyOf(*songs, "", false), nullptr);
     dialog.Create(host.main_frame().GetMainWnd(), "", 0, 0, 0, 0, 0, 0);
     ScriptedHtmlView* page = host.html().ViewOf(&dialog);
     ASSERT_NE(page, nullptr);

@@ -65,7 +65,7 @@ TEST_F(PathListDialogTest, ARowClickHidesThePopupAndTellsTheOwner) {
   host_.download().SetSavePathValue(host_.temp_dir());
   CDownSettingDialog owner;
   std::vector<CSongInfoBase*> songs{host_.download().NewSong("晴天", "周杰伦", "music_1")};
-  owner.m_pSongList = &songs;
+  owner.Serve(DownloadRequest::CopyOf(songs, "", false), nullptr);
   ShowWithoutLoop(owner, host_.main_frame().GetMainWnd());
   ASSERT_TRUE(TestHost::ClickIn(owner, "button_selectpath"));
   CPathListDialog* popup = owner.path_list_for_testing();

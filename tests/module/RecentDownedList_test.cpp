@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -403,6 +405,29 @@ TEST_F(RecentDownedListTest, ArrivalsAndDeparturesRebuildTheRows) {
   host_.Send(kDownloadObserver, kTaskInserted,
              {std::string(kListDownloading), 0, 0, std::string()});
   EXPECT_EQ(nav()->GetText(), "已下载(2)") << "another list";
+}
+
+TEST_F(RecentDownedListTest, AnInsertionShiftsTheMarksAndMarksTheNewRows) {
+  rice_->SetChecked(true);
+  Create();
+  list()->SelectItem(1, false);
+  CSongInfoBase* added = AddFinished("夜曲", "", "/music/夜曲.mp3");
+  added->SetChecked(true);
+  CSongListBase* songs = nullptr;
+  host_.download().GetSongList(kListDownloaded, songs);
+  std::rotate(songs->GetSongInfoVector().begin(), songs->GetSongInfoVector().end() - 1,
+              songs->GetSongInfoVector().end());
+
+  host_.Send(kDownloadObserver, kTaskInserted, {std::string(kListDownloaded), 0, 1, std::string()});
+
+  EXPECT_EQ(RowChecks(), (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(list()->GetSelectedIndices().empty()) << "as after a rebuild";
+  EXPECT_EQ(Row(2)->GetIndex(), 2);
+  EXPECT_EQ(nav()->GetText(), "已下载(3)");
+
+  host_.Send(kDownloadObserver, kTaskInserted, {std::string(kListDownloaded), 7, 1, std::string()});
+  EXPECT_EQ(list()->GetCount(), 3) << "a message the list does not bear out rebuilds";
+  EXPECT_EQ(RowChecks(), (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(RecentDownedListTest, ShowListAndSelectMessages) {

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "IChannel.h"
 #include "MemoryDownloadData.h"
-#include "MemoryLocalMusicData.h"
 #include "ModuleSet.h"
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
@@ -107,6 +106,18 @@ TEST_F(MemoryDownloadDataTest, AddedSongsAreOwnedCopiesWaitingUnderTheSaveFolder
   EXPECT_EQ(first->GetLocalRes()->GetFileSize(), 9000000) << "size of the level's format";
   EXPECT_EQ(list->GetSongInfoVector()[1]->GetLocalRes()->GetFileSize(), 4 * 1024 * 1024);
   EXPECT_FALSE(download.IsDownloadIdle());
+}
+
+TEST_F(MemoryDownloadDataTest, QueueingCountsOnFromTheStatesReportedLast) {
+  Add({Song("晴天", "music_1"), Song("后来", "music_2")}, 1);
+  TickAt(1);
+  download.PauseTasks({1});
+  observer.Clear();
+  Add({Song("夜曲", "music_3")}, 1);
+
+  ASSERT_EQ(Ids(observer), (std::vector<int>{5, 14}));
+  EXPECT_EQ(Arg<int>(observer.messages()[1], 0), 1) << "the running task";
+  EXPECT_EQ(Arg<int>(observer.messages()[1], 1), 1) << "the new task waits, the paused one not";
 }
 
 TEST_F(MemoryDownloadDataTest, SongNamesCannotLeaveTheSaveFolder) {
@@ -276,86 +287,6 @@ TEST_F(MemoryDownloadDataTest, SavePathHistoryIsMostRecentFirstWithTheClearEntry
   EXPECT_EQ(download.GetSavePath(), "/f/");
 }
 
-class MemoryLocalMusicDataTest : public testing::Test {
- protected:
-  MemoryLocalMusicDataTest() {
-    folder = std::filesystem::path(host.temp_dir()) / "music";
-    std::filesystem::create_directories(folder / "live");
-    Write(folder / "one.mp3", 300);
-    Write(folder / "live" / "two.FLAC", 500);
-    Write(folder / "notes.txt", 10);
-    host.config().SetConfigInt("localmusiclib", "scantype", 0);
-    local.SetScanFolder(folder.string() + "/");
-  }
-
-  static void Write(const std::filesystem::path& path, size_t size) {
-    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
-  }
-
-  TestHost host;
-  std::filesystem::path folder;
-  modules::MemoryLocalMusicData local{""};
-  MessageProbe& observer = host.Probe("modlocalmusicobserver");
-};
-
-TEST_F(MemoryLocalMusicDataTest, ScanAddsTheMusicFilesOfEachFolderAsAGroup) {
-  local.StartScan();
-
-  ASSERT_EQ(Ids(observer), (std::vector<int>{10, 13, 14, 13, 14, 15, 0, 1}));
-  const auto& messages = observer.messages();
-  EXPECT_EQ(messages[1].Text(0), folder.string());
-  EXPECT_EQ(messages[3].Text(0), (folder / "live").string());
-  EXPECT_EQ(Arg<int>(messages[2], 0), 1);
-  EXPECT_EQ(Arg<int>(messages[4], 0), 2);
-  EXPECT_EQ(Arg<int>(messages[5], 0), 2) << "songs added";
-  CSongListBase* root = nullptr;
-  ASSERT_TRUE(local.GetRootList(root));
-  EXPECT_EQ(Arg<CSongListBase*>(messages[6], 0), root);
-  EXPECT_EQ(Arg<CSongListBase*>(messages[7], 0), root);
-  EXPECT_EQ(local.GetWorkState(), kLocalIdle);
-
-  EXPECT_EQ(root->GetName(), "本地曲库");
-  EXPECT_EQ(local.GetSongCount(), 2);
-  ASSERT_EQ(root->GetChildrenVector().size(), 2u);
-  CSongListBase* top = root->GetChildrenVector()[0];
-  CSongListBase* live = root->GetChildrenVector()[1];
-  EXPECT_EQ(top->GetName(), "music");
-  EXPECT_EQ(top->GetFolderPath(), folder.string() + "/");
-  EXPECT_EQ(live->GetName(), "live");
-  EXPECT_EQ(live->GetParent(), root);
-  ASSERT_EQ(live->GetSongInfoVector().size(), 1u);
-  const CSongInfoBase* two = live->GetSongInfoVector()[0];
-  EXPECT_EQ(two->GetSongName(), "two");
-  EXPECT_EQ(two->GetLocalRes()->GetFileSize(), 500);
-  EXPECT_EQ(two->GetLocalRes()->GetFormat(), kFormatFlac);
-
-  observer.Clear();
-  local.StartScan();
-  std::vector<ProbedMessage> finish = observer.WithId(15);
-  ASSERT_EQ(finish.size(), 1u);
-  EXPECT_EQ(Arg<int>(finish[0], 0), 0) << "a second scan finds nothing new";
-  EXPECT_EQ(local.GetSongCount(), 2);
-}
-
-TEST_F(MemoryLocalMusicDataTest, DeletingSongFilesKeepsTheFiles) {
-  local.StartScan();
-  CSongListBase* root = nullptr;
-  local.GetRootList(root);
-  local.SetCurList(root->GetChildrenVector()[1]);
-  local.DeleteSongFiles({0});
-
-  EXPECT_EQ(local.GetSongCount(), 1);
-  EXPECT_TRUE(std::filesystem::exists(folder / "live" / "two.FLAC"));
-}
-
-TEST_F(MemoryLocalMusicDataTest, AMissingScanFolderAddsNothing) {
-  local.SetScanFolder((folder / "gone").string());
-  local.StartScan();
-  EXPECT_EQ(Ids(observer), (std::vector<int>{10, 15, 0, 1}));
-  EXPECT_EQ(local.GetSongCount(), 0);
-  EXPECT_EQ(host.diagnostics().size(), 1u);
-}
-
 class ModuleSetTest : public testing::Test {
  protected:
   TestHost host;
@@ -363,8 +294,10 @@ class ModuleSetTest : public testing::Test {
 
 TEST_F(ModuleSetTest, RegistersEveryModuleAndSeedsBothLists) {
   {
-    modules::ModuleSet set;
+    modules::ModuleSet set({host.temp_dir() + "stores", {host.temp_dir() + "music"}});
     set.RegisterAll(host.data());
+    ASSERT_TRUE(PumpUntil(host.loop(), [&] { return set.local_music().loaded(); }));
+    EXPECT_TRUE(std::filesystem::exists(host.temp_dir() + "stores/library.db"));
     EXPECT_EQ(GetDataAs<IDownloadData>("moddownload"), &set.download());
     EXPECT_EQ(GetDataAs<ILocalMusicData>("modlocalmusicdata"), &set.local_music());
     EXPECT_NE(GetDataAs<IPlayListData>("modplaylist_1"), nullptr);
@@ -385,12 +318,30 @@ TEST_F(ModuleSetTest, RegistersEveryModuleAndSeedsBothLists) {
   EXPECT_EQ(host.data().GetData("moddownload"), nullptr) << "the set takes its modules away";
 }
 
+TEST_F(ModuleSetTest, TheModulesMadeAgainOnTheSameDataFolderKeepTheirState) {
+  modules::ModuleOptions options;
+  options.data_folder = host.temp_dir() + "data-folder";
+  {
+    modules::ModuleSet set(options);
+    ASSERT_TRUE(set.phone().Connect());
+    set.vip().SetVipUser(true);
+    set.user().Login("listener");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(options.data_folder + "/phone"))
+      << "the phone's folder is in the data folder";
+  modules::ModuleSet set(options);
+  EXPECT_EQ(set.phone().GetPhoneState(), modules::SimpleAndroidMgr::kConnected);
+  EXPECT_TRUE(set.vip().IsVipUser());
+  EXPECT_TRUE(set.user().IsLoggedIn());
+}
+
 TEST_F(ModuleSetTest, TheChannelOpensOnTheSeededDownloadingList) {
   modules::ModuleSet set;
   set.RegisterAll(host.data());
   set.SeedDemoTasks();
   host.LoadChannel()->Activate();
-  EXPECT_EQ(host.RightPage(), "downloadingpanel");
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return set.local_music().loaded(); }));
+  EXPECT_EQ(host.RightPage(), "downloadingpanel") << "an empty library takes no page";
 
   set.download().Tick();
   EXPECT_TRUE(host.diagnostics().empty()) << "the pages read every message of the module";

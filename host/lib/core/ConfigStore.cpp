@@ -45,31 +45,53 @@ bool IsDamaged(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-class Statement {
+// Binding, stepping and reading a statement that someone else owns.
+class StatementUse {
  public:
-  Statement(sqlite3* db, const char* sql) {
-    if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(statement_); }
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
 
   bool ok() const { return statement_ != nullptr; }
-  int prepare_result() const { return rc_; }
   void Bind(int index, const std::string& text) {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
                       SQLITE_TRANSIENT);
   }
   int Step() { return sqlite3_step(statement_); }
+  void Reset() { sqlite3_reset(statement_); }
   std::string ColumnText(int column) {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
     return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
   }
 
- private:
+ protected:
   sqlite3_stmt* statement_ = nullptr;
+};
+
+// A statement prepared for one use.
+class Statement : public StatementUse {
+ public:
+  Statement(sqlite3* db, const char* sql) : StatementUse(nullptr) {
+    if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+
+  int prepare_result() const { return rc_; }
+
+ private:
   int rc_ = SQLITE_MISUSE;
+};
+
+// A use of a cached statement, which is reset for the next use when the
+// use ends, so that a read does not hold the database open.
+class CachedStatementUse : public StatementUse {
+ public:
+  explicit CachedStatementUse(sqlite3_stmt* statement) : StatementUse(statement) {}
+  ~CachedStatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
 };
 
 bool ValidNames(const char* section, const char* key, const char* where) {
@@ -183,12 +205,18 @@ CConfigStore::FileState CConfigStore::OpenFile() {
   // Each Set commits on its own; FULL makes that commit reach the disk first.
   sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   {
-    Statement check(db_, "PRAGMA quick_check");
+    // The full check, since the quick one does not compare the key index
+    // with the table: a disagreeing index reads and writes the wrong key. A
+    // store holds a few thousand keys at most, which this checks in a few
+    // milliseconds.
+    Statement check(db_, "PRAGMA integrity_check");
     if (!check.ok()) {
       return IsDamaged(check.prepare_result()) ? FileState::kCorrupt : FileState::kUnwritable;
     }
     const int rc = check.Step();
-    if (IsDamaged(rc) || (rc == SQLITE_ROW && check.ColumnText(0) != "ok")) {
+    if (IsDamaged(rc)) return FileState::kCorrupt;
+    if (rc == SQLITE_ROW && check.ColumnText(0) != "ok") {
+      damage_ = check.ColumnText(0);
       return FileState::kCorrupt;
     }
     if (rc != SQLITE_ROW) return FileState::kUnwritable;
@@ -213,16 +241,30 @@ bool CConfigStore::OpenInMemory() {
 }
 
 bool CConfigStore::OpenCopyInMemory() {
+  FinalizePrepared();
   sqlite3* file = std::exchange(db_, nullptr);
   const bool opened = OpenInMemory();
-  if (opened) {
-    if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", file, "main")) {
-      sqlite3_backup_step(backup, -1);
-      sqlite3_backup_finish(backup);
-    }
-  }
+  // The values are copied, not the pages: a copy of the pages would carry
+  // what made the file read-only (a newer format's header) into memory.
+  if (opened) CopyValues(file);
   sqlite3_close(file);
-  return opened && PrepareSchema();
+  return opened;
+}
+
+void CConfigStore::CopyValues(sqlite3* from) {
+  Statement select(from, "SELECT section, key, value FROM config");
+  Statement upsert(db_, kUpsert);
+  if (!select.ok() || !upsert.ok()) {
+    Report(path_ + ": the values of the read-only store cannot be read");
+    return;
+  }
+  while (select.Step() == SQLITE_ROW) {
+    upsert.Bind(1, select.ColumnText(0));
+    upsert.Bind(2, select.ColumnText(1));
+    upsert.Bind(3, select.ColumnText(2));
+    if (upsert.Step() != SQLITE_DONE) Report(path_ + ": a value could not be copied");
+    upsert.Reset();
+  }
 }
 
 bool CConfigStore::PrepareSchema() {
@@ -232,8 +274,29 @@ bool CConfigStore::PrepareSchema() {
 }
 
 void CConfigStore::Close() {
+  FinalizePrepared();
   sqlite3_close(db_);
   db_ = nullptr;
+}
+
+// Every read and write runs one of three statements; preparing them once per
+// open database saves parsing and planning the SQL on each call.
+sqlite3_stmt* CConfigStore::Prepared(const char* sql) const {
+  if (!db_) return nullptr;
+  auto found = prepared_.find(sql);
+  if (found != prepared_.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  prepared_.emplace(sql, statement);
+  return statement;
+}
+
+void CConfigStore::FinalizePrepared() {
+  for (const auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  prepared_.clear();
 }
 
 bool CConfigStore::MoveAside() {
@@ -256,13 +319,15 @@ bool CConfigStore::MoveAside() {
     fs::rename(side, aside + suffix, error);
     if (error) fs::remove(side, error);
   }
-  ReportLoudly(path_ + " is not a readable store; moved to " + aside + ", starting afresh");
+  const std::string found = damage_.empty() ? "" : " (" + std::exchange(damage_, "") + ")";
+  ReportLoudly(path_ + " is not a readable store" + found + "; moved to " + aside +
+               ", starting afresh");
   return true;
 }
 
 std::optional<std::string> CConfigStore::Read(const std::string& section,
                                               const std::string& key) const {
-  Statement select(db_, kSelect);
+  CachedStatementUse select(Prepared(kSelect));
   if (!select.ok()) return std::nullopt;
   select.Bind(1, section);
   select.Bind(2, key);
@@ -275,7 +340,7 @@ std::optional<std::string> CConfigStore::Read(const std::string& section,
 void CConfigStore::Store(const char* section, const char* key, const std::string& value,
                          bool notify) {
   if (!ValidNames(section, key, "CConfigStore::Set")) return;
-  Statement upsert(db_, kUpsert);
+  CachedStatementUse upsert(Prepared(kUpsert));
   if (!upsert.ok()) {
     Report(Where(section, key) + ": store unavailable, value not kept");
     return;
@@ -296,7 +361,7 @@ void CConfigStore::Write(const std::string& section, const std::string& key,
 }
 
 void CConfigStore::Erase(const std::string& section, const std::string& key) {
-  Statement erase(db_, kDelete);
+  CachedStatementUse erase(Prepared(kDelete));
   if (!erase.ok()) return;
   erase.Bind(1, section);
   erase.Bind(2, key);

@@ -1,6 +1,7 @@
 // The configuration store on SQLite: values by section and key, durable when
 // a Set... call returns. An unreadable or corrupt store is moved aside
-// ("<path>.corrupt-<n>") with a diagnostic and a fresh one starts; a path
+// ("<path>.corrupt-<n>") with a diagnostic and a fresh one starts (the open
+// check is SQLite's full integrity check, indexes included); a path
 // that cannot be written gives an in-memory store. Values are kept as text:
 // numbers in decimal, flags as "1"/"0". A text that does not parse as the
 // asked type gives the default, with a diagnostic.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "host/ConfigManager.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class CConfigStore : public IConfigManager {
  public:
@@ -65,13 +68,22 @@ class CConfigStore : public IConfigManager {
   FileState OpenFile();
   bool OpenInMemory();
   bool OpenCopyInMemory();
+  void CopyValues(sqlite3* from);
   bool PrepareSchema();
   void Close();
   bool MoveAside();
   void Store(const char* section, const char* key, const std::string& value, bool notify);
+  // The statement of `sql` (one of the file's constants), prepared on first
+  // use; null when the store cannot prepare it.
+  sqlite3_stmt* Prepared(const char* sql) const;
+  // Before the database closes or is replaced.
+  void FinalizePrepared();
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  mutable std::map<const char*, sqlite3_stmt*> prepared_;
   bool in_memory_ = false;
+  // What the open check found wrong, for the report when the file moves aside.
+  std::string damage_;
   ChangeListener listener_;
 };

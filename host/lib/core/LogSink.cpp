@@ -1,5 +1,9 @@
 #include "core/LogSink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -60,12 +64,26 @@ std::string Timestamp() {
   return buffer;
 }
 
+// Logs may hold what users did and typed: only their owner reads them, also
+// a file that an earlier run left readable by others.
+std::FILE* OpenForOwner(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    fchmod(fd, info.st_mode & S_IRWXU);
+  }
+  std::FILE* file = fdopen(fd, "a");
+  if (!file) close(fd);
+  return file;
+}
+
 void AppendLine(LogState& state, const core::LogRecord& record) {
   if (state.folder.empty()) return;
   const std::filesystem::path path = std::filesystem::path(state.folder) / record.file;
   std::error_code error;
   std::filesystem::create_directories(state.folder, error);
-  std::FILE* file = std::fopen(path.c_str(), "a");
+  std::FILE* file = OpenForOwner(path);
   if (!file) {
     if (state.failed.insert(path.string()).second) {
       std::fprintf(stderr, "log: cannot write %s\n", path.c_str());

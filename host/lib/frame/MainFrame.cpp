@@ -83,6 +83,9 @@ void CMainFrame::ShowChannel(int channel_id, const std::string& page) {
 
 void CMainFrame::ShowMainFrame(int a, int b) {
   calls_.push_back(StringFormat("ShowMainFrame(%d,%d)", a, b));
+  if (window_mode_ == kWindowMinimized || window_mode_ == kWindowMini ||
+      window_mode_ == kWindowTray)
+    window_mode_ = kWindowNormal;
   ::ShowWindow(GetHWND(), true);
 }
 

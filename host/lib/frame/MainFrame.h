@@ -22,6 +22,18 @@ class CMainFrame : public IMainFrame, public CWindowWnd, public INotifyUI {
   // The download channel's id.
   static constexpr int kDownloadChannelId = 6;
 
+  // The states of the main window, as GetWindowMode reports them.
+  enum WindowMode {
+    kWindowNormal = 0,
+    kWindowMinimized = 1,
+    kWindowMaximized = 2,
+    // The compact player instead of the main window.
+    kWindowMini = 3,
+    // Hidden; only the tray icon is left.
+    kWindowTray = 4,
+    kWindowFullScreen = 5,
+  };
+
   CMainFrame();
   ~CMainFrame() override;
 
@@ -59,6 +71,8 @@ class CMainFrame : public IMainFrame, public CWindowWnd, public INotifyUI {
   // Puts the channel on screen: the channel shown before is deactivated,
   // the new one activated.
   void ShowChannel(int channel_id, const std::string& page) override;
+  // Brings the main window up: out of the tray, the task bar or the compact
+  // player into the normal window; a maximised or full-screen one stays so.
   void ShowMainFrame(int a, int b) override;
   HWND GetDialogParentWnd() override;
   void SetModalFlag(bool modal) override;

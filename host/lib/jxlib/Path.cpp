@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace Dir {
 namespace {
@@ -27,6 +30,16 @@ std::string ProbeFileName() {
   std::snprintf(name, sizeof(name), ".jxprobe-%ld-%u-%zx", static_cast<long>(getpid()),
                 counter.fetch_add(1), reinterpret_cast<size_t>(&counter));
   return name;
+}
+
+// The part of the path that ".." cannot climb above: "D:\\", "D:", "/", or
+// the two separators that open a share name.
+size_t RootLength(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+    return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
+    return 2;
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
 }
 
 }  // namespace
@@ -118,6 +131,53 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   while (start < name.size() && IsSeparator(name[start]))
     ++start;
   return ConfirmDirectory(folder) + name.substr(start);
+}
+
+std::string NormalizePath(const std::string& path) {
+  const size_t root_length = RootLength(path);
+  const char separator = SeparatorOf(path);
+  std::vector<std::string> components;
+  // Leading ".." of a relative path have nothing to take away and stay.
+  size_t kept_parents = 0;
+  size_t start = root_length;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos)
+      end = path.size();
+    std::string component = path.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".")
+      continue;
+    if (component != "..") {
+      components.push_back(std::move(component));
+    } else if (components.size() > kept_parents) {
+      components.pop_back();
+    } else if (root_length == 0) {
+      components.push_back(std::move(component));
+      ++kept_parents;
+    }
+  }
+  std::string normal = path.substr(0, root_length);
+  // "q/../D:x" must not turn into the drive path "D:x".
+  if (root_length == 0 && !components.empty() && RootLength(components.front()) != 0)
+    normal = std::string(".") + separator;
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i > 0)
+      normal += separator;
+    normal += components[i];
+  }
+  if (!components.empty() && !path.empty() && IsSeparator(path.back()))
+    normal += separator;
+  return normal;
+}
+
+bool HasControlCharacter(const std::string& path) {
+  for (char c : path) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace Dir

@@ -44,4 +44,15 @@ std::string ToNative(const std::string& path);
 // `folder` and `name` joined by exactly one separator, the folder's own.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// The path resolved without touching the file system: repeated separators
+// and "." go, ".." takes the component before it away (never the root:
+// "/", "D:\" or the "\\" of a share). A trailing separator stays; the
+// separator the path uses joins the components. "/music/a/../../b/" gives
+// "/b/", "D:\Music\.\Pop\..\" gives "D:\Music\".
+std::string NormalizePath(const std::string& path);
+
+// Whether the path holds a control character (NUL included), which no
+// folder name a user chooses has.
+bool HasControlCharacter(const std::string& path);
+
 }  // namespace Dir

@@ -1,23 +1,51 @@
 #include "ui/Attributes.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "JxLib/Diagnostics.h"
+#include "ui/AttributeSource.h"
 #include "ui/ColorMgr.h"
 
 namespace ui {
 
 namespace {
 
-std::vector<int> ParseInts(const std::string& value) {
+enum class NumberState { kNone, kParsed, kOutOfRange };
+
+// Reads the number at `cursor` and moves past its digits.
+NumberState ReadNumber(const char*& cursor, int& number) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(cursor, &end, 10);
+  if (end == cursor) return NumberState::kNone;
+  cursor = end;
+  if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return NumberState::kOutOfRange;
+  number = static_cast<int>(value);
+  return NumberState::kParsed;
+}
+
+void ReportOutOfRange(const std::string& value) {
+  JxLib::DiagnosticAssert("skin number out of range",
+                          AttributeSource::Describe() + ": \"" + value + "\", default used");
+}
+
+// The numbers of a list "1,2,3"; nullopt (reported) when one is out of range.
+std::optional<std::vector<int>> ParseInts(const std::string& value) {
   std::vector<int> numbers;
   const char* cursor = value.c_str();
   while (*cursor) {
-    char* end = nullptr;
-    long number = std::strtol(cursor, &end, 10);
-    if (end == cursor) break;
-    numbers.push_back(static_cast<int>(number));
-    cursor = end;
+    int number = 0;
+    const NumberState state = ReadNumber(cursor, number);
+    if (state == NumberState::kNone) break;
+    if (state == NumberState::kOutOfRange) {
+      ReportOutOfRange(value);
+      return std::nullopt;
+    }
+    numbers.push_back(number);
     while (*cursor == ',' || *cursor == ' ') ++cursor;
   }
   return numbers;
@@ -28,19 +56,35 @@ std::vector<int> ParseInts(const std::string& value) {
 bool ParseBool(const std::string& value) { return value == "true" || value == "1"; }
 
 int ParseInt(const std::string& value, int fallback) {
-  char* end = nullptr;
-  long number = std::strtol(value.c_str(), &end, 10);
-  return end == value.c_str() ? fallback : static_cast<int>(number);
+  const char* cursor = value.c_str();
+  int number = 0;
+  switch (ReadNumber(cursor, number)) {
+    case NumberState::kParsed:
+      return number;
+    case NumberState::kOutOfRange:
+      ReportOutOfRange(value);
+      return fallback;
+    case NumberState::kNone:
+      return fallback;
+  }
+  return fallback;
+}
+
+int ParseIntInRange(const std::string& value, int low, int high, int fallback) {
+  const int number = ParseInt(value, fallback);
+  if (number >= low && number <= high) return number;
+  ReportOutOfRange(value);
+  return fallback;
 }
 
 RECT ParseRect(const std::string& value) {
-  std::vector<int> n = ParseInts(value);
+  std::vector<int> n = ParseInts(value).value_or(std::vector<int>{});
   n.resize(4, 0);
   return RECT{n[0], n[1], n[2], n[3]};
 }
 
 SIZE ParseSize(const std::string& value) {
-  std::vector<int> n = ParseInts(value);
+  std::vector<int> n = ParseInts(value).value_or(std::vector<int>{});
   n.resize(2, 0);
   return SIZE{n[0], n[1]};
 }

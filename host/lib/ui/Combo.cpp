@@ -3,6 +3,7 @@
 #include "os/Window.h"
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 #include "ui/ListElement.h"
 #include "ui/Menu.h"
 #include "ui/PaintManager.h"
@@ -91,7 +92,8 @@ bool CComboUI::Activate() {
   RECT window{};
   HWND hwnd = manager_ ? manager_->GetPaintWindow() : nullptr;
   if (hwnd) GetWindowRect(hwnd, &window);
-  int chosen = menu.TrackPopupMenu(hwnd, POINT{window.left + pos_.left, window.top + pos_.bottom});
+  int chosen = menu.TrackPopupMenu(
+      hwnd, POINT{ui::AddClamped(window.left, pos_.left), ui::AddClamped(window.top, pos_.bottom)});
   if (chosen > 0) SelectItem(chosen - 1);
   return true;
 }
@@ -99,6 +101,6 @@ bool CComboUI::Activate() {
 void CComboUI::PaintText(ICanvas& canvas) {
   std::string text = GetText();
   if (text.empty()) return;
-  RECT rect{pos_.left + kTextIndent, pos_.top, pos_.right - kTextIndent, pos_.bottom};
+  const RECT rect = ui::DeflateRect(pos_, RECT{kTextIndent, 0, kTextIndent, 0});
   canvas.DrawText(text, rect, font_, text_color_ != 0 ? text_color_ : kTextColor, kTextFormat);
 }

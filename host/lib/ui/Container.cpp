@@ -1,9 +1,12 @@
 #include "ui/Container.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/PaintManager.h"
+#include "ui/LayoutMath.h"
 
 CContainerUI::~CContainerUI() {
   std::vector<CControlUI*> items;
@@ -79,11 +82,9 @@ void CContainerUI::LayoutChildren() {
       continue;
     }
     if (!child->IsOwnVisible()) continue;
-    const RECT& padding = child->GetPadding();
-    RECT place{content.left + padding.left, content.top + padding.top,
-               content.right - padding.right, content.bottom - padding.bottom};
-    if (child->GetFixedWidth() > 0) place.right = place.left + child->GetFixedWidth();
-    if (child->GetFixedHeight() > 0) place.bottom = place.top + child->GetFixedHeight();
+    RECT place = ui::DeflateRect(content, child->GetPadding());
+    if (child->GetFixedWidth() > 0) place.right = ui::AddClamped(place.left, child->GetFixedWidth());
+    if (child->GetFixedHeight() > 0) place.bottom = ui::AddClamped(place.top, child->GetFixedHeight());
     child->SetPos(place);
   }
 }
@@ -107,7 +108,9 @@ void CContainerUI::PaintChildren(ICanvas& canvas) {
   if (items_.empty()) return;
   canvas.PushClip(pos_);
   for (CControlUI* item : items_) {
-    if (item->IsOwnVisible()) item->DoPaint(canvas);
+    if (!item->IsOwnVisible()) continue;
+    if (manager_ && !manager_->NeedsPaint(item->GetPos())) continue;
+    item->DoPaint(canvas);
   }
   canvas.PopClip();
 }
@@ -134,15 +137,10 @@ void CContainerUI::RelayoutIfPlaced() {
   if (RectWidth(pos_) > 0 || RectHeight(pos_) > 0) Relayout();
 }
 
-RECT CContainerUI::ContentRect() const {
-  return RECT{pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right,
-              pos_.bottom - inset_.bottom};
-}
+RECT CContainerUI::ContentRect() const { return ui::DeflateRect(pos_, inset_); }
 
 void CContainerUI::PlaceFloat(CControlUI* child) {
-  const RECT& offset = child->GetFloatPos();
-  child->SetPos(RECT{pos_.left + offset.left, pos_.top + offset.top, pos_.left + offset.right,
-                     pos_.top + offset.bottom});
+  child->SetPos(ui::OffsetRect(child->GetFloatPos(), pos_.left, pos_.top));
 }
 
 void CContainerUI::LayoutInLine(Axis axis) {
@@ -164,27 +162,28 @@ void CContainerUI::LayoutInLine(Axis axis) {
       vertical ? std::pair(content.left, content.right) : std::pair(content.top, content.bottom);
   const int main_length = vertical ? RectHeight(content) : RectWidth(content);
 
-  int fixed_total = 0;
+  // Sums and positions are wide: child sizes and paddings may be any int.
+  std::int64_t fixed_total = 0;
   int stretch_count = 0;
   int placed_count = 0;
   for (CControlUI* child : items_) {
     if (child->IsFloat() || !child->IsOwnVisible()) continue;
     ++placed_count;
     const auto [before, after] = main_padding(child->GetPadding());
-    fixed_total += before + after;
+    fixed_total += std::int64_t{before} + after;
     if (main_size(child) > 0) {
       fixed_total += main_size(child);
     } else {
       ++stretch_count;
     }
   }
-  if (placed_count > 1) fixed_total += child_padding_ * (placed_count - 1);
-  const int remaining = std::max(0, main_length - fixed_total);
+  if (placed_count > 1) fixed_total += std::int64_t{child_padding_} * (placed_count - 1);
+  const int remaining = ClampToInt(std::max<std::int64_t>(0, main_length - fixed_total));
   const int share = stretch_count > 0 ? remaining / stretch_count : 0;
   // The last stretching child takes what integer division left over.
-  const int leftover = stretch_count > 0 ? remaining - share * stretch_count : 0;
+  const int leftover = stretch_count > 0 ? remaining % stretch_count : 0;
 
-  int position = vertical ? content.top : content.left;
+  std::int64_t position = vertical ? content.top : content.left;
   int stretched = 0;
   for (CControlUI* child : items_) {
     if (child->IsFloat()) {
@@ -199,11 +198,13 @@ void CContainerUI::LayoutInLine(Axis axis) {
       ++stretched;
       length = share + (stretched == stretch_count ? leftover : 0);
     }
-    const int low = cross_start + cross_before;
-    const int high = cross_size(child) > 0 ? low + cross_size(child) : cross_end - cross_after;
+    const int low = ui::AddClamped(cross_start, cross_before);
+    const int high = cross_size(child) > 0 ? ui::AddClamped(low, cross_size(child))
+                                           : ui::SubClamped(cross_end, cross_after);
     position += before;
-    child->SetPos(vertical ? RECT{low, position, high, position + length}
-                           : RECT{position, low, position + length, high});
-    position += length + after + child_padding_;
+    const int start = ClampToInt(position);
+    const int end = ClampToInt(position + length);
+    child->SetPos(vertical ? RECT{low, start, high, end} : RECT{start, low, end, high});
+    position += std::int64_t{length} + after + child_padding_;
   }
 }

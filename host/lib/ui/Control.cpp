@@ -97,8 +97,8 @@ void CControlUI::SetAttribute(const std::string& name, const std::string& value)
   } else if (name == "pos") {
     RECT rect = ui::ParseRect(value);
     float_pos_ = rect;
-    SetFixedWidth(rect.right - rect.left);
-    SetFixedHeight(rect.bottom - rect.top);
+    SetFixedWidth(RectWidth(rect));
+    SetFixedHeight(RectHeight(rect));
   } else if (name == "float") {
     SetFloat(ui::ParseBool(value));
   } else if (name == "width") {

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "JxLib/Diagnostics.h"
+#include "ui/AttributeSource.h"
 #include "ui/Attributes.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr char kDiagnostic[] = "skin";
+// Far beyond any text a dialog shows, and within what the font engine takes.
+constexpr int kMaxFontSize = 1000;
 
 template <typename T>
 CControlUI* Make() {
@@ -58,11 +61,15 @@ const std::map<std::string, CControlUI* (*)()>& Factories() {
   return factories;
 }
 
-void DefineFont(const pugi::xml_node& node) {
+void DefineFont(const pugi::xml_node& node, const std::string& where) {
   std::string name = node.attribute("name").as_string();
   if (name.empty()) return;
   ui::FontSpec font_spec;
-  font_spec.size_px = ui::ParseInt(node.attribute("size").as_string(), font_spec.size_px);
+  {
+    ui::AttributeSource source(where, "size");
+    font_spec.size_px = ui::ParseIntInRange(node.attribute("size").as_string(), 1, kMaxFontSize,
+                                            font_spec.size_px);
+  }
   font_spec.bold = ui::ParseBool(node.attribute("bold").as_string());
   font_spec.underline = ui::ParseBool(node.attribute("underline").as_string());
   ui::FontRegistry::Get().Define(name, font_spec);
@@ -116,13 +123,14 @@ CControlUI* CDialogBuilder::Build(const pugi::xml_node& document, CPaintManagerU
   CControlUI* root = nullptr;
   if (std::string(top.name()) == "Window") {
     if (manager && top.attribute("size")) {
+      ui::AttributeSource source(where_, "size");
       manager->SetInitSize(ui::ParseSize(top.attribute("size").as_string()));
     }
     for (pugi::xml_node child : top.children()) {
       if (child.type() != pugi::node_element) continue;
       std::string name = child.name();
       if (name == "Font") {
-        DefineFont(child);
+        DefineFont(child, where_);
       } else if (name == "Color") {
         DefineColor(child);
       } else if (!root) {
@@ -153,7 +161,9 @@ CControlUI* CDialogBuilder::BuildControl(const pugi::xml_node& node,
     control = new CContainerUI();
   }
   for (pugi::xml_attribute attribute : node.attributes()) {
-    control->SetAttribute(attribute.name(), attribute.value());
+    const std::string name = attribute.name();
+    ui::AttributeSource source(where_, name);
+    control->SetAttribute(name, attribute.value());
   }
   auto* container = static_cast<CContainerUI*>(control->GetInterface("Container"));
   for (pugi::xml_node child : node.children()) {

@@ -49,6 +49,8 @@ LRESULT CJxBaseDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
       if (IsWindow(hwnd)) DestroyWindow(hwnd);
       return result;
     }
+    case WM_DESTROY:
+      return OnDestroy(message, wparam, lparam, handled);
     case WM_TIMER:
       return OnTimer(message, wparam, lparam, handled);
     case WM_SYSCOMMAND:
@@ -81,6 +83,11 @@ LRESULT CJxBaseDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL
 }
 
 LRESULT CJxBaseDialog::OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
+  handled = kNotHandled;
+  return 0;
+}
+
+LRESULT CJxBaseDialog::OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   handled = kNotHandled;
   return 0;
 }

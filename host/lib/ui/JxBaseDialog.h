@@ -1,8 +1,8 @@
 // The host's skinned dialog base: loads its skin from a file, answers the
 // skin-style query, routes notifications of its controls to Notify, and
-// dispatches window messages to OnCreate, OnClose, OnTimer, OnSysCommand.
-// WM_CLOSE destroys the window after OnClose; WM_SIZE lays the skin out at
-// the new client size.
+// dispatches window messages to OnCreate, OnClose, OnDestroy, OnTimer,
+// OnSysCommand. WM_CLOSE destroys the window after OnClose; WM_SIZE lays the
+// skin out at the new client size.
 #pragma once
 
 #include <string>
@@ -54,6 +54,10 @@ class CJxBaseDialog : public CWindowWnd, public INotifyUI, public ISkinImplement
   // Loads the skin into the paint manager; 0 on success.
   virtual LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
   virtual LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
+  // The window goes, closed or not (destroying an owner destroys the windows
+  // it owns without WM_CLOSE): where a dialog undoes what its window's set-up
+  // registered.
+  virtual LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
   virtual LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
   virtual LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled);
 

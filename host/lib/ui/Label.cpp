@@ -2,6 +2,7 @@
 
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 
 namespace {
 
@@ -45,7 +46,5 @@ void CLabelUI::PaintText(ICanvas& canvas) {
 }
 
 void CLabelUI::DrawTextInPos(ICanvas& canvas, const std::string& text, DWORD argb) {
-  RECT rect{pos_.left + text_padding_.left, pos_.top + text_padding_.top,
-            pos_.right - text_padding_.right, pos_.bottom - text_padding_.bottom};
-  canvas.DrawText(text, rect, font_, argb, text_style_);
+  canvas.DrawText(text, ui::DeflateRect(pos_, text_padding_), font_, argb, text_style_);
 }

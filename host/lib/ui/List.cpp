@@ -1,10 +1,12 @@
 #include "ui/List.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "JxLib/Diagnostics.h"
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 #include "ui/ListElement.h"
 #include "ui/ListHeader.h"
 #include "ui/ListHeaderItem.h"
@@ -41,14 +43,19 @@ void* CListUI::GetInterface(const std::string& name) {
 }
 
 const TListInfoUI* CListUI::GetListInfo() {
-  RECT body = BodyRect();
-  int count = header_ ? header_->GetCount() : 0;
+  // Rows ask for their columns several times each per frame; the columns
+  // change only when the header or the list is laid out again.
+  const RECT body = BodyRect();
+  const int count = header_ ? header_->GetCount() : 0;
+  if (!columns_stale_ && count == info_.nColumns && body == info_body_) return &info_;
   info_.nColumns = count;
   info_.rcColumn.assign(count, RECT{});
   for (int i = 0; i < count; ++i) {
     const RECT& item = header_->GetItemAt(i)->GetPos();
     info_.rcColumn[i] = RECT{item.left, body.top, item.right, body.bottom};
   }
+  info_body_ = body;
+  columns_stale_ = false;
   return &info_;
 }
 
@@ -64,6 +71,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     header_ = header;
     header_->SetParent(this);
     header_->SetManager(manager_);
+    columns_stale_ = true;
     RelayoutIfPlaced();
     return true;
   }
@@ -73,13 +81,14 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     return false;
   }
   if (index < 0 || index > GetCount()) return false;
-  row->SetParent(this);
-  row->SetManager(manager_);
-  row->SetOwner(this);
+  AdoptRow(row, index);
   items_.insert(items_.begin() + index, row);
   checked_.insert(checked_.begin() + index, false);
-  for (int& selected : selected_) {
-    if (selected >= index) ++selected;
+  is_selected_.insert(is_selected_.begin() + index, false);
+  if (index < GetCount() - 1) {
+    for (int& selected : selected_) {
+      if (selected >= index) ++selected;
+    }
   }
   if (hot_ >= index) ++hot_;
   for (int i = index; i < GetCount(); ++i) AsElement(items_[i])->SetIndex(i);
@@ -91,28 +100,87 @@ bool CListUI::AddAt(CControlUI* control, int index) {
   return true;
 }
 
+void CListUI::AdoptRow(CListElementUI* row, int index) {
+  row->SetParent(this);
+  row->SetManager(manager_);
+  row->SetOwner(this);
+  row->SetIndex(index);
+}
+
 CControlUI* CListUI::TakeRow(int index) {
   CControlUI* row = items_[index];
   items_.erase(items_.begin() + index);
   checked_.erase(checked_.begin() + index);
-  std::vector<int> kept;
-  for (int selected : selected_) {
-    if (selected != index) kept.push_back(selected > index ? selected - 1 : selected);
+  const bool was_selected = is_selected_[index];
+  is_selected_.erase(is_selected_.begin() + index);
+  if (was_selected) selected_.erase(std::find(selected_.begin(), selected_.end(), index));
+  if (index < GetCount()) {
+    for (int& selected : selected_) {
+      if (selected > index) --selected;
+    }
   }
-  selected_.swap(kept);
   if (hot_ == index) {
     hot_ = -1;
   } else if (hot_ > index) {
     --hot_;
   }
-  if (editor_.IsOpen() && editor_.GetRow() >= GetCount()) editor_.Close();
   for (int i = index; i < GetCount(); ++i) AsElement(items_[i])->SetIndex(i);
   row->SetParent(nullptr);
   AsElement(row)->SetOwner(nullptr);
+  AfterRowsRemoved();
+  return row;
+}
+
+void CListUI::AfterRowsRemoved() {
+  if (editor_.IsOpen() && editor_.GetRow() >= GetCount()) editor_.Close();
   scroll_ = std::min(scroll_, MaxScroll());
   LayoutVisibleRows();
   Invalidate();
-  return row;
+}
+
+void CListUI::RemoveRowsFrom(int first) {
+  first = std::max(first, 0);
+  if (first >= GetCount()) return;
+  std::vector<CControlUI*> removed(items_.begin() + first, items_.end());
+  items_.resize(first);
+  checked_.resize(first);
+  is_selected_.resize(first);
+  std::erase_if(selected_, [first](int selected) { return selected >= first; });
+  if (hot_ >= first) hot_ = -1;
+  for (CControlUI* row : removed) {
+    row->SetParent(nullptr);
+    AsElement(row)->SetOwner(nullptr);
+    delete row;
+  }
+  AfterRowsRemoved();
+}
+
+void CListUI::ResetRows(int count) {
+  count = std::max(count, 0);
+  ClearSelectionFlags();
+  selected_.clear();
+  hot_ = -1;
+  editor_.Close();
+  if (count < GetCount()) {
+    RemoveRowsFrom(count);
+  } else {
+    // No reserve: a list that grows by one row per insert must keep the
+    // vector's doubling.
+    for (int i = GetCount(); i < count; ++i) {
+      auto* row = new CListElementUI();
+      AdoptRow(row, i);
+      items_.push_back(row);
+    }
+  }
+  checked_.assign(count, false);
+  is_selected_.resize(count);
+  scroll_ = std::min(scroll_, MaxScroll());
+  LayoutVisibleRows();
+  Invalidate();
+}
+
+void CListUI::ClearSelectionFlags() {
+  for (int selected : selected_) is_selected_[selected] = false;
 }
 
 bool CListUI::Remove(CControlUI* control) {
@@ -126,6 +194,7 @@ bool CListUI::Detach(CControlUI* control) {
   if (control && control == header_) {
     header_->SetParent(nullptr);
     header_ = nullptr;
+    columns_stale_ = true;
     RelayoutIfPlaced();
     return true;
   }
@@ -138,34 +207,33 @@ bool CListUI::Detach(CControlUI* control) {
 void CListUI::RemoveAll() {
   CContainerUI::RemoveAll();
   checked_.clear();
+  is_selected_.clear();
   selected_.clear();
   hot_ = -1;
   editor_.Close();
   // The scroll position stays, so that a list refilled in place keeps its view.
 }
 
-void CListUI::RemoveLast() {
-  if (GetCount() > 0) delete TakeRow(GetCount() - 1);
-}
+void CListUI::RemoveLast() { RemoveRowsFrom(GetCount() - 1); }
 
 RECT CListUI::GetItemRect(int index) const {
   RECT body = BodyRect();
-  int top = body.top + index * item_height_ - scroll_;
-  return RECT{body.left, top, body.right, top + item_height_};
+  const int top = ClampToInt(std::int64_t{body.top} + std::int64_t{index} * item_height_ - scroll_);
+  return RECT{body.left, top, body.right, ui::AddClamped(top, item_height_)};
 }
 
 RECT CListUI::GetItemCheckRect(int index) const {
   RECT row = GetItemRect(index);
-  int top = row.top + (item_height_ - kCheckSize) / 2;
-  return RECT{row.left + kCheckIndent, top, row.left + kCheckIndent + kCheckSize,
-              top + kCheckSize};
+  const int top = ui::AddClamped(row.top, ui::SubClamped(item_height_, kCheckSize) / 2);
+  const int left = ui::AddClamped(row.left, kCheckIndent);
+  return RECT{left, top, ui::AddClamped(left, kCheckSize), ui::AddClamped(top, kCheckSize)};
 }
 
 int CListUI::HitTestRow(POINT point) const {
   RECT body = BodyRect();
   if (item_height_ <= 0 || !PtInRect(body, point)) return -1;
-  int row = (point.y - body.top + scroll_) / item_height_;
-  return row < GetCount() ? row : -1;
+  const std::int64_t row = (std::int64_t{point.y} - body.top + scroll_) / item_height_;
+  return row < GetCount() ? static_cast<int>(row) : -1;
 }
 
 int CListUI::HitTestColumn(POINT point) {
@@ -180,7 +248,7 @@ int CListUI::HitTestColumn(POINT point) {
 int CListUI::GetCurSel() const { return selected_.empty() ? -1 : selected_.back(); }
 
 bool CListUI::IsSelected(int index) const {
-  return std::find(selected_.begin(), selected_.end(), index) != selected_.end();
+  return index >= 0 && index < static_cast<int>(is_selected_.size()) && is_selected_[index];
 }
 
 bool CListUI::SelectItem(int index, bool send_notify) {
@@ -188,7 +256,9 @@ bool CListUI::SelectItem(int index, bool send_notify) {
   if (selected_.size() == 1 && selected_.front() == index) return true;
   int old = GetCurSel();
   for (int selected : selected_) InvalidateRow(selected);
+  ClearSelectionFlags();
   selected_.assign(1, index);
+  is_selected_[index] = true;
   InvalidateRow(index);
   if (send_notify) SendNotify("itemselect", static_cast<WPARAM>(index), old);
   return true;
@@ -200,6 +270,7 @@ bool CListUI::SelectMultiItem(int index, bool send_notify) {
   if (IsSelected(index)) return true;
   int old = GetCurSel();
   selected_.push_back(index);
+  is_selected_[index] = true;
   InvalidateRow(index);
   if (send_notify) SendNotify("itemselect", static_cast<WPARAM>(index), old);
   return true;
@@ -207,12 +278,10 @@ bool CListUI::SelectMultiItem(int index, bool send_notify) {
 
 void CListUI::SetSelectedIndices(const std::vector<int>& indices, bool send_notify) {
   int old = GetCurSel();
-  for (int selected : selected_) InvalidateRow(selected);
-  selected_.clear();
-  std::vector<bool> seen(GetCount(), false);
+  UnSelectAllItems();
   for (int index : indices) {
-    if (index < 0 || index >= GetCount() || seen[index]) continue;
-    seen[index] = true;
+    if (index < 0 || index >= GetCount() || is_selected_[index]) continue;
+    is_selected_[index] = true;
     selected_.push_back(index);
     InvalidateRow(index);
     if (!multi_select_) break;
@@ -224,6 +293,7 @@ void CListUI::SetSelectedIndices(const std::vector<int>& indices, bool send_noti
 
 void CListUI::UnSelectAllItems() {
   for (int selected : selected_) InvalidateRow(selected);
+  ClearSelectionFlags();
   selected_.clear();
 }
 
@@ -295,9 +365,9 @@ void CListUI::EnsureVisible(int index) {
   RECT body = BodyRect();
   RECT row = GetItemRect(index);
   if (row.top < body.top) {
-    SetScrollPos(scroll_ - (body.top - row.top));
+    SetScrollPos(ClampToInt(std::int64_t{scroll_} - body.top + row.top));
   } else if (row.bottom > body.bottom) {
-    SetScrollPos(scroll_ + (row.bottom - body.bottom));
+    SetScrollPos(ClampToInt(std::int64_t{scroll_} + row.bottom - body.bottom));
   }
 }
 
@@ -305,7 +375,8 @@ std::pair<int, int> CListUI::GetVisibleRange() const {
   int height = RectHeight(BodyRect());
   if (item_height_ <= 0 || height <= 0) return {0, 0};
   int first = std::min(scroll_ / item_height_, GetCount());
-  int last = std::min((scroll_ + height + item_height_ - 1) / item_height_, GetCount());
+  const std::int64_t end = (std::int64_t{scroll_} + height + item_height_ - 1) / item_height_;
+  int last = static_cast<int>(std::min<std::int64_t>(end, GetCount()));
   return {first, last};
 }
 
@@ -418,27 +489,29 @@ CControlUI* CListUI::FindControlAt(POINT point) {
 
 CControlUI* CListUI::FindControl(const std::string& name) {
   if (CControlUI* self = CControlUI::FindControl(name)) return self;
-  if (header_ && !name.empty()) {
-    if (CControlUI* found = header_->FindControl(name)) return found;
-  }
-  return CContainerUI::FindControl(name);
+  return header_ && !name.empty() ? header_->FindControl(name) : nullptr;
 }
 
 void CListUI::LayoutChildren() {
   RECT content = ContentRect();
   if (header_ && header_->IsOwnVisible()) {
-    header_->SetPos(RECT{content.left, content.top, content.right, content.top + HeaderHeight()});
+    header_->SetPos(
+        RECT{content.left, content.top, content.right, ui::AddClamped(content.top, HeaderHeight())});
   }
   scroll_ = std::min(scroll_, MaxScroll());
   LayoutVisibleRows();
 }
 
 void CListUI::PaintChildren(ICanvas& canvas) {
-  if (header_ && header_->IsOwnVisible()) header_->DoPaint(canvas);
+  if (header_ && header_->IsOwnVisible() && (!manager_ || manager_->NeedsPaint(header_->GetPos()))) {
+    header_->DoPaint(canvas);
+  }
   RECT body = BodyRect();
   canvas.PushClip(body);
   auto [first, last] = GetVisibleRange();
-  for (int i = first; i < last; ++i) PaintRow(canvas, i);
+  for (int i = first; i < last; ++i) {
+    if (!manager_ || manager_->NeedsPaint(GetItemRect(i))) PaintRow(canvas, i);
+  }
   canvas.PopClip();
 }
 
@@ -466,7 +539,8 @@ void CListUI::PaintRow(ICanvas& canvas, int index) {
 
 RECT CListUI::BodyRect() const {
   RECT body = ContentRect();
-  if (header_ && header_->IsOwnVisible()) body.top = std::min(body.bottom, body.top + HeaderHeight());
+  if (header_ && header_->IsOwnVisible())
+    body.top = std::min(body.bottom, ui::AddClamped(body.top, HeaderHeight()));
   return body;
 }
 
@@ -475,7 +549,8 @@ int CListUI::HeaderHeight() const {
 }
 
 int CListUI::MaxScroll() const {
-  return std::max(0, GetCount() * item_height_ - RectHeight(BodyRect()));
+  return ClampToInt(std::max<std::int64_t>(
+      0, std::int64_t{GetCount()} * item_height_ - RectHeight(BodyRect())));
 }
 
 void CListUI::LayoutRow(int index) { items_[index]->SetPos(GetItemRect(index)); }

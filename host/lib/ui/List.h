@@ -6,8 +6,11 @@
 // row from its index, and only the rows in view are ever laid out or drawn.
 // Rows have one height ("itemheight"); the scroll position is in pixels.
 //
-// Selection is a list of indices in the order they were selected; a
-// check-box column keeps one checked flag per row and a header check.
+// Selection is a list of indices in the order they were selected, with a
+// flag per row beside it so that painting asks "is this row selected" in
+// constant time; a check-box column keeps one checked flag per row and a
+// header check. Rows are found by index, never by name, so that a name
+// lookup costs the same whatever the number of rows.
 // Pointer and key events on rows go to an IListEventCallbackUI; the list
 // itself selects on presses and sends "itemselect", "menu" (right press,
 // ptMouse in list coordinates), "itemcheck" (wParam checked, lParam row) and
@@ -37,6 +40,8 @@ class CListUI : public CContainerUI {
   CListHeaderUI* GetHeader() const { return header_; }
   // Columns from the header items' rectangles.
   const TListInfoUI* GetListInfo();
+  // The header tells its list when its items were laid out again.
+  void OnHeaderLaidOut() { columns_stale_ = true; }
 
   // Rows (items of the container).
   bool Add(CControlUI* control) override;
@@ -44,6 +49,12 @@ class CListUI : public CContainerUI {
   void RemoveAll() override;
   // Removes and deletes the last row.
   void RemoveLast();
+  // Removes and deletes the rows from `first` to the end in one pass.
+  void RemoveRowsFrom(int first);
+  // Leaves `count` rows with no selection, checks, hot row or open editor,
+  // as RemoveAll and `count` Adds would, but keeps the rows it can: rows
+  // carry no data, so a rebuild costs what the count changed by.
+  void ResetRows(int count);
 
   void SetListRenderCallback(IListRenderCallbackUI* callback) { render_ = callback; }
   IListRenderCallbackUI* GetListRenderCallback() const { return render_; }
@@ -146,16 +157,25 @@ class CListUI : public CContainerUI {
   void InvalidateRow(int index);
   // Takes row `index` out of the rows and the per-row state.
   CControlUI* TakeRow(int index);
+  // Brings the scroll position, the rows in view and the editor in line
+  // after rows went away.
+  void AfterRowsRemoved();
+  void AdoptRow(CListElementUI* row, int index);
+  void ClearSelectionFlags();
   void PaintRow(ICanvas& canvas, int index);
 
   CListHeaderUI* header_ = nullptr;
   IListRenderCallbackUI* render_ = nullptr;
   IListEventCallbackUI* events_ = nullptr;
   TListInfoUI info_;
+  // What `info_` was computed from.
+  bool columns_stale_ = true;
+  RECT info_body_;
   int item_height_ = 45;
   int header_height_ = 26;
   bool multi_select_ = false;
   std::vector<int> selected_;
+  std::vector<bool> is_selected_;
   int hot_ = -1;
   bool show_check_ = false;
   std::vector<bool> checked_;

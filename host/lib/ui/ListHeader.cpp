@@ -1,5 +1,6 @@
 #include "ui/ListHeader.h"
 
+#include "ui/List.h"
 #include "ui/ListHeaderItem.h"
 
 void* CListHeaderUI::GetInterface(const std::string& name) {
@@ -10,4 +11,12 @@ void* CListHeaderUI::GetInterface(const std::string& name) {
 CListHeaderItemUI* CListHeaderUI::GetHeaderItem(int index) const {
   CControlUI* item = GetItemAt(index);
   return item ? static_cast<CListHeaderItemUI*>(item->GetInterface("ListHeaderItem")) : nullptr;
+}
+
+void CListHeaderUI::SetPos(const RECT& rect) {
+  CHorizontalLayoutUI::SetPos(rect);
+  CControlUI* parent = GetParent();
+  if (auto* list = parent ? static_cast<CListUI*>(parent->GetInterface("List")) : nullptr) {
+    list->OnHeaderLaidOut();
+  }
 }

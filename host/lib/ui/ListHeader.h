@@ -1,4 +1,5 @@
-// The header row of a list: its items give the list's columns.
+// The header row of a list: its items give the list's columns, so the list
+// hears of every new layout of them.
 #pragma once
 
 #include "ui/HorizontalLayout.h"
@@ -10,4 +11,5 @@ class CListHeaderUI : public CHorizontalLayoutUI {
   std::string GetClass() const override { return "ListHeader"; }
   void* GetInterface(const std::string& name) override;
   CListHeaderItemUI* GetHeaderItem(int index) const;
+  void SetPos(const RECT& rect) override;
 };

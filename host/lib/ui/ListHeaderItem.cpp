@@ -2,6 +2,7 @@
 
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ void CListHeaderItemUI::ClickCheckBox() {
 }
 
 RECT CListHeaderItemUI::CheckBoxRect() const {
-  int top = pos_.top + (RectHeight(pos_) - kCheckSize) / 2;
-  return RECT{pos_.left + kCheckIndent, top, pos_.left + kCheckIndent + kCheckSize,
-              top + kCheckSize};
+  const int top = ui::AddClamped(pos_.top, ui::SubClamped(RectHeight(pos_), kCheckSize) / 2);
+  const int left = ui::AddClamped(pos_.left, kCheckIndent);
+  return RECT{left, top, ui::AddClamped(left, kCheckSize), ui::AddClamped(top, kCheckSize)};
 }
 
 void CListHeaderItemUI::SetAttribute(const std::string& name, const std::string& value) {
@@ -45,7 +46,7 @@ void CListHeaderItemUI::SetAttribute(const std::string& name, const std::string&
   } else if (name == "minwidth") {
     SetMinWidth(ui::ParseInt(value));
   } else if (name == "maxwidth") {
-    SetMaxWidth(ui::ParseInt(value));
+    SetMaxWidth(ui::ParseInt(value, max_width_));
   } else if (name == "showcheckbox") {
     SetShowCheckBox(ui::ParseBool(value));
   } else {
@@ -98,7 +99,7 @@ void CListHeaderItemUI::PaintStatusImage(ICanvas& canvas) {
   }
   if (!image->empty()) canvas.DrawImage(*image, pos_);
   if (sep_width_ > 0 && !sep_image_.empty()) {
-    canvas.DrawImage(sep_image_, RECT{pos_.right - sep_width_, pos_.top, pos_.right, pos_.bottom});
+    canvas.DrawImage(sep_image_, RECT{ui::SubClamped(pos_.right, sep_width_), pos_.top, pos_.right, pos_.bottom});
   }
   if (show_check_) canvas.DrawImage(checked_ ? kCheckedImage : kCheckImage, CheckBoxRect());
 }

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "os/Window.h"
+#include "ui/Canvas.h"
 #include "ui/Control.h"
 #include "ui/Option.h"
 
 namespace {
+
+bool Intersects(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 bool Contains(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -175,4 +180,21 @@ void CPaintManagerUI::ReapControl(CControlUI* control) {
 
 void CPaintManagerUI::Paint(ICanvas& canvas) {
   if (root_) root_->DoPaint(canvas);
+}
+
+void CPaintManagerUI::PaintInvalid(ICanvas& canvas) {
+  std::vector<RECT> invalid;
+  invalid.swap(invalid_);
+  if (!root_) return;
+  for (const RECT& rect : invalid) {
+    paint_rect_ = &rect;
+    canvas.PushClip(rect);
+    root_->DoPaint(canvas);
+    canvas.PopClip();
+  }
+  paint_rect_ = nullptr;
+}
+
+bool CPaintManagerUI::NeedsPaint(const RECT& rect) const {
+  return !paint_rect_ || Intersects(*paint_rect_, rect);
 }

@@ -89,6 +89,12 @@ class CPaintManagerUI {
   void ReapControl(CControlUI* control);
   // Paints the whole window.
   void Paint(ICanvas& canvas);
+  // Paints only the invalid rectangles, each clipped to itself and with only
+  // the controls that reach into it, then forgets them: a progress message
+  // repaints its row, not the window.
+  void PaintInvalid(ICanvas& canvas);
+  // Whether a control at `rect` takes part in the paint under way.
+  bool NeedsPaint(const RECT& rect) const;
 
  private:
   HWND hwnd_ = nullptr;
@@ -103,6 +109,8 @@ class CPaintManagerUI {
   bool layered_ = false;
   int alpha_ = 255;
   std::vector<RECT> invalid_;
+  // The rectangle PaintInvalid is painting; null during a whole paint.
+  const RECT* paint_rect_ = nullptr;
   std::map<std::string, std::vector<COptionUI*>> option_groups_;
   // Lets a dispatch notice that a notifier destroyed this manager.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Attributes.h"
+#include "ui/LayoutMath.h"
 
 void* CTabLayoutUI::GetInterface(const std::string& name) {
   if (name == "TabLayout") return static_cast<CTabLayoutUI*>(this);
@@ -70,9 +71,7 @@ void CTabLayoutUI::LayoutChildren() {
       PlaceFloat(page);
       continue;
     }
-    const RECT& padding = page->GetPadding();
-    page->SetPos(RECT{content.left + padding.left, content.top + padding.top,
-                      content.right - padding.right, content.bottom - padding.bottom});
+    page->SetPos(ui::DeflateRect(content, page->GetPadding()));
   }
 }
 

@@ -108,6 +108,24 @@ TEST_F(LogSinkTest, StatisticsAreRecordsTaggedByActionOrFeature) {
   EXPECT_NE(ReadLog("Statistics.txt").find("LocalScan: added=3\n"), std::string::npos);
 }
 
+TEST_F(LogSinkTest, OnlyTheOwnerReadsTheLogs) {
+  fs::create_directories(folder_ / "logs");
+  {
+    std::ofstream earlier(folder_ / "logs" / "Statistics.txt");
+  }
+  fs::permissions(folder_ / "logs" / "Statistics.txt", fs::perms::owner_read |
+                      fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  WriteModuleLog("UIDownload.txt", 0, "tag", "text");
+  LogFeatureMsg("LocalScan", "added=3");
+
+  for (const char* name : {"UIDownload.txt", "Statistics.txt"}) {
+    EXPECT_EQ(fs::status(folder_ / "logs" / name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name << ": a new log is made private, one left open by an earlier run is closed";
+  }
+  EXPECT_NE(ReadLog("Statistics.txt").find("added=3"), std::string::npos);
+}
+
 TEST_F(LogSinkTest, WithoutAFolderOnlyListenersHear) {
   core::SetLogFolder("");
   WriteModuleLog("UIDownload.txt", 0, "tag", "text");

@@ -27,7 +27,8 @@ TEST(SongInfoBaseTest, CopyOwnsItsOwnLocalResource) {
   assigned.SetLocalRes(&res);
   assigned = CSongInfoBase();
   EXPECT_EQ(assigned.GetLocalRes(), nullptr) << "assigning a song without a file drops it";
-  assigned = assigned;
+  const CSongInfoBase& same = assigned;
+  assigned = same;
   EXPECT_EQ(assigned.GetLocalRes(), nullptr);
 }
 

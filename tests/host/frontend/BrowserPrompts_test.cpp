@@ -17,6 +17,23 @@
 namespace frontend {
 namespace {
 
+// The app's own backend under the browser's: here it only counts shutdowns.
+class SystemBackend : public os::OsBackend {
+ public:
+  int ShowMessageBox(const os::MessageBoxRequest&) override { return IDCANCEL; }
+  os::FolderPickResult BrowseForFolder(HWND, const std::string&) override { return {}; }
+  std::vector<std::string> PickFiles(HWND, const std::string&, const std::string&) override {
+    return {};
+  }
+  bool OpenFolder(const std::string&) override { return false; }
+  bool OpenUrl(const std::string&) override { return false; }
+  void PlaySoundAsync(const std::string&) override {}
+  bool EnableShutdownPrivilege() override { return true; }
+  void ExitWindows(UINT flags, DWORD) override { shutdowns.push_back(flags); }
+
+  std::vector<UINT> shutdowns;
+};
+
 class OwnerWindow : public IWindowProc {
  public:
   LRESULT WindowProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
@@ -43,7 +60,8 @@ class BrowserPromptsTest : public testing::Test {
   os::UiLoop loop_{std::make_unique<os::ManualClock>()};
   FakeClientLink link_;
   BrowserPrompts prompts_{&link_};
-  BrowserOsBackend backend_{&prompts_, &link_, "/nonexistent/", ShutdownMode::kShowOnly};
+  SystemBackend system_;
+  BrowserOsBackend backend_{&prompts_, &link_, "/nonexistent/", ShutdownMode::kDryRun, &system_};
   OwnerWindow owner_proc_;
   HWND owner_ = nullptr;
   nlohmann::json next_answer_;
@@ -144,7 +162,9 @@ TEST(BrowserOsBackendTest, SoundsAddressesAndShutdownsReachTheBrowserSafely) {
   std::ofstream(resources / "secret.wav") << "RIFF";
   FakeClientLink link;
   BrowserPrompts prompts(&link);
-  BrowserOsBackend backend(&prompts, &link, resources.string() + "/", ShutdownMode::kShowOnly);
+  SystemBackend system;
+  BrowserOsBackend backend(&prompts, &link, resources.string() + "/", ShutdownMode::kDryRun,
+                           &system);
 
   backend.PlaySoundAsync(resources.string() + "/res\\jxfinish.wav");
   backend.PlaySoundAsync(resources.string() + "/res/../secret.wav");
@@ -159,8 +179,9 @@ TEST(BrowserOsBackendTest, SoundsAddressesAndShutdownsReachTheBrowserSafely) {
 
   EXPECT_TRUE(backend.EnableShutdownPrivilege());
   backend.ExitWindows(5, 0);
-  ASSERT_EQ(link.Of("notice").size(), 1u) << "only shown";
+  ASSERT_EQ(link.Of("notice").size(), 1u) << "shown in the browser";
   EXPECT_EQ(link.Of("notice")[0]["shutdown"], true);
+  EXPECT_EQ(system.shutdowns, std::vector<UINT>({5})) << "and left to the app's backend";
   std::filesystem::remove_all(resources);
 }
 

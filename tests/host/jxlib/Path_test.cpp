@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "jxlib/StringUtil.h"
 
@@ -53,6 +54,33 @@ TEST(PathTest, InsertedSeparatorIsThePathsOwn) {
   EXPECT_EQ(Dir::JoinPath("", "a.mp3"), "a.mp3");
 
   EXPECT_EQ(Dir::ToNative("D:\\Music\\a.mp3"), "D:/Music/a.mp3");
+}
+
+TEST(PathTest, NormalizePathResolvesLexically) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"/music/a/../../elsewhere/", "/elsewhere/"},
+      {"/music//./pop/", "/music/pop/"},
+      {"/../../etc", "/etc"},
+      {"/a/..", "/"},
+      {"/", "/"},
+      {"D:\\Music\\.\\Pop\\..\\", "D:\\Music\\"},
+      {"D:\\..\\..\\Windows", "D:\\Windows"},
+      {"D:\\音乐\\周杰伦\\", "D:\\音乐\\周杰伦\\"},
+      {"\\\\server\\share\\..\\music", "\\\\server\\music"},
+      {"music/../../up", "../up"},
+      {"a/..", ""},
+      {"q/../D:x", "./D:x"},
+      {"q\\..\\D:\\x\\", ".\\D:\\x\\"},
+      {"", ""},
+  };
+  for (const auto& [path, normal] : kCases) EXPECT_EQ(Dir::NormalizePath(path), normal) << path;
+}
+
+TEST(PathTest, ControlCharactersAreFound) {
+  EXPECT_TRUE(Dir::HasControlCharacter(std::string("a\0b", 3)));
+  EXPECT_TRUE(Dir::HasControlCharacter("a\x1f"));
+  EXPECT_TRUE(Dir::HasControlCharacter("a\x7f"));
+  EXPECT_FALSE(Dir::HasControlCharacter("D:\\音乐 (2003)\\~x"));
 }
 
 class PathFileSystemTest : public testing::Test {

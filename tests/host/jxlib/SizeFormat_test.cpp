@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,21 @@ TEST(SizeFormatTest, UnitBoundaries) {
   };
   for (const Case& c : kCases)
     EXPECT_EQ(utility::FileSizeToString(c.bytes), c.text) << c.bytes;
+}
+
+TEST(SizeFormatTest, RoundsAsPrintfDoes) {
+  // Sizes whose second decimal sits near a half, in each unit.
+  for (std::int64_t base : {std::int64_t{1024}, std::int64_t{1024} * 1024,
+                            std::int64_t{1024} * 1024 * 1024}) {
+    const char* unit = base == 1024 ? "KB" : base == 1024 * 1024 ? "MB" : "GB";
+    for (std::int64_t step = 0; step < 2000; ++step) {
+      const std::int64_t bytes = base + step * (base / 1000) + step % 7;
+      char expected[64];
+      std::snprintf(expected, sizeof(expected), "%.2f%s",
+                    static_cast<double>(bytes) / static_cast<double>(base), unit);
+      ASSERT_EQ(utility::FileSizeToString(bytes), std::string(expected)) << bytes;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "ui/ListHeaderItem.h"
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
+#include "ui/RecordingCanvas.h"
 #include "ui/TabLayout.h"
+#include "ui/VerticalLayout.h"
 
 namespace {
 
@@ -140,6 +144,96 @@ TEST_F(DialogBuilderTest, MissingOrMalformedSkinGivesNullAndADiagnostic) {
   std::vector<std::string> expected = {"skin@skin\\base\\NoSuchDialog.xml", "skin@<string>",
                                        "skin@<string>"};
   EXPECT_EQ(diagnostics_, expected);
+}
+
+TEST_F(DialogBuilderTest, NumbersOutOfRangeAreToldWithTheirAttributeAndFileAndGiveTheDefault) {
+  const std::string path = testing::TempDir() + "numbers_skin.xml";
+  std::ofstream(path) << R"(<Window size="99999999999,300">
+  <Font name="Test.Huge" size="-99999999999"/>
+  <Font name="Test.Big" size="1001"/>
+  <VerticalLayout name="root" childpadding="6333333333" inset="1,2,3,4444444444">
+    <Control name="a" pos="0,0,2147483648,10" height="20"/>
+    <Control name="b" width="-2147483649"/>
+    <List name="list" itemheight="9223372036854775808">
+      <ListHeader><ListHeaderItem name="col" maxwidth="12345678901" minwidth="7"/></ListHeader>
+    </List>
+  </VerticalLayout>
+</Window>)";
+  CDialogBuilder builder;
+  CControlUI* root = builder.CreateFromFile(path, &manager_);
+  ASSERT_NE(root, nullptr);
+  manager_.AttachRoot(root);
+
+  struct Told {
+    const char* attribute;
+    const char* value;
+  } told[] = {{"size", "99999999999,300"},   {"size", "-99999999999"}, {"size", "1001"},
+              {"childpadding", "6333333333"}, {"inset", "1,2,3,4444444444"},
+              {"pos", "0,0,2147483648,10"},  {"width", "-2147483649"},
+              {"itemheight", "9223372036854775808"}, {"maxwidth", "12345678901"}};
+  ASSERT_EQ(diagnostics_.size(), std::size(told));
+  for (size_t i = 0; i < std::size(told); ++i) {
+    EXPECT_EQ(diagnostics_[i], std::string("skin number out of range@attribute \"") +
+                                   told[i].attribute + "\" of " + path + ": \"" +
+                                   told[i].value + "\", default used");
+  }
+  EXPECT_EQ(manager_.GetInitSize(), (SIZE{0, 0}));
+  EXPECT_EQ(ui::FontRegistry::Get().Find("Test.Huge").size_px, ui::FontSpec().size_px);
+  EXPECT_EQ(ui::FontRegistry::Get().Find("Test.Big").size_px, ui::FontSpec().size_px);
+  auto* layout = Find<CVerticalLayoutUI>("root", "VerticalLayout");
+  EXPECT_EQ(layout->GetChildPadding(), 0);
+  EXPECT_EQ(layout->GetInset(), (RECT{}));
+  EXPECT_EQ(manager_.FindControl("a")->GetFixedWidth(), 0);
+  EXPECT_EQ(manager_.FindControl("a")->GetFixedHeight(), 20) << "its own attribute still applies";
+  EXPECT_EQ(manager_.FindControl("b")->GetFixedWidth(), 0);
+  EXPECT_EQ(Find<CListUI>("list", "List")->GetItemHeight(), CListUI().GetItemHeight());
+  auto* column = Find<CListHeaderItemUI>("col", "ListHeaderItem");
+  EXPECT_EQ(column->GetMaxWidth(), CListHeaderItemUI().GetMaxWidth());
+  EXPECT_EQ(column->GetMinWidth(), 7);
+}
+
+// Every value here parses; the layouts must place them without signed
+// overflow (the sanitizer build traps it) and keep the order of children.
+TEST_F(DialogBuilderTest, ExtremeNumbersThatParseLayOutWithoutOverflow) {
+  constexpr char kExtremes[] = R"(<Window size="400,300">
+  <VerticalLayout name="root" childpadding="2147483647" inset="-2147483648,2147483647,2147483647,-2147483648">
+    <Control name="v1" height="2147483647" padding="2147483647,2147483647,2147483647,2147483647"/>
+    <Control name="v2"/>
+    <HorizontalLayout name="row" childpadding="-2147483648" height="2147483647">
+      <Control name="h1" width="2147483647"/>
+      <Control name="h2" width="2147483647" height="2147483647"/>
+      <Control name="f" float="true" pos="2147483647,2147483647,-2147483648,2147483647"/>
+    </HorizontalLayout>
+    <TabLayout name="tabs"><Label name="l" text="x" padding="-2147483648,0,2147483647,0" textpadding="2147483647,-2147483648,-2147483648,2147483647"/></TabLayout>
+    <Combo name="combo" selectedid="0" padding="-2147483648,0,0,0"><ListLabelElement text="a"/></Combo>
+    <List name="list" itemheight="2147483647" inset="2147483647,0,0,0">
+      <ListHeader height="2147483647"><ListHeaderItem width="2147483647"/><ListHeaderItem width="2147483647"/></ListHeader>
+    </List>
+  </VerticalLayout>
+</Window>)";
+  CDialogBuilder builder;
+  CControlUI* root = builder.CreateFromString(kExtremes, &manager_);
+  ASSERT_NE(root, nullptr);
+  manager_.AttachRoot(root);
+  manager_.SetClientSize(SIZE{400, 300});
+  root->SetPos(RECT{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647});
+  RecordingCanvas canvas;
+  manager_.Paint(canvas);
+  EXPECT_TRUE(diagnostics_.empty());
+  const RECT v1 = manager_.FindControl("v1")->GetPos();
+  const RECT v2 = manager_.FindControl("v2")->GetPos();
+  EXPECT_LE(v1.top, v1.bottom);
+  EXPECT_LE(v1.bottom, v2.top) << "children stay in order";
+  const RECT h1 = manager_.FindControl("h1")->GetPos();
+  EXPECT_LE(h1.left, h1.right);
+  EXPECT_GE(RectWidth(root->GetPos()), 0);
+
+  // Controls at the very edges of the coordinates paint their insets too.
+  CComboUI combo;
+  combo.AddItem("a");
+  combo.SelectItem(0, false);
+  combo.SetPos(RECT{-2147483647 - 1, 0, -2147483647, 20});
+  combo.DoPaint(canvas);
 }
 
 }  // namespace

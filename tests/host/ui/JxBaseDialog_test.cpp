@@ -38,8 +38,13 @@ class TestDialog : public CJxBaseDialog {
   std::vector<std::string> notified;
   int final_messages = 0;
   int closes = 0;
+  int destroys = 0;
 
  protected:
+  LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
+    ++destroys;
+    return CJxBaseDialog::OnDestroy(message, wparam, lparam, handled);
+  }
   LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
     ++closes;
     return CJxBaseDialog::OnClose(message, wparam, lparam, handled);
@@ -106,6 +111,24 @@ TEST_F(JxBaseDialogTest, ModalRunEndsWithAPostedClose) {
   EXPECT_EQ(dialog.GetHWND(), nullptr);
   EXPECT_EQ(dialog.notified, std::vector<std::string>{"click"});
   DestroyWindow(owner);
+}
+
+TEST_F(JxBaseDialogTest, EveryWayAWindowGoesRunsOnDestroyOnce) {
+  HWND owner = CreateWindowHandle(nullptr, nullptr, "Owner", RECT{100, 100, 500, 400}, 0, 0);
+  TestDialog closed;
+  TestDialog owned;
+  for (TestDialog* dialog : {&closed, &owned}) {
+    dialog->SetSkinFile(SkinPath());
+    dialog->Create(owner, "", 0, 0, 0, 0, 0, 0);
+  }
+  closed.SendMessage(WM_CLOSE);
+  DestroyWindow(owner);
+
+  EXPECT_EQ(closed.closes, 1);
+  EXPECT_EQ(closed.destroys, 1);
+  EXPECT_EQ(owned.closes, 0) << "an owner's end sends no WM_CLOSE to what it owns";
+  EXPECT_EQ(owned.destroys, 1);
+  EXPECT_EQ(owned.GetHWND(), nullptr);
 }
 
 TEST_F(JxBaseDialogTest, CenterWindowUsesTheOwner) {

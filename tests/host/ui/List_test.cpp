@@ -166,6 +166,69 @@ TEST_F(ListTest, RemovingRowsDropsTheirSelectionAndChecks) {
   EXPECT_FALSE(list_->GetItemCheck(2));
 }
 
+TEST_F(ListTest, RemovingTheTailKeepsTheSelectionAboveIt) {
+  list_->SetMultiSelect(true);
+  list_->SetSelectedIndices({40, 3, 12, 45});
+  list_->SetItemCheck(12, true);
+  list_->SetHotIndex(44);
+  list_->SetScrollPos(100000);
+
+  list_->RemoveRowsFrom(10);
+
+  EXPECT_EQ(list_->GetCount(), 10);
+  EXPECT_EQ(list_->GetSelectedIndices(), (std::vector<int>{3}));
+  EXPECT_FALSE(list_->IsSelected(12));
+  EXPECT_EQ(list_->GetHotIndex(), -1);
+  EXPECT_EQ(list_->GetScrollPos(), 10 * kItemHeight - 100) << "still within the rows";
+  AddRows(5);
+  EXPECT_FALSE(list_->IsSelected(12)) << "a new row starts unselected";
+  EXPECT_FALSE(list_->GetItemCheck(12));
+}
+
+TEST_F(ListTest, ResettingRowsClearsTheirStateAndKeepsTheRowsItCan) {
+  list_->SetMultiSelect(true);
+  list_->SetSelectedIndices({1, 30});
+  list_->SetItemCheck(2, true);
+  list_->SetHotIndex(3);
+  CControlUI* first = list_->GetItemAt(0);
+
+  for (int count : {60, 20}) {
+    list_->ResetRows(count);
+    EXPECT_EQ(list_->GetCount(), count);
+    EXPECT_EQ(list_->GetItemAt(0), first) << "rows carry no data and are kept";
+    EXPECT_TRUE(list_->GetSelectedIndices().empty());
+    EXPECT_FALSE(list_->IsSelected(1));
+    EXPECT_FALSE(list_->GetItemCheck(2));
+    EXPECT_EQ(list_->GetHotIndex(), -1);
+    auto* last = static_cast<CListElementUI*>(list_->GetItemAt(count - 1));
+    EXPECT_EQ(last->GetIndex(), count - 1);
+    EXPECT_EQ(last->GetOwner(), list_);
+  }
+  list_->SelectItem(19);
+  EXPECT_TRUE(static_cast<CListElementUI*>(list_->GetItemAt(19))->IsSelected());
+  list_->ResetRows(0);
+  EXPECT_EQ(list_->GetCount(), 0);
+}
+
+TEST_F(ListTest, NameLookupsFindTheListAndItsHeaderButNoRow) {
+  list_->GetItemAt(4)->SetName("row");
+  EXPECT_EQ(list_->FindControl("list"), list_);
+  EXPECT_EQ(list_->FindControl("歌手"), list_->GetHeader()->GetItemAt(1));
+  EXPECT_EQ(list_->FindControl("row"), nullptr) << "rows are found by index";
+}
+
+TEST_F(ListTest, ColumnsFollowAHeaderItemThatChangesWidth) {
+  ASSERT_EQ(list_->GetListInfo()->rcColumn[1].right, 160);
+  list_->GetHeader()->GetItemAt(0)->SetFixedWidth(120);
+  list_->GetHeader()->Relayout();
+  EXPECT_EQ(list_->GetListInfo()->rcColumn[1], (RECT{120, 26, 180, 126}));
+  auto* added = new CListHeaderItemUI();
+  added->SetFixedWidth(30);
+  list_->GetHeader()->Add(added);
+  EXPECT_EQ(list_->GetListInfo()->nColumns, 4);
+  EXPECT_EQ(list_->GetListInfo()->rcColumn[3], (RECT{220, 26, 250, 126}));
+}
+
 TEST_F(ListTest, ButtonDownSelectsUnlessSelectedAndRunsTheHooksAroundIt) {
   list_->SetMultiSelect(true);
   list_->SetSelectedIndices({1, 2});
@@ -247,6 +310,22 @@ TEST_F(ListTest, InvalidatingOneRowRepaintsOnlyThatRow) {
   list_->InvalidateItem(30);
   EXPECT_EQ(list_->InvalidatedRowsForTesting(), (std::vector<int>{2, 30}));
   EXPECT_EQ(manager_.InvalidRects().size(), 1u) << "a row out of view repaints nothing";
+}
+
+TEST_F(ListTest, PaintingTheInvalidRegionDrawsOnlyTheRowsInIt) {
+  manager_.ClearInvalid();
+  list_->InvalidateItem(2);
+  list_->InvalidateItem(4);
+  RecordingCanvas canvas;
+  manager_.PaintInvalid(canvas);
+  EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{"row2", "row4"}));
+  EXPECT_TRUE(manager_.InvalidRects().empty());
+
+  canvas.Clear();
+  manager_.PaintInvalid(canvas);
+  EXPECT_TRUE(canvas.ops().empty()) << "nothing left to repaint";
+  manager_.Paint(canvas);
+  EXPECT_EQ(canvas.Texts().size(), 8u) << "a whole paint still draws everything in view";
 }
 
 TEST_F(ListTest, EnsureVisibleScrollsMinimally) {

@@ -1,0 +1,24 @@
+// What the host's data modules are started with: where they keep their
+// stores, which folders the local library stands for "all disks", and how the
+// catalogue server and the timed shutdown behave. The app fills it from its
+// command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modules {
+
+struct ModuleOptions {
+  // The folder of the stores; empty keeps every store in memory.
+  std::string data_folder;
+  // The folders that stand for "all disks" in the local library's scans.
+  std::vector<std::string> music_roots;
+  // Bytes per second that the catalogue server sends; 0 for no limit.
+  std::int64_t speed_limit = 0;
+  // A timed shutdown only says what it would do.
+  bool dry_run_shutdown = true;
+};
+
+}  // namespace modules

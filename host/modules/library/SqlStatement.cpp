@@ -1,0 +1,48 @@
+#include "library/SqlStatement.h"
+
+#include <sqlite3.h>
+
+namespace modules {
+
+SqlStatement::SqlStatement(sqlite3* db, const char* sql) {
+  if (db) sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+}
+
+SqlStatement::~SqlStatement() { sqlite3_finalize(statement_); }
+
+SqlStatement& SqlStatement::Reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  return *this;
+}
+
+SqlStatement& SqlStatement::Bind(int index, const std::string& text) {
+  sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                    SQLITE_TRANSIENT);
+  return *this;
+}
+
+SqlStatement& SqlStatement::Bind(int index, std::int64_t value) {
+  sqlite3_bind_int64(statement_, index, value);
+  return *this;
+}
+
+int SqlStatement::Step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
+
+bool SqlStatement::Run() {
+  int rc = Step();
+  while (rc == SQLITE_ROW) rc = Step();
+  return rc == SQLITE_DONE;
+}
+
+std::int64_t SqlStatement::Int(int column) const {
+  return sqlite3_column_int64(statement_, column);
+}
+
+std::string SqlStatement::Text(int column) const {
+  const unsigned char* text = sqlite3_column_text(statement_, column);
+  const int size = sqlite3_column_bytes(statement_, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+}
+
+}  // namespace modules

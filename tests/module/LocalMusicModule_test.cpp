@@ -1,0 +1,216 @@
+// The local music module's operations on a real library in the test host,
+// without the channel: work control and its messages, single files, edits,
+// removals and what it does with wrong arguments.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AudioFiles.h"
+#include "PumpUntil.h"
+#include "TestHost.h"
+#include "datadef/PlaySongInfo.h"
+#include "datadef/SongListBase.h"
+#include "library/LocalMusicModule.h"
+#include "library/TagReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using modules::LocalMusicModule;
+
+class LocalMusicModuleTest : public testing::Test {
+ protected:
+  LocalMusicModuleTest() : music(host.temp_dir() + "music") {
+    fs::create_directories(music);
+    module = std::make_unique<LocalMusicModule>(
+        LocalMusicModule::Options{host.temp_dir() + "data", {music.string()}}, host.loop());
+    EXPECT_TRUE(PumpUntil(host.loop(), [this] { return module->loaded(); }));
+    host.config().SetConfigInt("localmusiclib", "scantype", 1);
+    observer.Clear();
+  }
+
+  void WaitIdle() {
+    ASSERT_TRUE(PumpUntil(host.loop(), [this] { return module->GetWorkState() == kLocalIdle; }));
+  }
+
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const ProbedMessage& message : observer.messages()) ids.push_back(message.id);
+    return ids;
+  }
+
+  void WriteSongs(int count) {
+    for (int i = 0; i < count; ++i) {
+      const fs::path folder = music / ("f" + std::to_string(i / 100));
+      fs::create_directories(folder);
+      AudioFiles::WriteMp3((folder / ("s" + std::to_string(i) + ".mp3")).string(), 2);
+    }
+  }
+
+  TestHost host;
+  fs::path music;
+  std::unique_ptr<LocalMusicModule> module;
+  MessageProbe& observer = host.Probe("modlocalmusicobserver");
+};
+
+TEST_F(LocalMusicModuleTest, PausedScanHoldsItsProgressUntilResumed) {
+  WriteSongs(2000);
+  module->StartScan();
+  module->PauseScan();
+  EXPECT_EQ(module->GetWorkState(), kLocalScanPaused);
+  host.RunUntilIdle();
+  const size_t while_paused = observer.WithId(14).size();
+  module->ResumeScan();
+  WaitIdle();
+
+  EXPECT_EQ(while_paused, 0u) << "nothing added is told while paused";
+  std::vector<int> ids = Ids();
+  ASSERT_GE(ids.size(), 4u);
+  EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 2)), (std::vector<int>{10, 11}));
+  EXPECT_EQ(ids.back(), 15);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 12), ids.end());
+  int last_added = 0;
+  for (const ProbedMessage& added : observer.WithId(14)) {
+    EXPECT_GE(std::stoi(added.Text(0)), last_added) << "counts only grow";
+    last_added = std::stoi(added.Text(0));
+  }
+  EXPECT_EQ(observer.WithId(15).back().Text(0), "2000");
+  EXPECT_EQ(module->GetSongCount(), 2000);
+}
+
+TEST_F(LocalMusicModuleTest, StoppedScanEndsAndTheNextOneFindsTheRest) {
+  WriteSongs(2000);
+  module->StartScan();
+  module->StopScan();
+  WaitIdle();
+  EXPECT_TRUE(module->last_scan().stopped);
+  EXPECT_LT(module->GetSongCount(), 2000);
+  EXPECT_EQ(observer.WithId(15).size(), 1u);
+
+  module->StartScan();
+  WaitIdle();
+  EXPECT_EQ(module->GetSongCount(), 2000);
+  EXPECT_FALSE(module->last_scan().stopped);
+}
+
+TEST_F(LocalMusicModuleTest, AddedFilesAreScannedAndWhatIsNoMusicIsCounted) {
+  const std::string song = (music / "one.flac").string();
+  AudioFiles::WriteFlac(song);
+  std::ofstream((music / "notes.txt").string()) << "text";
+  module->AddFiles({song, (music / "notes.txt").string(), (music / "gone.mp3").string()});
+  EXPECT_EQ(module->GetWorkState(), kLocalScanning);
+  WaitIdle();
+
+  EXPECT_EQ(module->GetSongCount(), 1);
+  EXPECT_EQ(module->last_scan().skipped_files, 2);
+  EXPECT_EQ(Ids().front(), 10);
+  EXPECT_EQ(observer.WithId(15).back().Text(0), "1");
+}
+
+TEST_F(LocalMusicModuleTest, EditsGoIntoTheTagsAndDeletionsOffTheDisk) {
+  AudioFiles::WriteMp3((music / "a.mp3").string());
+  AudioFiles::WriteMp3((music / "b.mp3").string());
+  module->StartScan();
+  WaitIdle();
+  CSongInfoBase* first = module->GetSongByRow(0);
+  ASSERT_NE(first, nullptr);
+  first->SetSongName("晴天");
+  first->SetArtist("周杰伦");
+  module->SaveSongInfo(first);
+
+  modules::TrackRecord track;
+  track.path = first->GetLocalRes()->GetPath();
+  ASSERT_TRUE(modules::TagReader::Read(track));
+  EXPECT_EQ(track.title, "晴天");
+  EXPECT_EQ(track.artist, "周杰伦");
+  module->StartScan();
+  WaitIdle();
+  EXPECT_EQ(module->last_scan().unchanged, 2) << "a file we wrote is not read again";
+
+  module->SearchSongs("晴天");
+  CSongListBase* current = nullptr;
+  module->GetCurList(current);
+  ASSERT_EQ(current->GetSongInfoVector().size(), 1u) << "the edit is searchable";
+  module->SetArrangeType(0, 0);
+  module->DeleteSongFiles({1});
+  EXPECT_FALSE(fs::exists(music / "b.mp3"));
+  EXPECT_TRUE(fs::exists(music / "a.mp3"));
+  EXPECT_EQ(module->GetSongCount(), 1);
+  EXPECT_EQ(Ids().back(), 6) << "the views drop the removed rows";
+}
+
+TEST_F(LocalMusicModuleTest, GroupsAreRenamedAndRemovedAsAWhole) {
+  fs::create_directories(music / "live");
+  AudioFiles::WriteMp3((music / "live" / "a.mp3").string());
+  AudioFiles::WriteMp3((music / "live" / "b.mp3").string());
+  AudioFiles::WriteMp3((music / "c.mp3").string());
+  module->StartScan();
+  WaitIdle();
+  module->SetArrangeType(1, 0);
+  CSongListBase* root = nullptr;
+  module->GetRootList(root);
+  ASSERT_EQ(root->GetChildrenVector().size(), 1u);
+  EXPECT_EQ(root->GetListKind(), kListKindArtist);
+
+  module->RenameGroup(root->GetChildrenVector()[0], "Band");
+  ASSERT_EQ(root->GetChildrenVector().size(), 1u);
+  EXPECT_EQ(root->GetChildrenVector()[0]->GetShowName(), "Band");
+  EXPECT_EQ(module->GetSongByRow(2)->GetArtist(), "Band") << "the artist of every song";
+
+  module->SetArrangeType(0, 0);
+  CSongListBase* live = root->GetChildrenVector()[1];
+  ASSERT_EQ(live->GetShowName(), "live");
+  module->RemoveGroup(live, false);
+  EXPECT_EQ(module->GetSongCount(), 1);
+  EXPECT_TRUE(fs::exists(music / "live" / "a.mp3")) << "removed from the list only";
+  EXPECT_EQ(observer.WithId(2).size(), 1u);
+
+  module.reset();
+  module = std::make_unique<LocalMusicModule>(
+      LocalMusicModule::Options{host.temp_dir() + "data", {music.string()}}, host.loop());
+  ASSERT_TRUE(PumpUntil(host.loop(), [this] { return module->loaded(); }));
+  ASSERT_EQ(module->GetSongCount(), 1);
+  EXPECT_EQ(module->GetSongByRow(0)->GetArtist(), "Band");
+}
+
+TEST_F(LocalMusicModuleTest, UnreadableFoldersAreSkippedAndCounted) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  fs::create_directories(music / "locked");
+  AudioFiles::WriteMp3((music / "locked" / "a.mp3").string());
+  AudioFiles::WriteMp3((music / "b.mp3").string());
+  fs::permissions(music / "locked", fs::perms::none);
+  module->StartScan();
+  WaitIdle();
+  fs::permissions(music / "locked", fs::perms::owner_all);
+
+  EXPECT_EQ(module->GetSongCount(), 1);
+  EXPECT_EQ(module->last_scan().skipped_folders, 1);
+}
+
+TEST_F(LocalMusicModuleTest, WrongArgumentsAreReportedAndChangeNothing) {
+  CSongListBase foreign("elsewhere");
+  CPlaySongInfo stranger;
+  module->SetCurList(&foreign);
+  module->SetCurList(nullptr);
+  module->RemoveGroup(&foreign, true);
+  module->RenameGroup(&foreign, "x");
+  module->RecognizeList(nullptr);
+  module->SaveSongInfo(&stranger);
+  module->SetArrangeType(7, 0);
+  host.config().SetConfigInt("localmusiclib", "scantype", 9);
+  module->StartScan();
+
+  EXPECT_EQ(host.diagnostics().size(), 8u);
+  EXPECT_EQ(module->GetWorkState(), kLocalIdle);
+  EXPECT_EQ(module->GetSongByRow(-1), nullptr);
+  EXPECT_EQ(module->GetSongByRow(5), nullptr);
+  EXPECT_TRUE(observer.messages().empty());
+}
+
+}  // namespace
