@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::printf("%s", HostOptions::Usage());
+    std::printf("%s%s", HostOptions::Usage(), frontend::FrontEndCommandLine::Usage());
     return 0;
   }
 

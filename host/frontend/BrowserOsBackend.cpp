@@ -184,10 +184,10 @@ bool BrowserOsBackend::EnableShutdownPrivilege() { return system_->EnableShutdow
 
 void BrowserOsBackend::ExitWindows(UINT flags, DWORD reason) {
   const bool dry_run = shutdown_ == ShutdownMode::kDryRun;
-  link_->SendToClient(
-      {{"t", "notice"},
-       {"text", dry_run ? "定时关机: 此时电脑将关机 (演示运行, 未真正关机)" : "定时关机: 电脑正在关机"},
-       {"shutdown", true}});
+  link_->SendToClient({{"t", "notice"},
+                       {"text", dry_run ? "定时关机: 此时电脑将关机 (演示运行, 未真正关机)"
+                                        : "定时关机: 电脑正在关机"},
+                       {"shutdown", true}});
   system_->ExitWindows(flags, reason);
 }
 
