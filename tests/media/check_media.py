@@ -105,6 +105,10 @@ def main(argv):
             problems.append(f"image {name} is missing from {image_dir}")
         elif png_problem(path):
             problems.append(f"image {name} {png_problem(path)}")
+    for name in sorted(pages):
+        for folder in (os.path.join("web", "pages"), os.path.join("webdata", "netsong")):
+            if not os.path.isfile(os.path.join(binary_dir, folder, name)):
+                problems.append(f"page {name} is missing from {folder}")
     problems += sound_problems(os.path.join(binary_dir, "res", "jxfinish.wav"))
     for problem in problems:
         print(problem)
