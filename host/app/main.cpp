@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "BrowserLauncher.h"
 #include "ChannelStatePrinter.h"
+#include "FrontEnd.h"
+#include "FrontEndCommandLine.h"
 #include "HostOptions.h"
 #include "HostStorage.h"
 #include "IChannel.h"
@@ -71,13 +74,15 @@ int main(int argc, char** argv) {
   // A reader that goes away (jxhost | head) must not end the host before it
   // closes its stores; the lines are then lost, nothing else.
   std::signal(SIGPIPE, SIG_IGN);
+  const frontend::FrontEndCommandLine web = frontend::FrontEndCommandLine::Extract(argc, argv);
   HostOptions options = HostOptions::Parse(argc, argv);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "jxhost: %s\n%s", options.error.c_str(), HostOptions::Usage());
+  if (!options.error.empty() || !web.error.empty()) {
+    std::fprintf(stderr, "jxhost: %s\n%s%s", (options.error + web.error).c_str(),
+                 HostOptions::Usage(), frontend::FrontEndCommandLine::Usage());
     return 2;
   }
   if (options.help) {
-    std::printf("%s", HostOptions::Usage());
+    std::printf("%s%s", HostOptions::Usage(), frontend::FrontEndCommandLine::Usage());
     return 0;
   }
 
@@ -105,6 +110,12 @@ int main(int argc, char** argv) {
   const modules::ModuleOptions module_options = ModuleOptionsFor(options, storage);
   ShutdownBackend shutdown(module_options.dry_run_shutdown ? ShutdownBackend::Mode::kDryRun
                                                            : ShutdownBackend::Mode::kReal);
+  frontend::FrontEnd front_end(&loop,
+                               web.Options(options.resource_dir, module_options.dry_run_shutdown));
+  if (!front_end.Start()) {
+    std::fprintf(stderr, "jxhost: %s\n", front_end.error().c_str());
+    return 1;
+  }
 
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->Create(options.resource_dir + "skin/base/MainFrame.xml", RECT{80, 60, 1080, 730})) {
@@ -117,6 +128,7 @@ int main(int argc, char** argv) {
   {
     modules::ModuleSet module_set(module_options);
     module_set.RegisterAll(data);
+    data.Register("IIEProxyHostData", front_end.html_host());
     module_set.SeedDemoTasks();
 
     PluginLoader plugin(options.module_path);
@@ -129,13 +141,6 @@ int main(int argc, char** argv) {
                 channel->GetChannelId(), channel->GetTitle().c_str(), channel->GetName().c_str());
     frame->ShowChannel(channel->GetChannelId(), "");
 
-    // The demo download module moves its tasks on once a second.
-    std::function<void()> tick = [&] {
-      module_set.download().Tick();
-      loop.PostTask(tick, 1000);
-    };
-    loop.PostTask(tick, 1000);
-
     {
       // What the channel shows, printed as it changes.
       ChannelStatePrinter printer(loop, messages, data, *frame, [](const std::string& line) {
@@ -144,6 +149,8 @@ int main(int argc, char** argv) {
       if (options.run_ms > 0) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
       std::printf("running until %s\n",
                   options.run_ms > 0 ? "--run-ms ends" : "stopped (Ctrl+C or SIGTERM)");
+      std::printf("open %s\n", front_end.Address().c_str());
+      if (web.open) frontend::BrowserLauncher::Open(front_end.Address());
       loop.Run();
     }
     if (stop_signal) std::printf("stopping on %s\n", StopSignalWatcher::Name(stop_signal));

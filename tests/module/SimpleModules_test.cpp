@@ -88,7 +88,7 @@ TEST_F(SimpleModulesTest, ALoginSurvivesARestartWithANewSessionTokenThatIsNeverS
     EXPECT_EQ(info.session_token.size(), 32u);
     first_token = info.session_token;
   }
-  EXPECT_EQ(Ids(observer), std::vector<int>{1}) << "OnLogin";
+  EXPECT_EQ(Ids(observer), std::vector<int>{user_events::Login.id});
   EXPECT_EQ(StoreBytes().find(first_token), std::string::npos) << "the token is never stored";
   for (const core::LogRecord& record : host_.logs()) {
     EXPECT_EQ(record.text.find(first_token), std::string::npos) << record.text;
@@ -104,7 +104,7 @@ TEST_F(SimpleModulesTest, ALoginSurvivesARestartWithANewSessionTokenThatIsNeverS
     user.Logout();
     EXPECT_FALSE(user.IsLoggedIn());
   }
-  EXPECT_EQ(Ids(observer), (std::vector<int>{1, 3})) << "OnLogout";
+  EXPECT_EQ(Ids(observer), (std::vector<int>{user_events::Login.id, user_events::Logout.id}));
 
   Reopen();
   store().SetConfigString("jxhost.user", "account", "listener", true);
@@ -196,7 +196,8 @@ TEST_F(SimpleModulesTest, ThePhoneConnectsToItsFolderAndStaysConnectedWhileTheFo
     EXPECT_NE(device.device_flag, 0) << "a phone that can take downloads";
     EXPECT_TRUE(phone.IsDeviceAttached());
     EXPECT_TRUE(phone.IsCheckMode());
-    EXPECT_EQ(Ids(observer), (std::vector<int>{2, 19}));
+    EXPECT_EQ(Ids(observer), (std::vector<int>{phone_events::PhoneStatusChanged.id,
+                                                phone_events::PhoneConnectChanged.id}));
 
     phone.AddCopySelection({&local, &catalogue, nullptr});
     phone.ReportSongs({&catalogue}, false);
@@ -216,7 +217,9 @@ TEST_F(SimpleModulesTest, ThePhoneConnectsToItsFolderAndStaysConnectedWhileTheFo
     observer.Clear();
     phone.Disconnect();
     EXPECT_TRUE(phone.copy_selection().empty());
-    EXPECT_EQ(Ids(observer), (std::vector<int>{6, 2, 19}));
+    EXPECT_EQ(Ids(observer), (std::vector<int>{phone_events::PhoneDisconnect.id,
+                                                phone_events::PhoneStatusChanged.id,
+                                                phone_events::PhoneConnectChanged.id}));
     EXPECT_EQ(observer.messages()[1].Text(0), "0");
     ASSERT_TRUE(phone.Connect());
   }

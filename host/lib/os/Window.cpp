@@ -294,4 +294,10 @@ RECT GetWorkArea() { return Table().work_area; }
 
 void SetWorkArea(const RECT& rect) { Table().work_area = rect; }
 
+std::vector<HWND> ListWindows() {
+  std::vector<HWND> windows;
+  for (const auto& [key, entry] : Table().windows) windows.push_back(reinterpret_cast<HWND>(key));
+  return windows;
+}
+
 int LiveWindowCountForTesting() { return static_cast<int>(Table().windows.size()); }

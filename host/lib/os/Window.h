@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "WinDefs.h"
 
@@ -69,5 +70,8 @@ void SetCursorPos(POINT point);
 // The desktop's work area.
 RECT GetWorkArea();
 void SetWorkArea(const RECT& rect);
+// The live windows in the order they were created, for renderers that show
+// every window.
+std::vector<HWND> ListWindows();
 // Number of live windows, for leak checks in tests.
 int LiveWindowCountForTesting();

@@ -18,7 +18,11 @@ bool Contains(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
+IPaintObserver* g_paint_observer = nullptr;
+
 }  // namespace
+
+void CPaintManagerUI::SetPaintObserver(IPaintObserver* observer) { g_paint_observer = observer; }
 
 CPaintManagerUI::~CPaintManagerUI() {
   *alive_ = false;
@@ -105,6 +109,7 @@ void CPaintManagerUI::Invalidate(const RECT& rect) {
                                 [&](const RECT& known) { return Contains(rect, known); }),
                  invalid_.end());
   invalid_.push_back(rect);
+  if (g_paint_observer) g_paint_observer->OnInvalidated(this);
 }
 
 void CPaintManagerUI::AddOptionGroup(const std::string& group, COptionUI* option) {

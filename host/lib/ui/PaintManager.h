@@ -13,9 +13,23 @@
 
 class CControlUI;
 class COptionUI;
+class CPaintManagerUI;
+
+// Told whenever a window asks for a repaint, so that a renderer can paint
+// after the loop turn (the front end).
+class IPaintObserver {
+ public:
+  virtual void OnInvalidated(CPaintManagerUI* manager) = 0;
+
+ protected:
+  virtual ~IPaintObserver() = default;
+};
 
 class CPaintManagerUI {
  public:
+  // One observer for every window; null removes it.
+  static void SetPaintObserver(IPaintObserver* observer);
+
   CPaintManagerUI() = default;
   CPaintManagerUI(const CPaintManagerUI&) = delete;
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;

@@ -1,0 +1,142 @@
+#include "InputRouter.h"
+
+#include <cstdio>
+#include <map>
+
+#include "ClientLink.h"
+#include "ToolkitWindows.h"
+#include "os/Window.h"
+#include "ui/Container.h"
+#include "ui/Control.h"
+#include "ui/Edit.h"
+#include "ui/List.h"
+#include "ui/PaintManager.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int kReturnKey = 13;
+
+// The window named by the message when it exists and is not blocked.
+CPaintManagerUI* TargetOf(const nlohmann::json& message, HWND* hwnd) {
+  if (!message.contains("win") || !message["win"].is_number_integer()) return nullptr;
+  *hwnd = WindowFromId(message["win"].get<int>());
+  if (!IsWindow(*hwnd) || BlockedWindows().count(*hwnd)) return nullptr;
+  return PaintManagerOf(*hwnd);
+}
+
+int IntField(const nlohmann::json& message, const char* name) {
+  auto it = message.find(name);
+  return it != message.end() && it->is_number() ? static_cast<int>(it->get<double>()) : 0;
+}
+
+std::string StringField(const nlohmann::json& message, const char* name) {
+  auto it = message.find(name);
+  return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+CListUI* ListAround(CControlUI* control) {
+  for (; control; control = control->GetParent()) {
+    if (auto* list = static_cast<CListUI*>(control->GetInterface("List"))) return list;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+InputRouter::InputRouter(ClientLink* link) : link_(link) {}
+
+void InputRouter::OnMouse(const nlohmann::json& message) {
+  static const std::map<std::string, int> kEvents = {{"move", UIEVENT_MOUSEMOVE},
+                                                     {"down", UIEVENT_BUTTONDOWN},
+                                                     {"up", UIEVENT_BUTTONUP},
+                                                     {"dbl", UIEVENT_DBLCLICK},
+                                                     {"rdown", UIEVENT_RBUTTONDOWN}};
+  HWND hwnd = nullptr;
+  CPaintManagerUI* manager = TargetOf(message, &hwnd);
+  if (!manager) return;
+  const std::string kind = StringField(message, "kind");
+  const POINT point{IntField(message, "x"), IntField(message, "y")};
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  SetCursorPos(POINT{window.left + point.x, window.top + point.y});
+  if (kind == "wheel") {
+    Scroll(manager->FindControlAt(point), IntField(message, "dy"));
+    return;
+  }
+  auto event = kEvents.find(kind);
+  if (event == kEvents.end()) {
+    std::fprintf(stderr, "jxhost: unknown pointer event '%s'\n", kind.c_str());
+    return;
+  }
+  if (event->second == UIEVENT_BUTTONDOWN || event->second == UIEVENT_RBUTTONDOWN) {
+    SetActiveWindow(hwnd);
+    // A pressed row takes the keyboard, as in the system's lists (Delete
+    // deletes the selected tasks); edits take it themselves.
+    CControlUI* pressed = manager->FindControlAt(point);
+    if (pressed && pressed->GetInterface("ListElement")) pressed->SetFocus();
+  }
+  if (event->second == UIEVENT_MOUSEMOVE) SetCursorShape(CursorShape::kArrow);
+  manager->DispatchEvent(event->second, point);
+  // The event may have closed the window.
+  if (event->second == UIEVENT_MOUSEMOVE && IsWindow(hwnd)) {
+    UpdateToolTip(hwnd, manager->FindControlAt(point), point);
+  }
+}
+
+void InputRouter::OnKey(const nlohmann::json& message) {
+  static const std::map<std::string, int> kKeys = {
+      {"Escape", VK_ESCAPE}, {"Delete", VK_DELETE}, {"Enter", kReturnKey}};
+  HWND hwnd = nullptr;
+  CPaintManagerUI* manager = TargetOf(message, &hwnd);
+  if (!manager) return;
+  auto key = kKeys.find(StringField(message, "key"));
+  if (key == kKeys.end()) return;
+  // The window hears the key first (Escape closes the tips), then the
+  // focused control, as the system delivers it.
+  ::SendMessage(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key->second), 0);
+  if (IsWindow(hwnd)) manager->DispatchEvent(UIEVENT_KEYDOWN, POINT{}, key->second);
+}
+
+void InputRouter::OnText(const nlohmann::json& message) {
+  HWND hwnd = nullptr;
+  CPaintManagerUI* manager = TargetOf(message, &hwnd);
+  if (!manager) return;
+  const std::string value = StringField(message, "value");
+  if (CListUI* list = FindOpenCellEditor(manager)) {
+    list->GetItemEditor()->SetText(value);
+    list->Invalidate();
+    return;
+  }
+  CControlUI* focus = manager->GetFocus();
+  if (auto* edit = focus ? static_cast<CEditUI*>(focus->GetInterface("Edit")) : nullptr) {
+    if (edit->GetText() != value) edit->TypeText(value);
+  }
+}
+
+void InputRouter::OnTextDone(const nlohmann::json& message) {
+  HWND hwnd = nullptr;
+  CPaintManagerUI* manager = TargetOf(message, &hwnd);
+  if (!manager) return;
+  if (CListUI* list = FindOpenCellEditor(manager)) list->GetItemEditor()->KillFocus();
+}
+
+void InputRouter::UpdateToolTip(HWND hwnd, CControlUI* control, POINT point) {
+  std::string text;
+  if (CListUI* list = ListAround(control)) {
+    const int row = list->HitTestRow(point);
+    if (row >= 0) text = list->GetItemToolTip(row, point);
+  }
+  if (text.empty() && control) text = control->GetToolTip();
+  if (text == tool_tip_) return;
+  tool_tip_ = text;
+  link_->SendToClient(
+      {{"t", "tooltip"}, {"win", WindowId(hwnd)}, {"text", text}, {"x", point.x}, {"y", point.y}});
+}
+
+void InputRouter::Scroll(CControlUI* control, int delta) {
+  if (CListUI* list = ListAround(control)) list->SetScrollPos(list->GetScrollPos() + delta);
+}
+
+}  // namespace frontend

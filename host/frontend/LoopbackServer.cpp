@@ -1,0 +1,371 @@
+#include "LoopbackServer.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+
+#include "os/UiLoop.h"
+
+namespace frontend {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr std::uint64_t kMaxRequestBody = 64 * 1024;
+constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
+
+std::string RandomToken() {
+  std::random_device device;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 32; ++i) token += kHex[device() % 16];
+  return token;
+}
+
+std::string ContentType(const std::filesystem::path& file) {
+  static const std::map<std::string, std::string> kTypes = {
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".svg", "image/svg+xml"},
+      {".ttf", "font/ttf"},
+      {".wav", "audio/wav"},
+  };
+  auto it = kTypes.find(file.extension().string());
+  return it == kTypes.end() ? "application/octet-stream" : it->second;
+}
+
+std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+
+std::string QueryOf(std::string_view target) {
+  const size_t question = target.find('?');
+  return question == std::string_view::npos ? std::string()
+                                            : std::string(target.substr(question + 1));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+class LoopbackServer::Impl {
+ public:
+  class WebSocketSession;
+  class HttpSession;
+
+  Impl(LoopbackServer* owner, os::UiLoop* loop, ServerDelegate* delegate, ServerFolders folders)
+      : owner_(owner),
+        loop_(loop),
+        delegate_(delegate),
+        folders_(std::move(folders)),
+        page_token_(RandomToken()),
+        acceptor_(io_) {}
+
+  void Accept();
+  // Delivers on the UI thread, unless the server stopped in the meantime.
+  void Post(std::function<void(ServerDelegate*)> call) {
+    std::weak_ptr<bool> alive = alive_;
+    ServerDelegate* delegate = delegate_;
+    loop_->PostTaskFromAnyThread([call = std::move(call), delegate, alive] {
+      if (alive.lock()) call(delegate);
+    });
+  }
+
+  LoopbackServer* owner_;
+  os::UiLoop* loop_;
+  ServerDelegate* delegate_;
+  ServerFolders folders_;
+  std::string page_token_;
+  net::io_context io_;
+  tcp::acceptor acceptor_;
+  int next_client_ = 1;
+  std::map<int, std::weak_ptr<WebSocketSession>> clients_;
+  // Reset on the UI thread when the server stops.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class LoopbackServer::Impl::WebSocketSession
+    : public std::enable_shared_from_this<WebSocketSession> {
+ public:
+  WebSocketSession(Impl* server, tcp::socket socket, int client)
+      : server_(server), socket_(std::move(socket)), client_(client) {}
+
+  void Accept(http::request<http::string_body> request) {
+    socket_.read_message_max(kMaxSocketMessage);
+    socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+      if (error) return;
+      self->server_->clients_[self->client_] = self;
+      const int client = self->client_;
+      self->server_->Post(
+          [client](ServerDelegate* delegate) { delegate->OnClientConnected(client); });
+      self->Read();
+    });
+  }
+
+  void Send(std::shared_ptr<const std::string> text) {
+    queue_.push_back(std::move(text));
+    if (queue_.size() == 1) WriteNext();
+  }
+
+  void Close() {
+    if (closing_) return;
+    closing_ = true;
+    socket_.async_close(websocket::close_code::policy_error,
+                        [self = shared_from_this()](beast::error_code) {});
+  }
+
+ private:
+  void Read() {
+    socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (error) {
+        self->Closed();
+        return;
+      }
+      std::string text = beast::buffers_to_string(self->buffer_.data());
+      self->buffer_.consume(self->buffer_.size());
+      const int client = self->client_;
+      self->server_->Post([client, text = std::move(text)](ServerDelegate* delegate) {
+        delegate->OnClientMessage(client, text);
+      });
+      self->Read();
+    });
+  }
+
+  void WriteNext() {
+    socket_.text(true);
+    socket_.async_write(net::buffer(*queue_.front()),
+                        [self = shared_from_this()](beast::error_code error, std::size_t) {
+                          self->queue_.pop_front();
+                          if (error) return;
+                          if (!self->queue_.empty()) self->WriteNext();
+                        });
+  }
+
+  void Closed() {
+    server_->clients_.erase(client_);
+    const int client = client_;
+    server_->Post([client](ServerDelegate* delegate) { delegate->OnClientClosed(client); });
+  }
+
+  Impl* server_;
+  websocket::stream<beast::tcp_stream> socket_;
+  int client_;
+  beast::flat_buffer buffer_;
+  std::deque<std::shared_ptr<const std::string>> queue_;
+  bool closing_ = false;
+};
+
+class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(Impl* server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
+
+  void Read() {
+    parser_.emplace();
+    parser_->body_limit(kMaxRequestBody);
+    stream_.expires_after(std::chrono::seconds(60));
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) {
+                       if (error) return;
+                       self->Handle(self->parser_->release());
+                     });
+  }
+
+ private:
+  void Handle(http::request<http::string_body> request) {
+    const RequestGuard& guard = server_->owner_->guard_;
+    const std::string host(request[http::field::host]);
+    const std::string target(request.target());
+    const std::string_view path = PathOf(target);
+    const bool main_site = guard.IsMainHost(host);
+    const bool page_site = guard.IsPageHost(host);
+    if (!main_site && !page_site)
+      return Reply(request, http::status::misdirected_request, "wrong host");
+
+    if (page_site) {
+      const std::string prefix = "/p/" + server_->page_token_ + "/";
+      if (!StartsWith(path, prefix)) return Reply(request, http::status::unauthorized, "no secret");
+      return ServeFile(request, server_->folders_.pages, path.substr(prefix.size()));
+    }
+
+    if (path == "/" && guard.QueryCarriesSecret(target)) {
+      http::response<http::string_body> response{http::status::found, request.version()};
+      response.set(http::field::set_cookie, guard.SessionCookie());
+      response.set(http::field::location, "/");
+      response.set(http::field::cache_control, "no-store");
+      return Write(request, std::move(response));
+    }
+    if (!guard.CookieCarriesSecret(std::string(request[http::field::cookie]))) {
+      return Reply(request, http::status::unauthorized, "no secret");
+    }
+    if (websocket::is_upgrade(request)) {
+      if (path != "/ws" || !guard.IsOwnOrigin(std::string(request[http::field::origin]))) {
+        return Reply(request, http::status::forbidden, "foreign origin");
+      }
+      auto session = std::make_shared<WebSocketSession>(server_, stream_.release_socket(),
+                                                        server_->next_client_++);
+      session->Accept(std::move(request));
+      return;
+    }
+    if (path == "/") return ServeFile(request, server_->folders_.app, "index.html");
+    if (StartsWith(path, "/app/")) return ServeFile(request, server_->folders_.app, path.substr(5));
+    if (StartsWith(path, "/img/"))
+      return ServeFile(request, server_->folders_.images, path.substr(5));
+    if (StartsWith(path, "/res/")) {
+      return ServeFile(request, server_->folders_.resources, path.substr(5));
+    }
+    if (StartsWith(path, "/api/")) return Query(std::move(request));
+    Reply(request, http::status::not_found, "not found");
+  }
+
+  void Query(http::request<http::string_body> request) {
+    const std::string target(request.target());
+    std::string name(PathOf(target).substr(5));
+    std::string query = QueryOf(target);
+    auto self = shared_from_this();
+    auto shared_request = std::make_shared<http::request<http::string_body>>(std::move(request));
+    net::io_context* io = &server_->io_;
+    server_->Post([self, shared_request, name, query, io](ServerDelegate* delegate) {
+      std::optional<std::string> answer = delegate->OnQuery(name, query);
+      net::post(*io, [self, shared_request, answer] {
+        if (!answer) return self->Reply(*shared_request, http::status::not_found, "not found");
+        self->Reply(*shared_request, http::status::ok, *answer, "application/json");
+      });
+    });
+  }
+
+  void ServeFile(const http::request<http::string_body>& request, const std::filesystem::path& root,
+                 std::string_view relative) {
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
+      return Reply(request, http::status::method_not_allowed, "method not allowed");
+    }
+    std::optional<std::filesystem::path> file = RequestGuard::ResolveFile(root, relative);
+    if (!file) return Reply(request, http::status::not_found, "not found");
+    http::file_body::value_type body;
+    beast::error_code error;
+    body.open(file->c_str(), beast::file_mode::scan, error);
+    if (error) return Reply(request, http::status::not_found, "not found");
+    http::response<http::file_body> response{std::piecewise_construct,
+                                             std::make_tuple(std::move(body)),
+                                             std::make_tuple(http::status::ok, request.version())};
+    response.set(http::field::content_type, ContentType(*file));
+    response.set(http::field::cache_control, "no-cache");
+    response.set("Referrer-Policy", "no-referrer");
+    response.set("X-Content-Type-Options", "nosniff");
+    if (request.method() == http::verb::head) response.body().close();
+    Write(request, std::move(response));
+  }
+
+  void Reply(const http::request<http::string_body>& request, http::status status,
+             const std::string& text, const char* type = "text/plain; charset=utf-8") {
+    http::response<http::string_body> response{status, request.version()};
+    response.set(http::field::content_type, type);
+    response.set(http::field::cache_control, "no-store");
+    response.body() = text;
+    Write(request, std::move(response));
+  }
+
+  template <typename Body>
+  void Write(const http::request<http::string_body>& request, http::response<Body> response) {
+    response.keep_alive(request.keep_alive());
+    response.prepare_payload();
+    auto shared = std::make_shared<http::response<Body>>(std::move(response));
+    http::async_write(stream_, *shared,
+                      [self = shared_from_this(), shared](beast::error_code error, std::size_t) {
+                        if (error || !shared->keep_alive()) {
+                          beast::error_code ignored;
+                          self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                          return;
+                        }
+                        self->Read();
+                      });
+  }
+
+  Impl* server_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+};
+
+void LoopbackServer::Impl::Accept() {
+  acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
+    if (error) return;
+    std::make_shared<HttpSession>(this, std::move(socket))->Read();
+    Accept();
+  });
+}
+
+LoopbackServer::LoopbackServer(os::UiLoop* loop, ServerDelegate* delegate, ServerFolders folders)
+    : guard_(RandomToken(), 0),
+      impl_(std::make_unique<Impl>(this, loop, delegate, std::move(folders))) {}
+
+LoopbackServer::~LoopbackServer() { Stop(); }
+
+bool LoopbackServer::Start(int port) {
+  beast::error_code error;
+  const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"),
+                               static_cast<unsigned short>(port));
+  impl_->acceptor_.open(endpoint.protocol(), error);
+  if (!error) impl_->acceptor_.set_option(net::socket_base::reuse_address(true), error);
+  if (!error) impl_->acceptor_.bind(endpoint, error);
+  if (!error) impl_->acceptor_.listen(net::socket_base::max_listen_connections, error);
+  if (error) {
+    error_ = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message();
+    return false;
+  }
+  guard_.SetPort(impl_->acceptor_.local_endpoint().port());
+  impl_->Accept();
+  thread_ = std::thread([this] { impl_->io_.run(); });
+  return true;
+}
+
+void LoopbackServer::Stop() {
+  impl_->alive_.reset();
+  if (!thread_.joinable()) return;
+  impl_->io_.stop();
+  thread_.join();
+}
+
+std::string LoopbackServer::MainUrl() const {
+  return guard_.MainOrigin() + "/?" + RequestGuard::kSecretParameter + "=" + guard_.secret();
+}
+
+std::string LoopbackServer::PageUrl(const std::string& file_and_query) const {
+  return guard_.PageOrigin() + "/p/" + impl_->page_token_ + "/" + file_and_query;
+}
+
+void LoopbackServer::Send(int client, std::string text) {
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  net::post(impl_->io_, [impl = impl_.get(), client, shared] {
+    auto it = impl->clients_.find(client);
+    if (it == impl->clients_.end()) return;
+    if (auto session = it->second.lock()) session->Send(shared);
+  });
+}
+
+void LoopbackServer::Disconnect(int client) {
+  net::post(impl_->io_, [impl = impl_.get(), client] {
+    auto it = impl->clients_.find(client);
+    if (it == impl->clients_.end()) return;
+    if (auto session = it->second.lock()) session->Close();
+  });
+}
+
+}  // namespace frontend

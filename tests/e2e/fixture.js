@@ -1,0 +1,151 @@
+// The end-to-end fixture: starts the built jxhost (temporary data folder,
+// port 0, test queries on) and headless Chromium at device scale 1, and
+// offers the steps the journeys take: control rectangles by name, clicks by
+// control name, what a window draws, and bounded waits.
+"use strict";
+
+const { spawn, execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const http = require("node:http");
+const { chromium } = require("playwright-core");
+
+const repo = path.resolve(__dirname, "..", "..");
+const jxhostPath = process.env.JXHOST || path.join(repo, "build", "default", "jxhost");
+const screenshotDir = path.join(repo, "build", "e2e-screenshots");
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
+    .toString().trim();
+}
+
+async function waitFor(what, check, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last) return last;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// A raw request, so that tests may send any Host, Origin or path.
+function request(port, target, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: "127.0.0.1", port, path: target, headers, method: "GET" }, (res) => {
+      let body = "";
+      res.setEncoding("utf8");
+      res.on("data", (chunk) => { body += chunk; });
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body }));
+    });
+    req.on("upgrade", (res, socket) => { socket.destroy(); resolve({ status: res.statusCode, headers: res.headers, body: "" }); });
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+class Host {
+  static async start() {
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-e2e-"));
+    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data], {
+      env: { ...process.env, XDG_DATA_HOME: data, HOME: data },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let output = "";
+    proc.stderr.on("data", (chunk) => { output += chunk; });
+    const address = await new Promise((resolve, reject) => {
+      let stdout = "";
+      proc.stdout.on("data", (chunk) => {
+        stdout += chunk;
+        const found = stdout.match(/^open (http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+)$/m);
+        if (found) resolve(found[1]);
+      });
+      proc.on("exit", (code) => reject(new Error(`jxhost exited (${code}): ${output}`)));
+      setTimeout(() => reject(new Error("jxhost printed no address")), 15000);
+    });
+    const url = new URL(address);
+    return new Host(proc, data, address, Number(url.port), url.searchParams.get("s"));
+  }
+
+  constructor(proc, data, address, port, secret) {
+    Object.assign(this, { proc, data, address, port, secret });
+  }
+
+  cookie() { return `jxsession=${this.secret}`; }
+
+  async query(name, params = {}) {
+    const query = new URLSearchParams(params).toString();
+    const res = await request(this.port, `/api/${name}?${query}`, { Cookie: this.cookie() });
+    if (res.status !== 200) throw new Error(`query ${name}: ${res.status}`);
+    return JSON.parse(res.body);
+  }
+
+  async stop() {
+    if (this.proc.exitCode === null) {
+      const exited = new Promise((resolve) => this.proc.on("exit", resolve));
+      this.proc.kill("SIGTERM");
+      await exited;
+    }
+    fs.rmSync(this.data, { recursive: true, force: true });
+  }
+}
+
+class Session {
+  static async open() {
+    const host = await Host.start();
+    const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+      args: ["--no-sandbox"] });
+    const context = await browser.newContext({ deviceScaleFactor: 1, viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    await page.goto(host.address);
+    const session = new Session(host, browser, page);
+    await session.waitForWindow("JxMainFrame");
+    return session;
+  }
+
+  constructor(host, browser, page) { Object.assign(this, { host, browser, page }); }
+
+  async close() {
+    await this.browser.close();
+    await this.host.stop();
+  }
+
+  async layout() { return this.host.query("layout"); }
+
+  async waitForWindow(cls) {
+    return waitFor(`window ${cls}`, async () => {
+      const layout = await this.layout();
+      const win = layout.windows.find((w) => w.cls === cls);
+      if (!win) return null;
+      const drawn = await this.page.locator(`.jx-window[data-cls="${cls}"] canvas`).count();
+      return drawn ? win : null;
+    });
+  }
+
+  // The control's rectangle in page coordinates, or null when it is not shown.
+  async controlRect(name) {
+    const rect = await this.host.query("rect", { name });
+    if (!rect) return null;
+    const layout = await this.layout();
+    const win = layout.windows.find((w) => w.id === rect.win);
+    return win ? { ...rect, x: win.x + rect.x, y: win.y + rect.y } : null;
+  }
+
+  async click(name, { button = "left", offsetY } = {}) {
+    const rect = await waitFor(`control ${name}`, () => this.controlRect(name));
+    await this.page.mouse.click(rect.x + rect.w / 2, rect.y + (offsetY ?? rect.h / 2), { button });
+    return rect;
+  }
+
+  async texts(cls) { return this.host.query("texts", { cls }); }
+
+  async screenshot(name) {
+    fs.mkdirSync(screenshotDir, { recursive: true });
+    await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`) });
+  }
+}
+
+module.exports = { Session, Host, request, waitFor };

@@ -1,0 +1,117 @@
+#include "InputRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FakeClientLink.h"
+#include "SkinnedDialog.h"
+#include "ToolkitWindows.h"
+#include "os/UiLoop.h"
+#include "ui/Control.h"
+
+namespace frontend {
+namespace {
+
+class BlockingDialog : public SkinnedDialog {
+ public:
+  std::string GetWindowClassName() const override { return "BlockingDialog"; }
+};
+
+class InputRouterTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(skin_.Show(dialog_)); }
+
+  void ClickOk() {
+    const RECT ok = dialog_.FindControl("button_ok")->GetPos();
+    const int x = (ok.left + ok.right) / 2;
+    const int y = (ok.top + ok.bottom) / 2;
+    for (const char* kind : {"move", "down", "up"}) {
+      router_.OnMouse({{"t", "mouse"}, {"win", Win()}, {"kind", kind}, {"x", x}, {"y", y}});
+    }
+  }
+  int Win() const { return WindowId(dialog_.GetHWND()); }
+
+  os::UiLoop loop_{std::make_unique<os::ManualClock>()};
+  FakeClientLink link_;
+  InputRouter router_{&link_};
+  SkinFolder skin_;
+  SkinnedDialog dialog_;
+};
+
+TEST_F(InputRouterTest, APressAndReleaseClickTheControl) {
+  ClickOk();
+  EXPECT_EQ(dialog_.clicks, 1);
+}
+
+TEST_F(InputRouterTest, InputToABlockedWindowIsDropped) {
+  BlockingDialog modal;
+  modal.SetSkinFile(skin_.SkinFile());
+  loop_.SetModalIdleHandler([&](HWND, const std::string&) {
+    ClickOk();
+    modal.Close();
+    return true;
+  });
+  modal.ShowModalDlg(dialog_.GetHWND(), true);
+  EXPECT_EQ(dialog_.clicks, 0);
+  ClickOk();
+  EXPECT_EQ(dialog_.clicks, 1) << "heard again once the modal run ended";
+}
+
+TEST_F(InputRouterTest, TypedTextGoesToTheFocusedEdit) {
+  CControlUI* edit = dialog_.FindControl("edit_name");
+  const RECT pos = edit->GetPos();
+  router_.OnMouse({{"win", Win()}, {"kind", "down"}, {"x", pos.left + 2}, {"y", pos.top + 2}});
+  router_.OnText({{"win", Win()}, {"value", "周杰伦"}});
+  EXPECT_EQ(edit->GetText(), "周杰伦");
+  EXPECT_EQ(dialog_.typed, "周杰伦");
+}
+
+TEST_F(InputRouterTest, KeysReachTheWindowAndOnlyKnownOnes) {
+  for (const char* key : {"Escape", "Delete", "Enter", "F13", ""}) {
+    router_.OnKey({{"t", "key"}, {"win", Win()}, {"key", key}});
+  }
+  EXPECT_EQ(dialog_.keys, std::vector<int>({VK_ESCAPE, VK_DELETE, 13}));
+}
+
+TEST_F(InputRouterTest, CellEditorTextGoesBackAndEndsWithKillFocus) {
+  CListUI* list = dialog_.FillSongList();
+  ASSERT_NE(list, nullptr);
+  list->GetItemEditor()->Open(0, 0);
+  router_.OnText({{"win", Win()}, {"value", "后来"}});
+  EXPECT_EQ(list->GetItemEditor()->GetText(), "后来");
+  router_.OnTextDone({{"win", Win()}});
+  EXPECT_EQ(dialog_.editor_kill_focus, 1);
+  EXPECT_FALSE(list->GetItemEditor()->IsOpen());
+  router_.OnTextDone({{"win", Win()}});
+  EXPECT_EQ(dialog_.editor_kill_focus, 1) << "a closed editor sends nothing";
+}
+
+TEST_F(InputRouterTest, MalformedInputIsIgnored) {
+  for (const nlohmann::json& message :
+       {nlohmann::json{{"kind", "down"}}, nlohmann::json{{"win", "1"}, {"kind", "down"}},
+        nlohmann::json{{"win", 424242}, {"kind", "down"}},
+        nlohmann::json{{"win", Win()}, {"kind", "explode"}, {"x", 1}, {"y", 1}},
+        nlohmann::json{{"win", Win()}, {"kind", "down"}, {"x", "a"}, {"y", nullptr}}}) {
+    router_.OnMouse(message);
+    router_.OnKey(message);
+    router_.OnText(message);
+  }
+  EXPECT_EQ(dialog_.clicks, 0);
+  EXPECT_TRUE(dialog_.keys.empty());
+}
+
+TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {
+  CControlUI* ok = dialog_.FindControl("button_ok");
+  ok->SetToolTip("确认设置");
+  const RECT pos = ok->GetPos();
+  for (int i = 0; i < 3; ++i) {
+    router_.OnMouse(
+        {{"win", Win()}, {"kind", "move"}, {"x", pos.left + 2 + i}, {"y", pos.top + 2}});
+  }
+  ASSERT_EQ(link_.Of("tooltip").size(), 1u);
+  EXPECT_EQ(link_.Of("tooltip")[0]["text"], "确认设置");
+}
+
+}  // namespace
+}  // namespace frontend
