@@ -24,9 +24,10 @@
 //   download_events::PageShow.id                                      // the message id
 // Senders reach the message manager through AfxGetMessageManager(), keep
 // each message's argument list between sends (see PreparedArguments) and
-// their observer name as one string, so a send allocates nothing. A host that
-// passes on a list it received (or a test that sends a malformed one) calls
-// `SendArguments(args)` on the sender.
+// their observer name as one string, so that, once a message has been sent,
+// sending it again allocates nothing (unless a text outgrows the last one).
+// A host that passes on a list it received (or a test that sends a malformed
+// one) calls `SendArguments(args)` on the sender.
 //
 // The senders of each interface: download_events, local_music_events,
 // main_frame_events, vip_events, phone_events, user_events, charge_events,
