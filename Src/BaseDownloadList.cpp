@@ -1,10 +1,12 @@
 #include "BaseDownloadList.h"
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include "HostAccess.h"
 #include "JxLib/Diagnostics.h"
+#include "ModuleState.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
@@ -22,11 +24,6 @@ constexpr int kHtmlViewKind = 0;
 constexpr const char* kErrorPage = "loaderror.html";
 constexpr const char* kDownloadAreaQuery = "page=2";
 constexpr size_t kUserIdBufferSize = 128;
-
-std::optional<std::string>& CachedPageUrlParams() {
-  static std::optional<std::string> params;
-  return params;
-}
 
 std::string GetPageFolder() {
   std::string folder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
@@ -56,7 +53,7 @@ std::string BuildPageUrl(const std::string& file, const std::string& query) {
 }
 
 std::string GetPageUrlParams() {
-  std::optional<std::string>& params = CachedPageUrlParams();
+  std::optional<std::string>& params = GetModuleState().page_url_params;
   if (!params) {
     char user_id[kUserIdBufferSize] = {};
     UserId::GetUserID(user_id, sizeof(user_id));
@@ -67,8 +64,6 @@ std::string GetPageUrlParams() {
   }
   return *params;
 }
-
-void ResetPageUrlParamsForTesting() { CachedPageUrlParams().reset(); }
 
 int GetSongFileSize(CSongInfoBase* song) {
   CLocalResource* local = song ? song->GetLocalRes() : nullptr;

@@ -24,7 +24,6 @@ std::string GetPagePath(const std::string& file);
 std::string BuildPageUrl(const std::string& file, const std::string& query);
 // "&ver=<version>&id=<user id>", computed on first use and kept for the process.
 std::string GetPageUrlParams();
-void ResetPageUrlParamsForTesting();
 
 // Bytes of the song's local file; 0 without one.
 int GetSongFileSize(CSongInfoBase* song);
@@ -65,8 +64,6 @@ class CBaseDownloadList : public IWebAction, public IDownloadDataObserver {
   void OnPageRefresh(const std::string& page) override;
   void OnPageLayout(const std::string& page) override;
 
-  bool page_shown_for_testing() const { return pageShown; }
-
  protected:
   // What the web panels do on messages 38, 39 and 40; the task lists ignore them.
   void ReloadPageNamed(const std::string& name);
@@ -81,6 +78,8 @@ class CBaseDownloadList : public IWebAction, public IDownloadDataObserver {
   bool pageShown = false;
 
  private:
+  friend class BaseDownloadListTestApi;
+
   // Loads the page when online, else reports the failure to itself.
   void LoadPage();
   void LogUsage(const std::string& call);

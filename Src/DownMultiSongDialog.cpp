@@ -8,27 +8,17 @@
 #include "DownloadQuery.h"
 #include "HostAccess.h"
 #include "JxLib/Diagnostics.h"
+#include "ModuleState.h"
 #include "datadef/SongInfoBase.h"
 #include "host/Log.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"
-
-namespace {
-
-CDialogPageFolder& SharedPageFolder() {
-  static CDialogPageFolder folder;
-  return folder;
-}
-
-}  // namespace
 
 CDownMultiSongDialog::CDownMultiSongDialog() {
   SetSkinFile(GetJxCurrentDir() + "skin\\base\\DownloadMultiSong.xml");
 }
 
 CDownMultiSongDialog::~CDownMultiSongDialog() = default;
-
-void CDownMultiSongDialog::ResetPageFolderForTesting() { SharedPageFolder().ResetForTesting(); }
 
 void CDownMultiSongDialog::RequestSongResources() {
   if (IDownloadData* download = host::Download())
@@ -39,7 +29,7 @@ void CDownMultiSongDialog::StoreWindowInChannel(HWND hwnd) {
   if (m_pChannel) m_pChannel->m_hMultiSongDlgWnd = hwnd;
 }
 
-CDialogPageFolder& CDownMultiSongDialog::PageFolder() { return SharedPageFolder(); }
+CDialogPageFolder& CDownMultiSongDialog::PageFolder() { return GetModuleState().multi_song_folder; }
 
 void CDownMultiSongDialog::OnSkinReady() {
   m_pTitle = FindControl("text_title");

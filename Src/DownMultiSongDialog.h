@@ -18,8 +18,6 @@ class CDownMultiSongDialog : public CWebDownloadDialog {
 
   std::string GetWindowClassName() const override { return "DownMultiSongDialog"; }
 
-  // Forgets the page folder that every multi-song dialog shares.
-  static void ResetPageFolderForTesting();
 
  protected:
   // CWebDownloadDialog:

@@ -1,6 +1,7 @@
 #include "DownSettingDialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "DownloadActions.h"
@@ -11,6 +12,7 @@
 #include "FolderChoice.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
+#include "ModuleState.h"
 #include "PageSongItem.h"
 #include "PathListDialog.h"
 #include "datadef/SongInfoBase.h"
@@ -132,8 +134,6 @@ POINT ScreenPointOf(HWND window, const CControlUI* control, int dx, int dy) {
   return POINT{window_rect.left + pos.left + dx, window_rect.top + pos.top + dy};
 }
 
-std::string g_strRecommendFolder;
-
 }  // namespace
 
 CDownSettingDialog::CDownSettingDialog() {
@@ -148,22 +148,19 @@ void CDownSettingDialog::Serve(DownloadRequest request, CDownloadChannel* channe
 }
 
 std::string CDownSettingDialog::GetRecommendPagePath(const std::string& file) {
-  if (g_strRecommendFolder.empty()) {
-    g_strRecommendFolder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
-  }
-  if (g_strRecommendFolder.empty()) return "";
-  return g_strRecommendFolder + "\\" + file;
+  std::string& folder = GetModuleState().recommend_folder;
+  if (folder.empty()) folder = host::ConfigString(names::kSectionNetSong, names::kKeyHtmlPath, "");
+  if (folder.empty()) return "";
+  return folder + "\\" + file;
 }
-
-void CDownSettingDialog::ResetRecommendPageFolderForTesting() { g_strRecommendFolder.clear(); }
 
 LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
-  m_pSongInfo = FindControlAs<CVerticalLayoutUI>("layout_songinfo", "VerticalLayout");
+  m_pSongInfo = Find<CVerticalLayoutUI>("layout_songinfo");
   if (m_pSongInfo) m_pSongInfo->SetRenderCallback(this);
-  m_pBtnStartPc = FindControlAs<CButtonUI>("button_startdownload_pc", "Button");
-  m_pBtnStartPhone = FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
+  m_pBtnStartPc = Find<CButtonUI>("button_startdownload_pc");
+  m_pBtnStartPhone = Find<CButtonUI>("button_startdownload_phone");
   m_pEditPath = FindControl("edit_path");
   m_pAppCommend = FindControl("JxAppCommend");
   if (!OnInitDialog()) {
@@ -383,7 +380,8 @@ void CDownSettingDialog::RemoveFormatOptions() {
 }
 
 COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
-  auto* option = new COptionUI();
+  auto owned = std::make_unique<COptionUI>();
+  COptionUI* option = owned.get();
   option->SetName(name);
   option->SetNormalImage(kRadioNormal);
   option->SetHotImage(kRadioHot);
@@ -392,7 +390,7 @@ COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
   option->SetFloat(true);
   const int top = OptionTop(slot);
   option->SetFloatPos(RECT{kOptionLeft, top, kOptionLeft + kOptionSize, top + kOptionSize});
-  m_pSongInfo->Add(option);
+  m_pSongInfo->Add(std::move(owned));
   option->SetGroup(kOptionGroup);
   return option;
 }
@@ -528,7 +526,7 @@ void CDownSettingDialog::Notify(TNotifyUI& msg) {
       PostVipGuide();
     }
   } else if (msg.sType == "selectchanged") {
-    auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
+    auto* option = ui::ControlAs<COptionUI>(msg.pSender);
     if (!option || !option->IsSelected()) return;
     if (option == m_pApeFirst || option == m_pApeSong) {
       m_nDownSongType = kLevelApe;
@@ -565,7 +563,7 @@ void CDownSettingDialog::DownloadToComputer() {
   if (result.outcome == CommitOutcome::kBadFolder) FocusPathEdit();
   if (result.outcome != CommitOutcome::kStarted) return;
   // The ticked box means: do not ask again, download at once next time.
-  auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
+  auto* no_tip = Find<CCheckBoxUI>("checkbox_notip");
   if (no_tip && no_tip->GetCheck()) {
     host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, false);
   }
@@ -653,7 +651,7 @@ void CDownSettingDialog::ShowDownloadStartedTip(int count) {
   if (host::ConfigBool(names::kSectionApp, kKeyShowDownNotice, true)) {
     host::SetConfigBool(names::kSectionApp, kKeyShowDownNotice, false);
     if (frame && !compact) frame->ShowChannel(names::kChannelId, "");
-    if (auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout")) {
+    if (auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs)) {
       tabs->SelectItem(names::kPageDownloading);
     }
     host::Send(names::kObsDownload, names::kMsgPageRefresh,

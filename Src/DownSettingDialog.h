@@ -63,7 +63,6 @@ class CDownSettingDialog : public CJxBaseDialog,
   // The recommendation page "<htmlpath>\<file>", or "" while no page folder
   // is stored.
   static std::string GetRecommendPagePath(const std::string& file);
-  static void ResetRecommendPageFolderForTesting();
 
   // IControlRenderCallbackUI:
   void RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) override;
@@ -79,10 +78,6 @@ class CDownSettingDialog : public CJxBaseDialog,
   // IWebAction:
   void Web_CallMusic(std::string call, std::string* result) override;
 
-  CPathListDialog* path_list_for_testing() const { return m_pPathListDlg.get(); }
-  int format_count_for_testing() const { return m_nFormatCount; }
-  const std::string& save_path_for_testing() const { return m_strSavePath; }
-
   int m_nDownSongType = kLevelMp3128;
   CDownloadChannel* m_pChannel = nullptr;
 
@@ -91,6 +86,8 @@ class CDownSettingDialog : public CJxBaseDialog,
   LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  friend class DownSettingDialogTestApi;
+
   // What the single song offers, level by level (from the resource set).
   struct OfferedFormats {
     std::array<bool, kLevelCount> offered{};

@@ -8,18 +8,10 @@
 #include "DownloadQuery.h"
 #include "HostAccess.h"
 #include "JxLib/Diagnostics.h"
+#include "ModuleState.h"
 #include "datadef/SongInfoBase.h"
 #include "host/Log.h"
 #include "jxlib/JxPath.h"
-
-namespace {
-
-CDialogPageFolder& SharedPageFolder() {
-  static CDialogPageFolder folder;
-  return folder;
-}
-
-}  // namespace
 
 CDownSingleSongDialog::CDownSingleSongDialog() {
   SetSkinFile(GetJxCurrentDir() + "skin\\base\\DownloadSingleSong.xml");
@@ -32,8 +24,6 @@ void CDownSingleSongDialog::Serve(DownloadRequest request, CDownloadChannel* cha
   CWebDownloadDialog::Serve(std::move(request), channel);
 }
 
-void CDownSingleSongDialog::ResetPageFolderForTesting() { SharedPageFolder().ResetForTesting(); }
-
 void CDownSingleSongDialog::RequestSongResources() {
   const auto& songs = m_Request.songs();
   if (songs.size() != 1 || !songs.front()) return;
@@ -44,7 +34,7 @@ void CDownSingleSongDialog::StoreWindowInChannel(HWND hwnd) {
   if (m_pChannel) m_pChannel->m_hSingleSongDlgWnd = hwnd;
 }
 
-CDialogPageFolder& CDownSingleSongDialog::PageFolder() { return SharedPageFolder(); }
+CDialogPageFolder& CDownSingleSongDialog::PageFolder() { return GetModuleState().single_song_folder; }
 
 std::string CDownSingleSongDialog::GetPageFile() const {
   return m_nDownSongType == kQualityMv ? "download_single.html?downtype=mv"

@@ -20,8 +20,6 @@ class CDownSingleSongDialog : public CWebDownloadDialog {
   // An MV request asks for the video quality.
   void Serve(DownloadRequest request, CDownloadChannel* channel) override;
 
-  // Forgets the page folder that every single-song dialog shares.
-  static void ResetPageFolderForTesting();
 
  protected:
   // CWebDownloadDialog:

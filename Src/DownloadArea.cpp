@@ -11,18 +11,13 @@ constexpr const char* kAreaOption = "btn_DownloadArea";
 }  // namespace
 
 CDownloadArea::CDownloadArea() : CBaseDownloadList("") {
-  areaOption = host::FindMainControlAs<COptionUI>(kAreaOption, "Option");
-  if (IMainFrame* frame = host::MainFrame(); frame && areaOption) {
-    frame->AddNotifier(this, areaOption);
-  }
+  areaOption = routes.On(host::FindMain<COptionUI>(kAreaOption), "click",
+                         [this](TNotifyUI&) { SelectArea(); });
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
 CDownloadArea::~CDownloadArea() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
-  if (IMainFrame* frame = host::MainFrame(); frame && areaOption) {
-    frame->RemoveNotifier(this, areaOption);
-  }
 }
 
 std::string CDownloadArea::GetPageUrl() { return BuildPageUrl("download.html", "?page=2"); }
@@ -30,10 +25,6 @@ std::string CDownloadArea::GetContainerName() { return names::kContainerDownload
 std::string CDownloadArea::GetPanelName() { return names::kPanelDownloadArea; }
 std::string CDownloadArea::GetTabPageName() { return names::kPageDownloadArea; }
 bool CDownloadArea::IsPageSelected() { return areaOption && areaOption->IsSelected(); }
-
-void CDownloadArea::Notify(TNotifyUI& msg) {
-  if (msg.sType == "click" && msg.pSender && msg.pSender == areaOption) SelectArea();
-}
 
 void CDownloadArea::OnShowList(const std::string& name) {
   if (name != names::kPanelDownloadArea) return;
@@ -46,7 +37,7 @@ void CDownloadArea::OnShowLocalList(CSongListBase* list) {
 }
 
 void CDownloadArea::SelectArea() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   if (!tabs) return;
   tabs->SelectItem(names::kPageDownloadArea);
   const JxLib::Variant page{std::string(names::kContainerDownloadArea)};

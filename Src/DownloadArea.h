@@ -7,17 +7,14 @@
 
 #include "BaseDownloadList.h"
 #include "ILocalMusicDataObserver.h"
-#include "ui/UIDefs.h"
+#include "NotifyRoutes.h"
 
 class COptionUI;
 
-class CDownloadArea : public INotifyUI, public CBaseDownloadList, public ILocalMusicDataObserver {
+class CDownloadArea : public CBaseDownloadList, public ILocalMusicDataObserver {
  public:
   CDownloadArea();
   ~CDownloadArea() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // CBaseDownloadList:
   std::string GetPageUrl() override;
@@ -41,4 +38,5 @@ class CDownloadArea : public INotifyUI, public CBaseDownloadList, public ILocalM
   void SelectArea();
 
   COptionUI* areaOption = nullptr;
+  CNotifyRoutes routes;
 };

@@ -25,6 +25,7 @@
 #include "LocalMusicList.h"
 #include "LocalMusicOpWnd.h"
 #include "LocalMusicTitleWnd.h"
+#include "ModuleState.h"
 #include "RecentDownedList.h"
 #include "RecoTipDialog.h"
 #include "ShutDownSettingDialog.h"
@@ -38,14 +39,11 @@
 
 namespace {
 
-// The one channel of the process, and the timer that keeps page views glued.
+// The one channel of the process, made and freed by the module's entries.
 CDownloadChannel* g_channel = nullptr;
-UINT_PTR g_channel_timer = 0;
-// One plan gets one countdown, however many requests for it arrive.
-bool g_countdown_running = false;
 
 CTabLayoutUI* RightTabs() {
-  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  return host::FindMain<CTabLayoutUI>(names::kRightTabs);
 }
 
 template <typename Page>
@@ -102,12 +100,7 @@ CDownloadChannel::CDownloadChannel() {
   registered_ = true;
   RestorePlannedShutdown();
   CDownloadingIcon::Instance();
-  IMainFrame* frame = host::MainFrame();
-  CControlUI* tabs = host::FindMainControl(names::kRightTabs);
-  if (frame && tabs && tabs->GetInterface("TabLayout")) {
-    frame->AddNotifier(this, static_cast<CTabLayoutUI*>(tabs->GetInterface("TabLayout")));
-    tab_notifier_added_ = true;
-  }
+  routes_.Route(RightTabs());
 }
 
 CDownloadChannel::~CDownloadChannel() {
@@ -147,7 +140,7 @@ HWND CDownloadChannel::GetDialogOwner() {
 }
 
 void CDownloadChannel::Activate() {
-  auto* body = host::FindMainControlAs<CTabLayoutUI>("TabMainBody", "TabLayout");
+  auto* body = host::FindMain<CTabLayoutUI>("TabMainBody");
   if (!body) return;
   body->SelectItem("DownloadLayout");
   if (m_bPagesPending) {
@@ -160,7 +153,7 @@ void CDownloadChannel::Activate() {
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
   timer_wnd_ = frame->GetMainWnd();
-  g_channel_timer =
+  GetModuleState().channel_timer =
       ::SetTimer(timer_wnd_, kChannelTimerId, kChannelTimerPeriodMs, &ChannelTimerProc);
 }
 
@@ -214,7 +207,7 @@ void CDownloadChannel::SendSelectedPage(int message) {
 }
 
 void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
-  if (!g_channel || id != g_channel_timer || !host::IsChannelShown()) return;
+  if (!g_channel || id != GetModuleState().channel_timer || !host::IsChannelShown()) return;
   g_channel->SendSelectedPage(names::kMsgPageLayout);
 }
 
@@ -234,12 +227,7 @@ void CDownloadChannel::UnregisterObservers() {
 void CDownloadChannel::OnMainFrameClose() { TearDown(); }
 
 void CDownloadChannel::TearDown() {
-  if (tab_notifier_added_) {
-    IMainFrame* frame = host::MainFrame();
-    CTabLayoutUI* tabs = RightTabs();
-    if (frame && tabs) frame->RemoveNotifier(this, tabs);
-    tab_notifier_added_ = false;
-  }
+  routes_.RemoveAll();
   if (registered_) UnregisterObservers();
   DeletePages();
   // The timers' procedures live in this module; they must not outlive it.
@@ -382,11 +370,12 @@ void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& 
 }
 
 void CDownloadChannel::ShowShutDownCountdown() {
-  if (g_countdown_running) return;
-  g_countdown_running = true;
+  bool& running = GetModuleState().countdown_running;
+  if (running) return;
+  running = true;
   CShutDownTipDialog countdown;
   RunModal(&countdown, nullptr, false);
-  g_countdown_running = false;
+  running = false;
 }
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,

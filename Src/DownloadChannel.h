@@ -16,6 +16,7 @@
 #include "ILocalMusicDataObserver.h"
 #include "IMainFrameObserver.h"
 #include "IVIPDataObserver.h"
+#include "NotifyRoutes.h"
 #include "WinDefs.h"
 #include "ui/UIDefs.h"
 
@@ -92,16 +93,9 @@ class CDownloadChannel : public IChannel,
   void OnMainFrameActivate(int value) override;
   void OnMainFrameClose() override;
 
-  CDownloadingList* downloading_list_for_testing() const { return m_pDownloadingList; }
-  CRecentDownedList* downloaded_list_for_testing() const { return m_pRecentDownedList; }
-  CDownSingleSongDialog* single_song_dialog_for_testing() const { return m_pSingleSongDlg.get(); }
-  CDownMultiSongDialog* multi_song_dialog_for_testing() const { return m_pMultiSongDlg.get(); }
-  CDownSettingDialog* setting_dialog_for_testing() const { return m_pSettingDlg.get(); }
-  CFinishTipDialog* finish_tip_for_testing() const { return m_pFinishTip.get(); }
-  CShutDownSettingDialog* shutdown_settings_for_testing() const { return m_pShutDownSetting.get(); }
-  bool pages_pending_for_testing() const { return m_bPagesPending; }
-
  private:
+  friend class DownloadChannelTestApi;
+
   // Marks a handler of the channel on the stack, where a modal run may be.
   class HandlerScope {
    public:
@@ -165,7 +159,7 @@ class CDownloadChannel : public IChannel,
 
  private:
   bool registered_ = false;
-  bool tab_notifier_added_ = false;
+  CNotifyRoutes routes_{this};
   HWND timer_wnd_ = nullptr;
   // Dialogs whose modal run is on the stack, and those closed meanwhile.
   std::set<CJxBaseDialog*> running_dialogs_;

@@ -19,7 +19,6 @@ class CDialogPageFolder {
  public:
   // folder + "\" + file.
   std::string GetDialogPagePath(const std::string& file);
-  void ResetForTesting() { folder_.clear(); }
 
  private:
   std::string folder_;

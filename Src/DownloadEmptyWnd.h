@@ -7,17 +7,12 @@
 #include <string>
 
 #include "BaseDownloadList.h"
-#include "ui/UIDefs.h"
+#include "NotifyRoutes.h"
 
-class CButtonUI;
-
-class CDownloadEmptyWnd : public INotifyUI, public CBaseDownloadList {
+class CDownloadEmptyWnd : public CBaseDownloadList {
  public:
   CDownloadEmptyWnd();
   ~CDownloadEmptyWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // CBaseDownloadList:
   std::string GetPageUrl() override;
@@ -33,6 +28,5 @@ class CDownloadEmptyWnd : public INotifyUI, public CBaseDownloadList {
   void OnPageShow(const std::string& page, bool show) override { ShowPageNamed(page, show); }
 
  private:
-  CButtonUI* shutdownButton = nullptr;
-  CButtonUI* settingButton = nullptr;
+  CNotifyRoutes routes;
 };

@@ -6,15 +6,11 @@
 #include "ui/TabLayout.h"
 
 CDownloadedEmptyWnd::CDownloadedEmptyWnd() : CBaseDownloadList("") {
-  settingButton = host::FindMainControlAs<CButtonUI>("downloadsetting21", "Button");
-  IMainFrame* frame = host::MainFrame();
-  if (frame && settingButton) frame->AddNotifier(this, settingButton);
+  routes.On(host::FindMain<CButtonUI>("downloadsetting21"), "click",
+            [](TNotifyUI&) { ShowDownloadSettings(); });
 }
 
-CDownloadedEmptyWnd::~CDownloadedEmptyWnd() {
-  IMainFrame* frame = host::MainFrame();
-  if (frame && settingButton) frame->RemoveNotifier(this, settingButton);
-}
+CDownloadedEmptyWnd::~CDownloadedEmptyWnd() = default;
 
 std::string CDownloadedEmptyWnd::GetPageUrl() { return BuildPageUrl("download.html", "?page=1"); }
 std::string CDownloadedEmptyWnd::GetContainerName() { return names::kContainerDownloadedEmpty; }
@@ -22,10 +18,6 @@ std::string CDownloadedEmptyWnd::GetPanelName() { return "DownloadedEmptyPage"; 
 std::string CDownloadedEmptyWnd::GetTabPageName() { return names::kPageDownloadedEmpty; }
 
 bool CDownloadedEmptyWnd::IsPageSelected() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   return tabs && tabs->GetCurSelName() == GetTabPageName();
-}
-
-void CDownloadedEmptyWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType == "click" && msg.pSender && msg.pSender == settingButton) ShowDownloadSettings();
 }

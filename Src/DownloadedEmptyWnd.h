@@ -6,17 +6,12 @@
 #include <string>
 
 #include "BaseDownloadList.h"
-#include "ui/UIDefs.h"
+#include "NotifyRoutes.h"
 
-class CButtonUI;
-
-class CDownloadedEmptyWnd : public INotifyUI, public CBaseDownloadList {
+class CDownloadedEmptyWnd : public CBaseDownloadList {
  public:
   CDownloadedEmptyWnd();
   ~CDownloadedEmptyWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // CBaseDownloadList:
   std::string GetPageUrl() override;
@@ -32,5 +27,5 @@ class CDownloadedEmptyWnd : public INotifyUI, public CBaseDownloadList {
   void OnPageShow(const std::string& page, bool show) override { ShowPageNamed(page, show); }
 
  private:
-  CButtonUI* settingButton = nullptr;
+  CNotifyRoutes routes;
 };

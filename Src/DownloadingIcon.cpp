@@ -27,7 +27,7 @@ void CDownloadingIcon::Detach() {
 CDownloadingIcon::~CDownloadingIcon() { Detach(); }
 
 void CDownloadingIcon::OnTaskStateChanged(const std::string& list, int row) {
-  if (!badge) badge = host::FindMainControlAs<CButtonUI>("downingnum", "Button");
+  if (!badge) badge = host::FindMain<CButtonUI>("downingnum");
 }
 
 void CDownloadingIcon::OnDownloadingCountChanged(int running, int waiting) {

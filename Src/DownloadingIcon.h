@@ -24,9 +24,9 @@ class CDownloadingIcon : public IDownloadDataObserver {
   // gone by the time statics are destroyed).
   void Detach();
 
-  CButtonUI* badge_for_testing() const { return badge; }
-
  private:
+  friend class DownloadingIconTestApi;
+
   CDownloadingIcon() = default;
   ~CDownloadingIcon() override;
   // A host that replaced its services (a new main window, a new message

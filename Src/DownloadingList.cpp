@@ -5,6 +5,7 @@
 #include "DownloadActions.h"
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -99,7 +100,7 @@ const std::string& ButtonImage(bool start, int button, bool lit) {
 std::string AccelerateLabelFor(bool on) { return on ? kAccelerated : kAccelerate; }
 
 CTabLayoutUI* RightTabs() {
-  return host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  return host::FindMain<CTabLayoutUI>(names::kRightTabs);
 }
 
 IVipData* Vip() { return GetDataAs<IVipData>(names::kModVip); }
@@ -128,36 +129,27 @@ CDownloadingList::~CDownloadingList() {
     if (listUI->GetListRenderCallback() == this) listUI->SetListRenderCallback(nullptr);
     if (listUI->GetListEventCallback() == this) listUI->SetListEventCallback(nullptr);
   }
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* control : watched) frame->RemoveNotifier(this, control);
-  }
-}
-
-void CDownloadingList::WatchControl(CControlUI* control) {
-  IMainFrame* frame = host::MainFrame();
-  if (!control || !frame) return;
-  frame->AddNotifier(this, control);
-  watched.push_back(control);
 }
 
 void CDownloadingList::FindToolbar() {
-  startAllButton = host::FindMainControlAs<CButtonUI>("downloadstartall", "Button");
-  pauseAllButton = host::FindMainControlAs<CButtonUI>("downloadpauseall", "Button");
-  deleteAllButton = host::FindMainControlAs<CButtonUI>("downloaddeleteall", "Button");
-  shutdownButton = host::FindMainControlAs<CButtonUI>("downloadshutdown", "Button");
-  settingButton = host::FindMainControlAs<CButtonUI>("downloadsetting", "Button");
-  navOption = host::FindMainControlAs<COptionUI>(kNavOption, "Option");
-  for (CControlUI* control : std::initializer_list<CControlUI*>{
-           startAllButton, pauseAllButton, deleteAllButton, shutdownButton, settingButton,
-           navOption}) {
-    WatchControl(control);
-  }
+  // The toolbar's buttons do what the menu's commands of the same names do.
+  auto command = [this](int id) { return [this, id](TNotifyUI&) { RunMenuCommand(id); }; };
+  routes.On(host::FindMain<CButtonUI>("downloadstartall"), "click", command(kCmdStartAll));
+  routes.On(host::FindMain<CButtonUI>("downloadpauseall"), "click", command(kCmdPauseAll));
+  routes.On(host::FindMain<CButtonUI>("downloaddeleteall"), "click", command(kCmdDeleteAll));
+  routes.On(host::FindMain<CButtonUI>("downloadsetting"), "click", command(kCmdSettings));
+  routes.On(host::FindMain<CButtonUI>("downloadshutdown"), "click", [](TNotifyUI&) {
+    host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
+               {JxLib::Variant(kShutDownOpenSettings)});
+  });
+  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
+  });
 }
 
 void CDownloadingList::SetUpList() {
-  listUI = host::FindMainControlAs<CListUI>(kListControl, "List");
+  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
   if (!listUI) return;
-  WatchControl(listUI);
   paintManager = listUI->GetManager();
   listUI->SetListRenderCallback(this);
   listUI->SetListEventCallback(this);
@@ -176,15 +168,9 @@ void CDownloadingList::AddHeaderItems() { AddListColumns(header, kColumns); }
 
 // Rows and tasks.
 
-std::vector<int> CDownloadingList::AllRows() {
-  std::vector<int> rows(std::max(0, GetListSongCount()));
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
-  return rows;
-}
+std::vector<int> CDownloadingList::AllRows() { return list_helpers::AllRows(GetListSongCount()); }
 
-std::vector<int> CDownloadingList::SelectedRows() {
-  return listUI ? listUI->GetSelectedIndices() : std::vector<int>();
-}
+std::vector<int> CDownloadingList::SelectedRows() { return list_helpers::SelectedRows(listUI); }
 
 CSongInfoBase* CDownloadingList::TaskAt(int row) {
   IDownloadData* download = host::Download();
@@ -208,7 +194,7 @@ void CDownloadingList::Repaint() {
 void CDownloadingList::UpdateNavText() {
   if (!navOption) return;
   const int count = GetListSongCount();
-  navOption->SetText(count > 0 ? StringFormat("%s(%d)", kNavText, count) : kNavText);
+  navOption->SetText(list_helpers::NavText(kNavText, count));
 }
 
 // Drawing.
@@ -414,27 +400,8 @@ std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) 
 
 void CDownloadingList::Notify(TNotifyUI& msg) {
   IDownloadData* download = host::Download();
-  const std::string sender = msg.pSender ? msg.pSender->GetName() : std::string();
   if (msg.sType == "menu") {
     if (msg.pSender == listUI) ShowContextMenu(msg);
-  } else if (msg.sType == "click") {
-    if (sender == "downloadstartall") {
-      if (download) download->StartTasks(AllRows(), kListName);
-      RefreshPanel();
-    } else if (sender == "downloadpauseall") {
-      if (download) download->PauseTasks(AllRows());
-      RefreshPanel();
-    } else if (sender == "downloadshutdown") {
-      host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
-                 {JxLib::Variant(kShutDownOpenSettings)});
-    } else if (sender == "downloaddeleteall") {
-      DeleteTasks(kListName, AllRows(), true, true);
-      RefreshPanel();
-    } else if (sender == "downloadsetting") {
-      ShowDownloadSettings();
-    } else if (sender == kNavOption) {
-      if (download) download->ShowSongList(kListName);
-    }
   } else if (msg.sType == "headerclick") {
     if (download && msg.pSender) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
   } else if (msg.sType == "itemcheck") {
@@ -487,13 +454,8 @@ void CDownloadingList::ShowContextMenu(const TNotifyUI& msg) {
     disable(kCmdDeleteAll);
   }
 
-  POINT screen = msg.ptMouse;
-  RECT window;
-  if (::GetWindowRect(host::MainWnd(), &window)) {
-    screen.x += window.left;
-    screen.y += window.top;
-  }
-  RunMenuCommand(menu.TrackPopupMenu(host::MainWnd(), screen));
+  RunMenuCommand(
+      menu.TrackPopupMenu(host::MainWnd(), list_helpers::ToScreen(host::MainWnd(), msg.ptMouse)));
 }
 
 void CDownloadingList::RunMenuCommand(int command) {

@@ -13,6 +13,7 @@
 #include "ILocalMusicDataObserver.h"
 #include "IVIPDataObserver.h"
 #include "JxModSynlist/ICheckNetObserver.h"
+#include "NotifyRoutes.h"
 #include "ui/UIDefs.h"
 
 class CButtonUI;
@@ -74,10 +75,10 @@ class CDownloadingList : public INotifyUI,
 
   // The button of row `index` under `point` (window coordinates).
   int HitTestButton(int index, POINT point);
-  const std::string& accelerate_label_for_testing() const { return accelerateLabel; }
-  const RECT& link_rect_for_testing() const { return linkRect; }
 
  private:
+  friend class DownloadingListTestApi;
+
   void FindToolbar();
   void SetUpList();
   void AddHeaderItems();
@@ -96,7 +97,6 @@ class CDownloadingList : public INotifyUI,
   RECT ButtonRect(int button, int row_top);
   void DrawButtons(ICanvas& canvas, const RECT& row, int index, int state);
   void DrawLink(ICanvas& canvas, const RECT& row);
-  void WatchControl(CControlUI* control);
 
   CPaintManagerUI* paintManager = nullptr;
   CListUI* listUI = nullptr;
@@ -106,17 +106,11 @@ class CDownloadingList : public INotifyUI,
   int hotRow = -1;
   int hotButton = kNoButton;
   RECT linkRect;
-  CButtonUI* startAllButton = nullptr;
-  CButtonUI* pauseAllButton = nullptr;
-  CButtonUI* deleteAllButton = nullptr;
-  CButtonUI* shutdownButton = nullptr;
-  CButtonUI* settingButton = nullptr;
   COptionUI* navOption = nullptr;
   std::string accelerateLabel;
   // The name of the row being drawn.
   std::string rowText;
   DWORD selectColor = 0;
   bool restartMark = false;
-  // Controls this page asked the main frame to route notifications from.
-  std::vector<CControlUI*> watched;
+  CNotifyRoutes routes{this};
 };

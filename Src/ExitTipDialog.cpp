@@ -44,7 +44,7 @@ LRESULT CExitTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
 
 void CExitTipDialog::Notify(TNotifyUI& msg) {
   if (msg.sType != "click") return;
-  if (auto* no_tip = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox")) {
+  if (auto* no_tip = Find<CCheckBoxUI>("checkbox_notip")) {
     host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit,
                         no_tip->GetCheck());
   }

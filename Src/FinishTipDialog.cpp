@@ -79,10 +79,10 @@ LRESULT CFinishTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, B
 void CFinishTipDialog::FillCounts() {
   const unsigned finished = static_cast<unsigned>(finished_.size());
   const unsigned failed = static_cast<unsigned>(failed_.size());
-  if (auto* text = FindControlAs<CTextUI>("text_text1", "Text")) {
+  if (auto* text = Find<CTextUI>("text_text1")) {
     text->SetText(StringFormat("%u个下载任务已完成，其中：", finished + failed));
   }
-  if (auto* text = FindControlAs<CTextUI>("text_text2", "Text")) {
+  if (auto* text = Find<CTextUI>("text_text2")) {
     std::string line = StringFormat("成功%u个，", finished);
     if (failed > 0) line += StringFormat("失败%u个，", failed);
     line += "用时" + DurationText(elapsed_seconds_);
@@ -93,7 +93,7 @@ void CFinishTipDialog::FillCounts() {
 bool CFinishTipDialog::FillVipLine() {
   auto* vip = GetDataAs<IVipData>(names::kModVip);
   if (!vip || !vip->IsVipUser() || !vip->IsVipAccelerateOn()) return false;
-  if (auto* layout = FindControlAs<CVerticalLayoutUI>("layout_text1", "VerticalLayout")) {
+  if (auto* layout = Find<CVerticalLayoutUI>("layout_text1")) {
     layout->SetFixedHeight(kVipTextHeight);
   }
   const int percent = DrawVipPercent();
@@ -105,11 +105,11 @@ bool CFinishTipDialog::FillVipLine() {
   } else {
     line += StringFormat("%d秒", static_cast<int>(elapsed_seconds_ * percent * 80 * 0.0001));
   }
-  if (auto* text = FindControlAs<CTextUI>("text_text3", "Text")) {
+  if (auto* text = Find<CTextUI>("text_text3")) {
     text->SetText(line);
     text->SetVisible(true);
   }
-  if (auto* close = FindControlAs<CButtonUI>("button_Close", "Button")) {
+  if (auto* close = Find<CButtonUI>("button_Close")) {
     RECT pos = close->GetFloatPos();
     pos.left += kCloseButtonShift;
     pos.right += kCloseButtonShift;

@@ -41,11 +41,10 @@ inline CControlUI* FindMainControl(const std::string& name) {
   return frame ? frame->FindMainControl(name) : nullptr;
 }
 
-// The main-window control `name` as the interface `interface_name`, or null.
+// The main-window control `name` as `T`, or null.
 template <typename T>
-T* FindMainControlAs(const std::string& name, const std::string& interface_name) {
-  CControlUI* control = FindMainControl(name);
-  return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
+T* FindMain(const std::string& name) {
+  return ui::ControlAs<T>(FindMainControl(name));
 }
 
 inline void Send(const std::string& observer, int id, JxLib::ArgumentList args = {}) {

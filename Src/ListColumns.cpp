@@ -1,6 +1,7 @@
 #include "ListColumns.h"
 
 #include <charconv>
+#include <memory>
 
 #include "ui/ListHeader.h"
 #include "ui/ListHeaderItem.h"
@@ -56,7 +57,7 @@ std::string RowDateText(const JxLib::DateTime& date) {
 void AddListColumns(CListHeaderUI* header, std::span<const ListColumn> columns) {
   if (!header) return;
   for (const ListColumn& column : columns) {
-    auto* item = new CListHeaderItemUI();
+    auto item = std::make_unique<CListHeaderItemUI>();
     item->SetName(column.title);
     item->SetText(column.title);
     item->SetNormalImage("list_netsong_head_1.png");
@@ -67,6 +68,6 @@ void AddListColumns(CListHeaderUI* header, std::span<const ListColumn> columns) 
     item->SetFixedWidth(column.width);
     item->SetMinWidth(column.min_width > 0 ? column.min_width : column.width);
     item->SetMaxWidth(kMaxColumnWidth);
-    header->Add(item);
+    header->Add(std::move(item));
   }
 }

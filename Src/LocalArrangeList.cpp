@@ -1,9 +1,11 @@
 #include "LocalArrangeList.h"
 
+#include <memory>
 #include <vector>
 
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "LocalPages.h"
 #include "PlayListActions.h"
 #include "datadef/SongListBase.h"
@@ -44,12 +46,6 @@ const std::string& GroupIconImage(GroupIcon icon, bool selected) {
       {"icon_uidownbydir_1.png", "icon_uidownbydir_2.png"},
       {"icon_uidownbyartist_1.png", "icon_uidownbyartist_2.png"}};
   return images[static_cast<int>(icon)][selected ? 1 : 0];
-}
-
-POINT ToScreen(HWND window, POINT point) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return POINT{rect.left + point.x, rect.top + point.y};
 }
 
 void AddPlayListSubMenu(CMenuUI& menu, bool enabled) {
@@ -119,9 +115,8 @@ bool IsBusy(ILocalMusicData* local) { return local && local->GetWorkState() != k
 }  // namespace
 
 CLocalArrangeList::CLocalArrangeList() {
-  m_pList = host::FindMainControlAs<CListUI>(kListName, "List");
+  m_pList = routes.Route(host::FindMain<CListUI>(kListName));
   if (m_pList) {
-    if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, m_pList);
     m_pList->SetListRenderCallback(this);
     m_pList->SetListEventCallback(this);
     m_pList->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
@@ -139,7 +134,6 @@ CLocalArrangeList::~CLocalArrangeList() {
   host::Unregister(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   if (!m_pList) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->RemoveNotifier(this, m_pList);
   m_pList->SetListRenderCallback(nullptr);
   m_pList->SetListEventCallback(nullptr);
 }
@@ -314,7 +308,7 @@ void CLocalArrangeList::ShowContextMenu(POINT point) {
     return;
   }
   HWND window = m_pPaintManager ? m_pPaintManager->GetPaintWindow() : host::MainWnd();
-  const int id = menu.TrackPopupMenu(window, ToScreen(window, point));
+  const int id = menu.TrackPopupMenu(window, list_helpers::ToScreen(window, point));
   if (id <= 0) return;
   // The menu ran a nested loop; the current list may have changed.
   if (CSongListBase* current = CurList(host::LocalMusic())) RunCommand(id, current);

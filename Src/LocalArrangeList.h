@@ -9,6 +9,7 @@
 
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "ui/UIDefs.h"
 
 class CListUI;
@@ -71,4 +72,5 @@ class CLocalArrangeList : public INotifyUI,
   int m_nHotRow = -1;
   // The text of the row being drawn.
   std::string m_strRowText;
+  CNotifyRoutes routes{this};
 };

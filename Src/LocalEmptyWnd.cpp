@@ -26,32 +26,18 @@ constexpr int kScanAddFiles = 4;
 }  // namespace
 
 CLocalEmptyWnd::CLocalEmptyWnd() {
-  m_pManualScan = host::FindMainControlAs<CButtonUI>(kManualScan, "Button");
-  m_pAutoScan = host::FindMainControlAs<CButtonUI>(kAutoScan, "Button");
-  IMainFrame* frame = host::MainFrame();
-  if (!frame) return;
-  if (m_pManualScan) frame->AddNotifier(this, m_pManualScan);
-  if (m_pAutoScan) frame->AddNotifier(this, m_pAutoScan);
+  m_pManualScan = routes.On(host::FindMain<CButtonUI>(kManualScan), "click",
+                            [this](TNotifyUI&) { ShowManualMenu(); });
+  routes.On(host::FindMain<CButtonUI>(kAutoScan), "click", [this](TNotifyUI&) { ScanAllDisks(); });
 }
 
-CLocalEmptyWnd::~CLocalEmptyWnd() {
-  IMainFrame* frame = host::MainFrame();
-  if (!frame) return;
-  if (m_pManualScan) frame->RemoveNotifier(this, m_pManualScan);
-  if (m_pAutoScan) frame->RemoveNotifier(this, m_pAutoScan);
-}
+CLocalEmptyWnd::~CLocalEmptyWnd() = default;
 
-void CLocalEmptyWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click" || !msg.pSender) return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == kAutoScan) {
-    ILocalMusicData* local = host::LocalMusic();
-    if (!local || local->GetWorkState() != kLocalIdle) return;
-    host::SetConfigInt(names::kSectionLocalLib, names::kKeyScanType, kScanAllDisks);
-    local->StartScan();
-  } else if (name == kManualScan) {
-    ShowManualMenu();
-  }
+void CLocalEmptyWnd::ScanAllDisks() {
+  ILocalMusicData* local = host::LocalMusic();
+  if (!local || local->GetWorkState() != kLocalIdle) return;
+  host::SetConfigInt(names::kSectionLocalLib, names::kKeyScanType, kScanAllDisks);
+  local->StartScan();
 }
 
 void CLocalEmptyWnd::ShowManualMenu() {

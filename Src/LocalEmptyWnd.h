@@ -2,24 +2,22 @@
 // or a manual choice of a folder or of files. The channel creates one.
 #pragma once
 
-#include "ui/UIDefs.h"
+#include "NotifyRoutes.h"
 
 class CButtonUI;
 
-class CLocalEmptyWnd : public INotifyUI {
+class CLocalEmptyWnd {
  public:
   CLocalEmptyWnd();
   CLocalEmptyWnd(const CLocalEmptyWnd&) = delete;
   CLocalEmptyWnd& operator=(const CLocalEmptyWnd&) = delete;
-  ~CLocalEmptyWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
+  ~CLocalEmptyWnd();
 
  private:
+  void ScanAllDisks();
   void ShowManualMenu();
   void RunCommand(int id);
 
-  CButtonUI* m_pAutoScan = nullptr;
   CButtonUI* m_pManualScan = nullptr;
+  CNotifyRoutes routes;
 };

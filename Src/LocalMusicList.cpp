@@ -1,9 +1,11 @@
 #include "LocalMusicList.h"
 
+#include <memory>
 #include <set>
 
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "LocalPages.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
@@ -28,7 +30,6 @@ namespace {
 
 constexpr const char* kListName = "localmusicList";
 constexpr DWORD kTextColor = 0xFF666666;
-constexpr int kPhoneConnected = 1;
 
 // Commands of the context menu.
 constexpr int kCmdOpenFolder = 45000;
@@ -87,11 +88,12 @@ std::string LocalPath(const CSongInfoBase* song) {
   return local ? local->GetPath() : std::string();
 }
 
-IAndroidMgrData* Phone() { return GetDataAs<IAndroidMgrData>(names::kModAndroid); }
+using list_helpers::Phone;
+using list_helpers::ToScreen;
 
 bool IsPhoneReady() {
   IAndroidMgrData* phone = Phone();
-  return phone && phone->IsDeviceAttached() && phone->GetPhoneState() == kPhoneConnected;
+  return phone && phone->IsDeviceAttached() && list_helpers::IsPhoneConnected(phone);
 }
 
 void ClearChecks(CSongListBase* list) {
@@ -100,15 +102,6 @@ void ClearChecks(CSongListBase* list) {
     if (song) song->SetChecked(false);
   }
   for (CSongListBase* child : list->GetChildrenVector()) ClearChecks(child);
-}
-
-POINT ToScreen(HWND window, POINT point) {
-  RECT origin;
-  if (window && GetWindowRect(window, &origin)) {
-    point.x += origin.left;
-    point.y += origin.top;
-  }
-  return point;
 }
 
 }  // namespace
@@ -124,7 +117,6 @@ CLocalMusicList::~CLocalMusicList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
   if (!list) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->RemoveNotifier(this, list);
   list->SetListRenderCallback(nullptr);
   list->SetListEventCallback(nullptr);
 }
@@ -147,9 +139,8 @@ std::string CLocalMusicList::FormatName(int code) {
 }
 
 void CLocalMusicList::InitList() {
-  list = host::FindMainControlAs<CListUI>(kListName, "List");
+  list = routes.Route(host::FindMain<CListUI>(kListName));
   if (!list) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, list);
   paintManager = list->GetManager();
   list->SetListRenderCallback(this);
   list->SetListEventCallback(this);
@@ -185,9 +176,7 @@ int CLocalMusicList::GetRowCount() const {
   return current ? static_cast<int>(current->GetSongInfoVector().size()) : 0;
 }
 
-std::vector<int> CLocalMusicList::SelectedRows() const {
-  return list ? list->GetSelectedIndices() : std::vector<int>();
-}
+std::vector<int> CLocalMusicList::SelectedRows() const { return list_helpers::SelectedRows(list); }
 
 std::vector<CSongInfoBase*> CLocalMusicList::SelectedSongs() const {
   std::vector<CSongInfoBase*> songs;
@@ -469,7 +458,7 @@ void CLocalMusicList::SetPhoneSelection(const std::vector<int>& rows, bool check
   ILocalMusicData* local = host::LocalMusic();
   if (!phone || !local) return;
   const int state = phone->GetPhoneState();
-  if (state == kPhoneConnected) return;
+  if (state == list_helpers::kPhoneConnected) return;
   std::vector<CSongInfoBase*> songs;
   if (!local->GetSongsByRows(rows, songs) || songs.empty()) return;
   if (state == 4 || state == 6) {
@@ -577,7 +566,7 @@ void CLocalMusicList::OnRecognizeFinish(int reason, int count) { Refill(); }
 void CLocalMusicList::OnLocalMusicLoaded() {
   if (host::ConfigBool(names::kSectionApp, names::kKeyShowLocalNotice, true)) {
     host::SetConfigBool(names::kSectionApp, names::kKeyShowLocalNotice, false);
-    auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+    auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
     if (tabs && tabs->GetCurSelName() == names::kPageLocalEmpty) SwitchLocalPage();
     ILocalMusicData* local = host::LocalMusic();
     CSongListBase* root = nullptr;

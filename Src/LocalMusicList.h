@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "ui/UIDefs.h"
 
@@ -44,7 +45,10 @@ class CLocalMusicList : public INotifyUI,
   void OnItemEventBefore(CListElementUI* item, const TEventUI& event) override;
   void OnItemEvent(CListElementUI* item, const TEventUI& event) override;
   std::string GetItemToolTip(CListElementUI* item, POINT point) override;
-  bool GetDragData(std::vector<CSongInfoBase*>& songs) override;
+
+  // The songs that a drag out of the list carries (the selected ones); true
+  // allows the drag.
+  bool GetDragData(std::vector<CSongInfoBase*>& songs);
 
   // ILocalMusicDataObserver:
   void OnShowLocalList(CSongListBase* list) override;
@@ -111,4 +115,5 @@ class CLocalMusicList : public INotifyUI,
   int clickedColumn = -1;
   // The name of the row being drawn.
   std::string rowText;
+  CNotifyRoutes routes{this};
 };

@@ -1,6 +1,7 @@
 #include "LocalMusicOpWnd.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "FolderChoice.h"
@@ -102,72 +103,50 @@ void SetEnabled(CControlUI* control, bool enabled) {
 }  // namespace
 
 CLocalMusicOpWnd::CLocalMusicOpWnd() {
-  m_pAddButton = host::FindMainControlAs<CButtonUI>(kAddButton, "Button");
-  m_pRecoButton = host::FindMainControlAs<CButtonUI>(kRecoButton, "Button");
-  m_pRefreshButton = host::FindMainControlAs<CButtonUI>(kRefreshButton, "Button");
-  m_pPlayButton = host::FindMainControlAs<CButtonUI>(kPlayButton, "Button");
-  m_pStartButton = host::FindMainControlAs<CButtonUI>(kStartButton, "Button");
-  m_pPauseButton = host::FindMainControlAs<CButtonUI>(kPauseButton, "Button");
-  m_pStopButton = host::FindMainControlAs<CButtonUI>(kStopButton, "Button");
-  m_pCountLabel = host::FindMainControlAs<CLabelUI>("label_addedsongcount", "Label");
-  m_pInfoTabs = host::FindMainControlAs<CTabLayoutUI>(kPageInfo, "TabLayout");
-  m_pStatusLabel = host::FindMainControlAs<CLabelUI>("label_normaltext", "Label");
-  m_pDirectoryStatic = host::FindMainControlAs<CLabelUI>("label_directorystatic", "Label");
-  m_pDirectoryButton = host::FindMainControlAs<CButtonUI>(kDirectoryButton, "Button");
-  m_pWorkingLabel = host::FindMainControlAs<CLabelUI>("label_workingtext", "Label");
-  m_pLoading = host::FindMainControlAs<CLabelUI>("loading", "Label");
-  m_pLeftTabs = host::FindMainControlAs<CTabLayoutUI>("localleftwnd", "TabLayout");
+  // The buttons act only while the local music module is there.
+  auto click = [this](const char* name, std::function<void(ILocalMusicData&, int)> action) {
+    return routes.On(host::FindMain<CButtonUI>(name), "click", [action](TNotifyUI&) {
+      if (ILocalMusicData* local = host::LocalMusic()) action(*local, local->GetWorkState());
+    });
+  };
+  m_pAddButton = click(kAddButton, [this](ILocalMusicData&, int) {
+    ShowMenu(kCmdAutoScan, {"自动扫描全盘文件", "添加本地歌曲文件夹", "添加本地歌曲文件"});
+  });
+  m_pRecoButton = click(kRecoButton, [this](ILocalMusicData&, int) {
+    ShowMenu(kCmdRecognizeCurrent, {"当前列表", "曲库"});
+  });
+  m_pRefreshButton = click(kRefreshButton, [this](ILocalMusicData&, int) {
+    ShowMenu(kCmdRescanCurrent, {"重新扫描当前目录", "重新扫描全盘文件"});
+  });
+  m_pPlayButton = click(kPlayButton, [](ILocalMusicData& local, int) { local.PlaySongs(1, {}); });
+  m_pStartButton = click(kStartButton, [](ILocalMusicData& local, int state) {
+    if (state == kLocalScanPaused) local.ResumeScan();
+    if (state == kLocalRecognizePaused) local.ResumeRecognize();
+  });
+  m_pPauseButton = click(kPauseButton, [](ILocalMusicData& local, int state) {
+    if (state == kLocalScanning) local.PauseScan();
+    if (state == kLocalRecognizing) local.PauseRecognize();
+  });
+  m_pStopButton = click(kStopButton, [](ILocalMusicData& local, int state) {
+    if (state == kLocalScanning || state == kLocalScanPaused) local.StopScan();
+    if (state == kLocalRecognizing || state == kLocalRecognizePaused) local.StopRecognize();
+  });
+  m_pCountLabel = host::FindMain<CLabelUI>("label_addedsongcount");
+  m_pInfoTabs = host::FindMain<CTabLayoutUI>(kPageInfo);
+  m_pStatusLabel = host::FindMain<CLabelUI>("label_normaltext");
+  m_pDirectoryStatic = host::FindMain<CLabelUI>("label_directorystatic");
+  m_pDirectoryButton =
+      click(kDirectoryButton, [this](ILocalMusicData&, int) { OpenCurFolder(); });
+  m_pWorkingLabel = host::FindMain<CLabelUI>("label_workingtext");
+  m_pLoading = host::FindMain<CLabelUI>("loading");
+  m_pLeftTabs = host::FindMain<CTabLayoutUI>("localleftwnd");
 
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* button : RoutedButtons()) frame->AddNotifier(this, button);
-  }
   SetWorkButtons(false, false, false);
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
 CLocalMusicOpWnd::~CLocalMusicOpWnd() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
-  IMainFrame* frame = host::MainFrame();
-  if (!frame) return;
-  for (CControlUI* button : RoutedButtons()) frame->RemoveNotifier(this, button);
-}
-
-std::vector<CControlUI*> CLocalMusicOpWnd::RoutedButtons() const {
-  // The directory button is routed as well: its click opens the folder.
-  std::vector<CControlUI*> buttons;
-  for (CButtonUI* button : {m_pAddButton, m_pRecoButton, m_pRefreshButton, m_pPlayButton,
-                            m_pStartButton, m_pPauseButton, m_pStopButton, m_pDirectoryButton}) {
-    if (button) buttons.push_back(button);
-  }
-  return buttons;
-}
-
-void CLocalMusicOpWnd::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click" || !msg.pSender) return;
-  ILocalMusicData* local = host::LocalMusic();
-  if (!local) return;
-  const std::string& name = msg.pSender->GetName();
-  const int state = local->GetWorkState();
-  if (name == kAddButton) {
-    ShowMenu(kCmdAutoScan, {"自动扫描全盘文件", "添加本地歌曲文件夹", "添加本地歌曲文件"});
-  } else if (name == kRecoButton) {
-    ShowMenu(kCmdRecognizeCurrent, {"当前列表", "曲库"});
-  } else if (name == kRefreshButton) {
-    ShowMenu(kCmdRescanCurrent, {"重新扫描当前目录", "重新扫描全盘文件"});
-  } else if (name == kPlayButton) {
-    local->PlaySongs(1, {});
-  } else if (name == kStartButton) {
-    if (state == kLocalScanPaused) local->ResumeScan();
-    if (state == kLocalRecognizePaused) local->ResumeRecognize();
-  } else if (name == kPauseButton) {
-    if (state == kLocalScanning) local->PauseScan();
-    if (state == kLocalRecognizing) local->PauseRecognize();
-  } else if (name == kStopButton) {
-    if (state == kLocalScanning || state == kLocalScanPaused) local->StopScan();
-    if (state == kLocalRecognizing || state == kLocalRecognizePaused) local->StopRecognize();
-  } else if (name == kDirectoryButton) {
-    OpenCurFolder();
-  }
 }
 
 void CLocalMusicOpWnd::ShowMenu(int first_id, std::initializer_list<const char*> texts) {

@@ -7,9 +7,9 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "ui/UIDefs.h"
 
 class CButtonUI;
@@ -18,15 +18,12 @@ class CLabelUI;
 class CSongListBase;
 class CTabLayoutUI;
 
-class CLocalMusicOpWnd : public INotifyUI, public ILocalMusicDataObserver {
+class CLocalMusicOpWnd : public ILocalMusicDataObserver {
  public:
   CLocalMusicOpWnd();
   CLocalMusicOpWnd(const CLocalMusicOpWnd&) = delete;
   CLocalMusicOpWnd& operator=(const CLocalMusicOpWnd&) = delete;
   ~CLocalMusicOpWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // ILocalMusicDataObserver:
   void OnLocalListCreated(CSongListBase* list) override;
@@ -68,7 +65,6 @@ class CLocalMusicOpWnd : public INotifyUI, public ILocalMusicDataObserver {
   void ShowMenu(int first_id, std::initializer_list<const char*> texts);
   void RunCommand(int id);
   void OpenCurFolder();
-  std::vector<CControlUI*> RoutedButtons() const;
 
   CButtonUI* m_pAddButton = nullptr;
   CButtonUI* m_pRecoButton = nullptr;
@@ -87,4 +83,5 @@ class CLocalMusicOpWnd : public INotifyUI, public ILocalMusicDataObserver {
   std::string m_strWorkItem;
   bool m_bRecoTipShown = false;
   CTabLayoutUI* m_pLeftTabs = nullptr;
+  CNotifyRoutes routes;
 };

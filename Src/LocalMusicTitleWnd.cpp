@@ -1,6 +1,5 @@
 #include "LocalMusicTitleWnd.h"
 
-#include <vector>
 
 #include "HostAccess.h"
 #include "datadef/SongListBase.h"
@@ -20,71 +19,53 @@ constexpr const char* kCopyToolNew = "btn_CopyTool_new";
 constexpr int kArrangeByDir = 0;
 constexpr int kArrangeByArtist = 1;
 
+void Arrange(int grouping) {
+  if (ILocalMusicData* local = host::LocalMusic()) local->SetArrangeType(grouping, 0);
+}
+
 }  // namespace
 
 CLocalMusicTitleWnd::CLocalMusicTitleWnd() {
-  m_pSearchEdit = host::FindMainControlAs<CEditUI>("searchlocalmusicedit", "Edit");
-  m_pShowByDir = host::FindMainControlAs<COptionUI>(kShowByDir, "Option");
-  m_pShowByArtist = host::FindMainControlAs<COptionUI>(kShowByArtist, "Option");
-  m_pSearchButton = host::FindMainControlAs<CButtonUI>(kSearchButton, "Button");
-  m_pCopyTool = host::FindMainControlAs<CButtonUI>(kCopyTool, "Button");
-  m_pCopyToolNew = host::FindMainControlAs<CButtonUI>(kCopyToolNew, "Button");
+  m_pSearchEdit = routes.On(host::FindMain<CEditUI>("searchlocalmusicedit"), "lbuttondown",
+                            [this](TNotifyUI&) { ShowWholeLibrary(); });
+  routes.On(m_pSearchEdit, "textchanged", [this](TNotifyUI&) { FollowSearchText(); });
   if (m_pSearchEdit) m_pSearchEdit->SetTipValue(kPlaceholder);
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* control : RoutedControls()) frame->AddNotifier(this, control);
-  }
+  m_pShowByDir = routes.On(host::FindMain<COptionUI>(kShowByDir), "click",
+                           [](TNotifyUI&) { Arrange(kArrangeByDir); });
+  m_pShowByArtist = routes.On(host::FindMain<COptionUI>(kShowByArtist), "click",
+                              [](TNotifyUI&) { Arrange(kArrangeByArtist); });
+  m_pSearchButton = routes.On(host::FindMain<CButtonUI>(kSearchButton), "click",
+                              [this](TNotifyUI&) { SearchBoxText(); });
+  m_pCopyTool = routes.On(host::FindMain<CButtonUI>(kCopyTool), "click",
+                          [this](TNotifyUI&) { OpenCopyTool(); });
+  m_pCopyToolNew = routes.On(host::FindMain<CButtonUI>(kCopyToolNew), "click",
+                             [this](TNotifyUI&) { OpenCopyTool(); });
   host::Register(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Register(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
 CLocalMusicTitleWnd::~CLocalMusicTitleWnd() {
-  if (IMainFrame* frame = host::MainFrame()) {
-    for (CControlUI* control : RoutedControls()) frame->RemoveNotifier(this, control);
-  }
   host::Unregister(names::kObsDownload, static_cast<IDownloadDataObserver*>(this));
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
 }
 
-std::vector<CControlUI*> CLocalMusicTitleWnd::RoutedControls() const {
-  std::vector<CControlUI*> controls;
-  for (CControlUI* control : std::vector<CControlUI*>{m_pSearchEdit, m_pShowByDir, m_pShowByArtist,
-                                                      m_pSearchButton, m_pCopyTool,
-                                                      m_pCopyToolNew}) {
-    if (control) controls.push_back(control);
+void CLocalMusicTitleWnd::FollowSearchText() {
+  ILocalMusicData* local = host::LocalMusic();
+  if (!local || !m_pSearchEdit) return;
+  const std::string text = m_pSearchEdit->GetText();
+  if (text.empty()) {
+    ShowWholeLibrary();
+  } else if (text != kPlaceholder) {
+    local->SearchSongs(text);
   }
-  return controls;
 }
 
-void CLocalMusicTitleWnd::Notify(TNotifyUI& msg) {
-  if (!msg.pSender) return;
+void CLocalMusicTitleWnd::SearchBoxText() {
   ILocalMusicData* local = host::LocalMusic();
   if (!local) return;
-  if (m_pSearchEdit && msg.pSender == m_pSearchEdit) {
-    if (msg.sType == "lbuttondown") {
-      ShowWholeLibrary();
-    } else if (msg.sType == "textchanged") {
-      const std::string text = m_pSearchEdit->GetText();
-      if (text.empty()) {
-        ShowWholeLibrary();
-      } else if (text != kPlaceholder) {
-        local->SearchSongs(text);
-      }
-    }
-    return;
-  }
-  if (msg.sType != "click") return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == kShowByDir) {
-    local->SetArrangeType(kArrangeByDir, 0);
-  } else if (name == kShowByArtist) {
-    local->SetArrangeType(kArrangeByArtist, 0);
-  } else if (name == kSearchButton) {
-    ShowWholeLibrary();
-    const std::string text = SearchText();
-    if (!text.empty()) local->SearchSongs(text);
-  } else if (name == kCopyTool || name == kCopyToolNew) {
-    OpenCopyTool();
-  }
+  ShowWholeLibrary();
+  const std::string text = SearchText();
+  if (!text.empty()) local->SearchSongs(text);
 }
 
 void CLocalMusicTitleWnd::ShowWholeLibrary() {

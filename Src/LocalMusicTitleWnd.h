@@ -5,28 +5,21 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
-#include "ui/UIDefs.h"
+#include "NotifyRoutes.h"
 
 class CButtonUI;
-class CControlUI;
 class CEditUI;
 class COptionUI;
 
-class CLocalMusicTitleWnd : public INotifyUI,
-                            public IDownloadDataObserver,
-                            public ILocalMusicDataObserver {
+class CLocalMusicTitleWnd : public IDownloadDataObserver, public ILocalMusicDataObserver {
  public:
   CLocalMusicTitleWnd();
   CLocalMusicTitleWnd(const CLocalMusicTitleWnd&) = delete;
   CLocalMusicTitleWnd& operator=(const CLocalMusicTitleWnd&) = delete;
   ~CLocalMusicTitleWnd() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IDownloadDataObserver:
   void OnShowList(const std::string& name) override;
@@ -40,8 +33,11 @@ class CLocalMusicTitleWnd : public INotifyUI,
   void ShowWholeLibrary();
   // The box's text, unless it is empty or the placeholder.
   std::string SearchText() const;
+  // A typed text searches; an emptied box shows the whole library again.
+  void FollowSearchText();
+  // The search button: the whole library, searched for the box's text.
+  void SearchBoxText();
   void OpenCopyTool();
-  std::vector<CControlUI*> RoutedControls() const;
 
   CEditUI* m_pSearchEdit = nullptr;
   COptionUI* m_pShowByDir = nullptr;
@@ -50,4 +46,5 @@ class CLocalMusicTitleWnd : public INotifyUI,
   CButtonUI* m_pCopyTool = nullptr;
   // Acts as the copy-tool button.
   CButtonUI* m_pCopyToolNew = nullptr;
+  CNotifyRoutes routes;
 };

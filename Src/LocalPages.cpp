@@ -12,7 +12,7 @@ bool ShouldShowLocalEmptyWnd() {
 }
 
 void SwitchLocalPage() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   if (!tabs) return;
   const std::string page =
       ShouldShowLocalEmptyWnd() ? names::kPageLocalEmpty : names::kPageLocalMusic;

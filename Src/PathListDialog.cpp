@@ -1,5 +1,7 @@
 #include "PathListDialog.h"
 
+#include <memory>
+
 #include "DownSettingDialog.h"
 #include "HostAccess.h"
 #include "jxlib/JxPath.h"
@@ -30,7 +32,7 @@ LRESULT CPathListDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BO
   LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
   m_PaintManager.SetLayered(true);
-  m_pPathList = FindControlAs<CListUI>("PathList", "List");
+  m_pPathList = Find<CListUI>("PathList");
   if (m_pPathList) {
     m_pPathList->SetListRenderCallback(this);
     m_pPathList->SetListEventCallback(this);
@@ -41,7 +43,7 @@ LRESULT CPathListDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BO
   ResizeClient(kWidth, kRowHeight * static_cast<int>(m_vecPosition.size()));
   SetWindowTopmost(hwnd_, true);
   if (!m_pPathList) return 0;
-  for (std::size_t i = 0; i < m_vecPosition.size(); ++i) m_pPathList->Add(new CListElementUI());
+  for (std::size_t i = 0; i < m_vecPosition.size(); ++i) m_pPathList->Add(std::make_unique<CListElementUI>());
   return 0;
 }
 

@@ -31,12 +31,12 @@ class CPathListDialog : public CJxBaseDialog,
   // IListEventCallbackUI:
   void OnItemEvent(CListElementUI* item, const TEventUI& event) override;
 
-  CListUI* list_for_testing() const { return m_pPathList; }
-
  protected:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  friend class PathListDialogTestApi;
+
   CListUI* m_pPathList = nullptr;
   CDownSettingDialog* m_pOwner = nullptr;
   std::vector<std::string> m_vecPosition;

@@ -1,11 +1,13 @@
 #include "RecentDownedList.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ListHelpers.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -37,7 +39,6 @@ constexpr const char* kDeleteAll = "downloadeddeleteall";
 constexpr const char* kSettings = "downloadsetting2";
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
-constexpr int kPhoneConnected = 1;
 // The download module's kind of song copies for GetSongsAt.
 constexpr int kSongCopyKind = 5;
 
@@ -66,27 +67,19 @@ int SortKeyOf(const std::string& header) {
   return -1;
 }
 
-IAndroidMgrData* Phone() { return GetDataAs<IAndroidMgrData>(names::kModAndroid); }
+using list_helpers::Phone;
+using list_helpers::ToScreen;
 
 // The check-box column shows while the phone manager is in check mode with a
 // phone connected.
 bool IsPhoneCheckMode() {
   IAndroidMgrData* phone = Phone();
-  return phone && phone->IsCheckMode() && phone->GetPhoneState() == kPhoneConnected;
+  return phone && phone->IsCheckMode() && list_helpers::IsPhoneConnected(phone);
 }
 
 bool IsNetConnected() {
   auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
   return net && net->IsConnected();
-}
-
-POINT ToScreen(HWND window, POINT point) {
-  RECT origin;
-  if (window && GetWindowRect(window, &origin)) {
-    point.x += origin.left;
-    point.y += origin.top;
-  }
-  return point;
 }
 
 }  // namespace
@@ -103,14 +96,6 @@ CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
 CRecentDownedList::~CRecentDownedList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
-  IMainFrame* frame = host::MainFrame();
-  if (frame) {
-    frame->RemoveNotifier(this, playAllButton);
-    frame->RemoveNotifier(this, deleteAllButton);
-    frame->RemoveNotifier(this, settingButton);
-    frame->RemoveNotifier(this, navOption);
-    frame->RemoveNotifier(this, listUI);
-  }
   if (listUI) {
     listUI->SetListRenderCallback(nullptr);
     listUI->SetListEventCallback(nullptr);
@@ -118,22 +103,24 @@ CRecentDownedList::~CRecentDownedList() {
 }
 
 void CRecentDownedList::InitToolbar() {
-  playAllButton = host::FindMainControlAs<CButtonUI>(kPlayAll, "Button");
-  deleteAllButton = host::FindMainControlAs<CButtonUI>(kDeleteAll, "Button");
-  settingButton = host::FindMainControlAs<CButtonUI>(kSettings, "Button");
-  navOption = host::FindMainControlAs<COptionUI>(kNavOption, "Option");
-  IMainFrame* frame = host::MainFrame();
-  if (!frame) return;
-  frame->AddNotifier(this, playAllButton);
-  frame->AddNotifier(this, deleteAllButton);
-  frame->AddNotifier(this, settingButton);
-  frame->AddNotifier(this, navOption);
+  playAllButton = routes.On(host::FindMain<CButtonUI>(kPlayAll), "click", [this](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->PlayTasks(kListName, AllRows());
+  });
+  deleteAllButton = routes.On(host::FindMain<CButtonUI>(kDeleteAll), "click", [this](TNotifyUI&) {
+    DeleteTasks(kListName, AllRows(), true, true);
+    RefreshPanel();
+    SwitchPage();
+  });
+  routes.On(host::FindMain<CButtonUI>(kSettings), "click",
+            [](TNotifyUI&) { ShowDownloadSettings(); });
+  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
+  });
 }
 
 void CRecentDownedList::InitList() {
-  listUI = host::FindMainControlAs<CListUI>(kListControl, "List");
+  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
   if (!listUI) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, listUI);
   paintManager = listUI->GetManager();
   listUI->SetListRenderCallback(this);
   listUI->SetListEventCallback(this);
@@ -152,14 +139,10 @@ void CRecentDownedList::InitList() {
 void CRecentDownedList::AddColumns() { AddListColumns(header, kColumns); }
 
 std::vector<int> CRecentDownedList::SelectedRows() const {
-  return listUI ? listUI->GetSelectedIndices() : std::vector<int>();
+  return list_helpers::SelectedRows(listUI);
 }
 
-std::vector<int> CRecentDownedList::AllRows() {
-  std::vector<int> rows(std::max(0, GetListSongCount()));
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) rows[row] = row;
-  return rows;
-}
+std::vector<int> CRecentDownedList::AllRows() { return list_helpers::AllRows(GetListSongCount()); }
 
 std::vector<CSongInfoBase*> CRecentDownedList::SongsAt(const std::vector<int>& rows) {
   std::vector<CSongInfoBase*> songs;
@@ -179,7 +162,7 @@ CSongListBase* CRecentDownedList::TaskList() {
 void CRecentDownedList::UpdateNavText() {
   if (!navOption) return;
   const int count = GetListSongCount();
-  navOption->SetText(count > 0 ? StringFormat("已下载(%d)", count) : std::string("已下载"));
+  navOption->SetText(list_helpers::NavText("已下载", count));
 }
 
 void CRecentDownedList::RebuildRows() {
@@ -201,7 +184,7 @@ void CRecentDownedList::RebuildRowsForInsert(int first) {
   listUI->UnSelectAllItems();
   listUI->SetHotIndex(-1);
   for (int row = first; row < first + added; ++row) {
-    listUI->AddAt(new CListElementUI(), row);
+    listUI->AddAt(std::make_unique<CListElementUI>(), row);
     listUI->SetItemCheck(row, songs[row] && songs[row]->IsChecked());
   }
 }
@@ -244,7 +227,7 @@ void CRecentDownedList::RefreshPanel() {
 }
 
 void CRecentDownedList::SwitchPage() {
-  auto* tabs = host::FindMainControlAs<CTabLayoutUI>(names::kRightTabs, "TabLayout");
+  auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
   if (!tabs) return;
   const bool empty = GetListSongCount() <= 0;
   tabs->SelectItem(empty ? names::kPageDownloadedEmpty : names::kPageDownloaded);
@@ -262,7 +245,7 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
   IAndroidMgrData* phone = Phone();
   if (!phone) return;
   const int state = phone->GetPhoneState();
-  if (state == kPhoneConnected) return;
+  if (state == list_helpers::kPhoneConnected) return;
   const std::vector<CSongInfoBase*> songs = SongsAt(rows);
   if (state == 4 || state == 6) {
     phone->ReportSongs(songs, mark);
@@ -277,21 +260,8 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
 void CRecentDownedList::Notify(TNotifyUI& msg) {
   if (!msg.pSender) return;
   IDownloadData* download = host::Download();
-  const std::string& sender = msg.pSender->GetName();
   if (msg.sType == "menu") {
     ShowMenu(msg);
-  } else if (msg.sType == "click") {
-    if (sender == kPlayAll) {
-      if (download) download->PlayTasks(kListName, AllRows());
-    } else if (sender == kDeleteAll) {
-      DeleteTasks(kListName, AllRows(), true, true);
-      RefreshPanel();
-      SwitchPage();
-    } else if (sender == kSettings) {
-      ShowDownloadSettings();
-    } else if (sender == kNavOption) {
-      if (download) download->ShowSongList(kListName);
-    }
   } else if (msg.sType == "headerclick") {
     if (download) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
   } else if (msg.sType == "headercheck") {

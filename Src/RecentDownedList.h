@@ -13,6 +13,7 @@
 
 #include "BaseDownloadList.h"
 #include "ILocalMusicDataObserver.h"
+#include "NotifyRoutes.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
 #include "ui/UIDefs.h"
 
@@ -104,8 +105,8 @@ class CRecentDownedList : public INotifyUI,
   COptionUI* navOption = nullptr;
   CButtonUI* playAllButton = nullptr;
   CButtonUI* deleteAllButton = nullptr;
-  CButtonUI* settingButton = nullptr;
   int rowIndent = 10;
   // The name of the row being drawn.
   std::string rowText;
+  CNotifyRoutes routes{this};
 };

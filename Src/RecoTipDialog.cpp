@@ -15,12 +15,12 @@ CRecoTipDialog::~CRecoTipDialog() = default;
 
 LRESULT CRecoTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
-  if (auto* label = FindControlAs<CLabelUI>("label_text1", "Label")) {
+  if (auto* label = Find<CLabelUI>("label_text1")) {
     char count[12];
     std::snprintf(count, sizeof(count), "%d", m_nAddedCount);
     label->SetText(std::string("您共有") + count + "首歌曲添加成功");
   }
-  m_pNoTipCheck = FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
+  m_pNoTipCheck = Find<CCheckBoxUI>("checkbox_notip");
   m_PaintManager.SetLayered(true);
   CenterWindow();
   return 0;

@@ -7,6 +7,7 @@
 
 #include "HostAccess.h"
 #include "IDownloadDataObserver.h"
+#include "ModuleState.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"
 #include "os/Time.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-// Where the plan timer runs: the main window, or no window when the host has
-// none yet (the timer then needs only its procedure).
-HWND g_plan_timer_wnd = nullptr;
-bool g_plan_timer_armed = false;
 
 void PostPlanNotice(ShutDownNotifyCode code) {
   host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0, {JxLib::Variant(code)});
@@ -63,17 +59,19 @@ bool CShutDownSettingDialog::ArmPlanTimer(std::int64_t seconds_ahead) {
   KillPlanTimer();
   const std::int64_t delay_ms = (seconds_ahead - kCountdownLeadSeconds) * 1000;
   if (delay_ms < 0 || delay_ms > std::numeric_limits<UINT>::max()) return false;
-  g_plan_timer_wnd = host::MainWnd();
-  g_plan_timer_armed = ::SetTimer(g_plan_timer_wnd, kPlanTimerId, static_cast<UINT>(delay_ms),
-                                  &PlanTimerProc) != 0;
-  return g_plan_timer_armed;
+  ModuleState& state = GetModuleState();
+  state.plan_timer_wnd = host::MainWnd();
+  state.plan_timer_armed = ::SetTimer(state.plan_timer_wnd, kPlanTimerId,
+                                      static_cast<UINT>(delay_ms), &PlanTimerProc) != 0;
+  return state.plan_timer_armed;
 }
 
 void CShutDownSettingDialog::KillPlanTimer() {
-  if (!g_plan_timer_armed) return;
-  ::KillTimer(g_plan_timer_wnd, kPlanTimerId);
-  g_plan_timer_armed = false;
-  g_plan_timer_wnd = nullptr;
+  ModuleState& state = GetModuleState();
+  if (!state.plan_timer_armed) return;
+  ::KillTimer(state.plan_timer_wnd, kPlanTimerId);
+  state.plan_timer_armed = false;
+  state.plan_timer_wnd = nullptr;
 }
 
 void CShutDownSettingDialog::PlanTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
@@ -94,11 +92,11 @@ LRESULT CShutDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lpa
 void CShutDownSettingDialog::Fill() {
   AfxGetConfigManager()->GetConfigLong(names::kSectionSetting, names::kKeyShowDownType, m_nPlan,
                                        m_nPlan);
-  m_pHourCombo = FindControlAs<CComboUI>("combo_hour", "Combo");
-  m_pMinuteCombo = FindControlAs<CComboUI>("combo_minute", "Combo");
-  m_pOptionTiming = FindControlAs<COptionUI>("option_timing", "Option");
-  m_pOptionDownFinish = FindControlAs<COptionUI>("option_downfinish", "Option");
-  m_pOptionSetNull = FindControlAs<COptionUI>("option_setnull", "Option");
+  m_pHourCombo = Find<CComboUI>("combo_hour");
+  m_pMinuteCombo = Find<CComboUI>("combo_minute");
+  m_pOptionTiming = Find<COptionUI>("option_timing");
+  m_pOptionDownFinish = Find<COptionUI>("option_downfinish");
+  m_pOptionSetNull = Find<COptionUI>("option_setnull");
 
   if (m_pHourCombo) {
     for (int hour = 0; hour < 24; ++hour) m_pHourCombo->AddItem(StringFormat("%d时", hour));

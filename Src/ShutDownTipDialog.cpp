@@ -39,7 +39,7 @@ LRESULT CShutDownTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   m_PaintManager.SetLayered(true);
   CenterOnScreen();
   SetWindowTopmost(hwnd_, true);
-  m_pTextLayout = FindControlAs<CVerticalLayoutUI>("layout_text1", "VerticalLayout");
+  m_pTextLayout = Find<CVerticalLayoutUI>("layout_text1");
   if (m_pTextLayout) m_pTextLayout->SetRenderCallback(this);
   m_nCountdownTimer = ::SetTimer(hwnd_, kCountdownTimerId, kCountdownTimerPeriodMs, nullptr);
   return result;

@@ -18,8 +18,6 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   CShutDownTipDialog();
   ~CShutDownTipDialog() override;
 
-  int remaining_seconds_for_testing() const { return m_nRemainSeconds; }
-
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "ShutDownTipDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -37,6 +35,8 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  friend class ShutDownTipDialogTestApi;
+
   // Stops the countdown and drops the plan.
   void Cancel();
 

@@ -76,7 +76,7 @@ void CWebDownloadDialog::OnInitDialog() {
   RequestSongResources();
 
   RECT rect{};
-  m_pDownloadInfo = FindControlAs<CHorizontalLayoutUI>("DownloadInfo", "HorizontalLayout");
+  m_pDownloadInfo = Find<CHorizontalLayoutUI>("DownloadInfo");
   if (m_pDownloadInfo) rect = m_pDownloadInfo->GetPos();
   OnSkinReady();
   m_strShowUrl = PageFolder().GetDialogPagePath(GetPageFile());

@@ -62,9 +62,6 @@ class CWebDownloadDialog : public CJxBaseDialog,
   CDownloadChannel* m_pChannel = nullptr;
   int m_nDownSongType = 1;
 
-  const std::string& save_path_for_testing() const { return m_strSavePath; }
-  const std::string& show_url_for_testing() const { return m_strShowUrl; }
-
  protected:
   using ParsedSongs = std::vector<std::unique_ptr<CSongInfoBase>>;
 
@@ -109,6 +106,8 @@ class CWebDownloadDialog : public CJxBaseDialog,
   std::string m_strSavePath;
 
  private:
+  friend class WebDownloadDialogTestApi;
+
   void OnInitDialog();
   void CreatePageView(const RECT& rect);
   void RegisterObservers();

@@ -40,10 +40,10 @@ CSongListBase* AddLocalSongs(TestHost& host, int count) {
 }
 
 void ShowRightPage(TestHost& host, const std::string& page) {
-  if (auto* body = host.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")) {
+  if (auto* body = host.Find<CTabLayoutUI>("TabMainBody")) {
     body->SelectItem("DownloadLayout");
   }
-  if (auto* right = host.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")) {
+  if (auto* right = host.Find<CTabLayoutUI>("downloadrightwnd")) {
     right->SelectItem(page);
   }
   host.main_frame().paint_manager().SetClientSize(kWindowSize);

@@ -93,7 +93,7 @@ void BM_LibraryStartup(benchmark::State& state) {
   const fs::path data = StoredLibrary().path();
   TestHost host;
   CLocalMusicList table;
-  auto* rows = host.FindAs<CListUI>("localmusicList", "List");
+  auto* rows = host.Find<CListUI>("localmusicList");
   for (auto _ : state) {
     if (state.range(0) == 0) {
       sqlite3* db = nullptr;

@@ -7,6 +7,7 @@
 #include "BenchData.h"
 #include "ChecksumCanvas.h"
 #include "DownloadingList.h"
+#include "ListTestApi.h"
 #include "LocalMusicList.h"
 #include "RecentDownedList.h"
 #include "ScenarioTable.h"
@@ -78,7 +79,7 @@ const ScenarioRegistration kSelectionFrames("list frames: selection", [](Scenari
     CLocalMusicList page;
     page.OnShowLocalList(group);
     ShowRightPage(host, "localmusicpanel");
-    AddSelectionFrame(table, "local", host.FindAs<CListUI>("localmusicList", "List"));
+    AddSelectionFrame(table, "local", host.Find<CListUI>("localmusicList"));
   }
 });
 
@@ -108,7 +109,7 @@ const ScenarioRegistration kRowCount("list: row count", [](ScenarioTable& table)
                                JxLib::Variant(40), JxLib::Variant(0), JxLib::Variant(0)};
   auto clear = [list, &manager] {
     manager.ClearInvalid();
-    list->ClearInvalidatedRowsForTesting();
+    ListTestApi(*list).ClearInvalidatedRows();
   };
   auto repaint = [&host, &manager, &progress](bool whole) {
     return [&host, &manager, &progress, whole] {

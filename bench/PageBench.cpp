@@ -12,6 +12,7 @@
 #include "BenchData.h"
 #include "ChecksumCanvas.h"
 #include "DownMultiSongDialog.h"
+#include "DownloadRequest.h"
 #include "DownloadingList.h"
 #include "IChannel.h"
 #include "LocalMusicList.h"
@@ -122,7 +123,7 @@ struct ShrinkHost {
     page = std::make_unique<CLocalMusicList>();
     page->OnShowLocalList(group);
     ShowRightPage(host, "localmusicpanel");
-    CListUI* list = host.FindAs<CListUI>("localmusicList", "List");
+    CListUI* list = host.Find<CListUI>("localmusicList");
     if (select_all) SelectAllRows(list);
     group->GetSongInfoVector().resize(100);
   }
@@ -238,14 +239,13 @@ const ScenarioRegistration kStorm("pages: progress storm", [](ScenarioTable& tab
 
 const ScenarioRegistration kSongList("dialogs: song list", [](ScenarioTable& table) {
   TestHost host;
-  CDownMultiSongDialog::ResetPageFolderForTesting();
   std::vector<CSongInfoBase*> songs;
   for (int i = 0; i < 1000; ++i) {
     songs.push_back(host.download().NewSong("歌曲" + std::to_string(i), "歌手",
                                             "music_" + std::to_string(i)));
   }
   CDownMultiSongDialog dialog;
-  dialog.m_pSongList = &songs;
+  dialog.Serve(DownloadRequest::CopyOf(songs, "", false), nullptr);
   dialog.Create(host.main_frame().GetMainWnd(), "", 0, 0, 0, 0, 0, 0);
   ScriptedHtmlView* page = host.html().last();
   if (!page) return;

@@ -141,13 +141,6 @@ int main(int argc, char** argv) {
                 channel->GetChannelId(), channel->GetTitle().c_str(), channel->GetName().c_str());
     frame->ShowChannel(channel->GetChannelId(), "");
 
-    // The demo download module moves its tasks on once a second.
-    std::function<void()> tick = [&] {
-      module_set.download().Tick();
-      loop.PostTask(tick, 1000);
-    };
-    loop.PostTask(tick, 1000);
-
     {
       // What the channel shows, printed as it changes.
       ChannelStatePrinter printer(loop, messages, data, *frame, [](const std::string& line) {

@@ -433,6 +433,24 @@ int MemoryDownloadData::checked_count(const std::string& list) const {
   return it == checked_counts_.end() ? 0 : it->second;
 }
 
+CSongInfoBase* MemoryDownloadData::AppendTask(const std::string& list,
+                                              std::unique_ptr<CSongInfoBase> task) {
+  TaskList& target = lists_[list];
+  if (!target.list) target.list = std::make_unique<CSongListBase>(list);
+  CSongInfoBase* added = task.get();
+  Append(list, std::move(task));
+  return added;
+}
+
+std::unique_ptr<CSongInfoBase> MemoryDownloadData::TakeTask(const std::string& list, int row) {
+  if (!TaskAt(list, row)) return nullptr;
+  std::unique_ptr<CSongInfoBase> task = Take(list, row);
+  finished_.erase(task.get());
+  return task;
+}
+
+void MemoryDownloadData::DropList(const std::string& list) { lists_.erase(list); }
+
 MemoryDownloadData::TaskList* MemoryDownloadData::Find(const std::string& name) {
   auto it = lists_.find(name);
   return it == lists_.end() ? nullptr : &it->second;

@@ -75,6 +75,16 @@ class MemoryDownloadData : public IDownloadData {
 
   int checked_count(const std::string& list) const;
 
+ protected:
+  // For a host that seeds the lists itself (the test host's scripted module):
+  // puts `task` at the end of `list`, making the list when it is missing.
+  CSongInfoBase* AppendTask(const std::string& list, std::unique_ptr<CSongInfoBase> task);
+  // Takes row `row` out of `list` and hands it over; null for a row or list
+  // that does not exist.
+  std::unique_ptr<CSongInfoBase> TakeTask(const std::string& list, int row);
+  // Forgets `list` and its tasks, as a module that never had it.
+  void DropList(const std::string& list);
+
  private:
   // A task list and the records it owns, kept in the same order.
   struct TaskList {

@@ -11,12 +11,15 @@
 namespace modules {
 
 struct ModuleOptions {
-  // The folder of the stores; empty keeps every store in memory.
+  // The folder of the stores, the catalogue's files and the test
+  // certificate; empty for the host's data folder.
   std::string data_folder;
   // The folders that stand for "all disks" in the local library's scans.
   std::vector<std::string> music_roots;
   // Bytes per second that the catalogue server sends; 0 for no limit.
   std::int64_t speed_limit = 0;
+  // Transfers that run at once.
+  int max_transfers = 3;
   // A timed shutdown only says what it would do.
   bool dry_run_shutdown = true;
 };

@@ -1,11 +1,13 @@
 #include "ModuleSet.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
 #include "core/DataManager.h"
 #include "host/ConfigManager.h"
 #include "datadef/PlaySongInfo.h"
+#include "datadef/SongListBase.h"
 #include "jxlib/JxPath.h"
 #include "os/UiLoop.h"
 
@@ -13,37 +15,31 @@ namespace modules {
 
 namespace {
 
-struct DemoSong {
-  const char* name;
-  const char* artist;
-  const char* album;
-  const char* rid;
-};
+constexpr const char* kDemoRids[] = {"music_1001", "music_1002", "music_1003"};
 
-constexpr DemoSong kWaitingSongs[] = {
-    {"晴天", "周杰伦", "叶惠美", "music_demo_1"},
-    {"后来", "刘若英", "我等你", "music_demo_2"},
-    {"平凡之路", "朴树", "猎户星座", "music_demo_3"},
-};
-
-constexpr DemoSong kFinishedSongs[] = {
-    {"月亮代表我的心", "邓丽君", "岛国之情歌第四集", "music_demo_4"},
-    {"小幸运", "田馥甄", "我的少女时代", "music_demo_5"},
-};
-
-CPlaySongInfo MakeSong(const DemoSong& demo) {
-  CPlaySongInfo song;
-  song.SetSongName(demo.name);
-  song.SetArtist(demo.artist);
-  song.SetAlbum(demo.album);
-  song.SetRid(demo.rid);
-  return song;
+std::string DataFolder(const ModuleOptions& options) {
+  return options.data_folder.empty() ? GetJxPath(kJxPathData) : options.data_folder;
 }
 
-// A data folder in memory has no room for the simulated phone.
-std::string PhoneFolderIn(const std::string& data_folder) {
-  return data_folder.empty() ? std::string()
-                             : (std::filesystem::path(data_folder) / "phone").string();
+std::string InFolder(const std::string& folder, const char* name) {
+  return (std::filesystem::path(folder) / name).string() + "/";
+}
+
+// Starts the server first: the download module needs its address.
+std::unique_ptr<DownloadModule> MakeDownload(const ModuleOptions& options,
+                                             CatalogueServer& server) {
+  server.SetSpeedLimit(options.speed_limit);
+  std::string error;
+  const bool serving = server.Start(error);
+  if (!serving) std::fprintf(stderr, "jxhost: %s; downloads will fail\n", error.c_str());
+  DownloadModuleOptions download;
+  download.data_folder = DataFolder(options);
+  download.save_folder = GetJxPath(kJxPathSongs);
+  download.phone_folder = InFolder(DataFolder(options), "phone");
+  download.catalogue_url = serving ? server.https_url() : "";
+  download.transfer.ca_file = serving ? server.certificate_file() : "";
+  download.max_transfers = options.max_transfers;
+  return std::make_unique<DownloadModule>(SongCatalogue::Shipped(), std::move(download));
 }
 
 }  // namespace
@@ -54,12 +50,14 @@ ModuleSet::ModuleSet()
 ModuleSet::ModuleSet(ModuleOptions options)
     : options_(std::move(options)),
       config_(*AfxGetConfigManager()),
-      download_(GetJxPath(kJxPathSongs)),
-      local_music_({options_.data_folder, options_.music_roots}, *os::UiLoop::Current()),
+      catalogue_server_(SongCatalogue::Shipped(), InFolder(DataFolder(options_), "catalogue"),
+                        DataFolder(options_)),
+      download_(MakeDownload(options_, catalogue_server_)),
+      local_music_({DataFolder(options_), options_.music_roots}, *os::UiLoop::Current()),
       user_(config_),
       charge_(config_),
       vip_(config_),
-      android_(config_, PhoneFolderIn(options_.data_folder)),
+      android_(config_, InFolder(DataFolder(options_), "phone")),
       playlists_(config_),
       now_playing_(config_, playlists_),
       net_check_(config_),
@@ -73,7 +71,7 @@ ModuleSet::~ModuleSet() {
 
 void ModuleSet::RegisterAll(CDataManager& data) {
   const std::pair<const char*, IData*> modules[] = {
-      {"moddownload", &download_},
+      {"moddownload", download_.get()},
       {"modlocalmusicdata", &local_music_},
       {"modUser_1", &user_},
       {"modUser_3", &charge_},
@@ -95,16 +93,30 @@ void ModuleSet::RegisterAll(CDataManager& data) {
   }
 }
 
-void ModuleSet::Shutdown() { download_.Shutdown(); }
+void ModuleSet::Shutdown() { download_->Shutdown(); }
 
 void ModuleSet::SeedDemoTasks() {
-  IDownloadData::SongList songs;
-  std::vector<CPlaySongInfo> waiting;
-  for (const DemoSong& demo : kWaitingSongs) waiting.push_back(MakeSong(demo));
-  for (CPlaySongInfo& song : waiting) songs.push_back(&song);
-  download_.AddDownloadTasksWithLevels(songs, {1, 2, 3}, std::vector<int>(songs.size(), 1),
-                                       "", false);
-  for (const DemoSong& demo : kFinishedSongs) download_.AddFinishedTask(MakeSong(demo), 1);
+  CSongListBase* downloading = nullptr;
+  CSongListBase* downloaded = nullptr;
+  download_->GetSongList(TaskLists::kDownloading, downloading);
+  download_->GetSongList(TaskLists::kDownloaded, downloaded);
+  if (!downloading->GetSongInfoVector().empty() || !downloaded->GetSongInfoVector().empty()) {
+    return;
+  }
+  std::vector<CPlaySongInfo> songs;
+  for (const char* rid : kDemoRids) {
+    const CatalogueSong* entry = SongCatalogue::Shipped().Find(rid);
+    CPlaySongInfo song;
+    song.SetRid(entry->rid);
+    song.SetSongName(entry->name);
+    song.SetArtist(entry->artist);
+    song.SetAlbum(entry->album);
+    songs.push_back(song);
+  }
+  IDownloadData::SongList pointers;
+  for (CPlaySongInfo& song : songs) pointers.push_back(&song);
+  download_->AddDownloadTasksWithLevels(pointers, {1, 2, 3}, std::vector<int>(songs.size(), 1),
+                                        "", false);
 }
 
 }  // namespace modules

@@ -3,10 +3,11 @@
 // "IMainFrame" itself. Registrations are undone when the set goes away.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "MemoryDownloadData.h"
 #include "ModuleOptions.h"
 #include "SimpleAndroidMgr.h"
 #include "SimpleCharge.h"
@@ -20,6 +21,8 @@
 #include "SimpleUpdateWeb.h"
 #include "SimpleUser.h"
 #include "SimpleVip.h"
+#include "download/CatalogueServer.h"
+#include "download/DownloadModule.h"
 #include "library/LocalMusicModule.h"
 
 class CDataManager;
@@ -29,7 +32,8 @@ namespace modules {
 
 class ModuleSet {
  public:
-  // The download module saves under the host's songs folder. By default the
+  // The download module saves under the host's songs folder and downloads
+  // from the catalogue server that the set runs on loopback. By default the
   // stores live in the host's data folder and the songs folder is the one
   // music root. The smaller modules keep their settings in the host's
   // configuration store.
@@ -43,20 +47,22 @@ class ModuleSet {
   // Before the host goes away: the transfers stop where they are.
   void Shutdown();
 
-  MemoryDownloadData& download() { return download_; }
+  DownloadModule& download() { return *download_; }
+  CatalogueServer& catalogue_server() { return catalogue_server_; }
   LocalMusicModule& local_music() { return local_music_; }
   SimpleUser& user() { return user_; }
   SimpleVip& vip() { return vip_; }
   SimpleAndroidMgr& phone() { return android_; }
 
-  // Three waiting tasks and two finished ones, so that the channel opens
-  // on lists with rows.
+  // On a first run, three catalogue songs to download, so that the channel
+  // opens on a list with rows and a person sees transfers happen.
   void SeedDemoTasks();
 
  private:
   ModuleOptions options_;
   IConfigManager& config_;
-  MemoryDownloadData download_;
+  CatalogueServer catalogue_server_;
+  std::unique_ptr<DownloadModule> download_;
   LocalMusicModule local_music_;
   SimpleUser user_;
   SimpleCharge charge_;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseDownloadListTestApi.h"
 #include "DownloadArea.h"
 #include "DownloadEmptyWnd.h"
 #include "ModuleNames.h"
+#include "ModuleState.h"
 #include "TestHost.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"
@@ -47,11 +49,7 @@ std::string DeviceId() {
 
 class BaseDownloadListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetPageUrlParamsForTesting();
-    host_.config().SetConfigString("config", "version", "9.0.1", true);
-  }
-  void TearDown() override { ResetPageUrlParamsForTesting(); }
+  void SetUp() override { host_.config().SetConfigString("config", "version", "9.0.1", true); }
 
   ScriptedHtmlView* ViewOf(CBaseDownloadList& panel) { return host_.html().ViewOf(&panel); }
 
@@ -64,7 +62,7 @@ class BaseDownloadListTest : public ::testing::Test {
   }
 
   void SelectArea() {
-    host_.FindAs<COptionUI>("btn_DownloadArea", "Option")->Selected(true, false);
+    host_.Find<COptionUI>("btn_DownloadArea")->Selected(true, false);
   }
 
   TestHost host_;
@@ -92,8 +90,8 @@ TEST_F(BaseDownloadListTest, UrlParamsAreComputedOncePerProcess) {
   const std::string first = GetPageUrlParams();
   host_.config().SetConfigString("config", "version", "10.0", true);
   EXPECT_EQ(GetPageUrlParams(), first) << "kept for the life of the process";
-  ResetPageUrlParamsForTesting();
-  EXPECT_EQ(GetPageUrlParams(), "&ver=10.0&id=" + DeviceId());
+  GetModuleState().page_url_params.reset();
+  EXPECT_EQ(GetPageUrlParams(), "&ver=10.0&id=" + DeviceId()) << "a new process";
 }
 
 TEST_F(BaseDownloadListTest, VersionCannotAddQueryParameters) {
@@ -200,7 +198,7 @@ TEST_F(BaseDownloadListTest, NavigateLoadsWhenOnlineAndReportsFailureWhenOffline
 }
 
 TEST_F(BaseDownloadListTest, EmptyPageHidesWhenOfflineAndNeverLoadsTheErrorPage) {
-  auto* tabs = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+  auto* tabs = host_.Find<CTabLayoutUI>("downloadrightwnd");
   tabs->SelectItem("downloademptywnd");
   CDownloadEmptyWnd empty;
   ScriptedHtmlView* view = CreatedView(empty);
@@ -222,7 +220,7 @@ TEST_F(BaseDownloadListTest, ShowWindowElsewhereLeavesThePageUnannounced) {
   host_.main_frame().SetCurChannel(6);
   panel.selected = false;
   view->Call("ShowWindow");
-  EXPECT_FALSE(panel.page_shown_for_testing());
+  EXPECT_FALSE(BaseDownloadListTestApi(panel).page_shown());
   EXPECT_FALSE(view->Called("Show"));
 
   view->Call("Navigate");
@@ -239,7 +237,7 @@ TEST_F(BaseDownloadListTest, AfterShowWindowNavigateDoesNothingButReloadStillLoa
   control->SetPos(moved);
 
   view->Call("ShowWindow");
-  EXPECT_TRUE(panel.page_shown_for_testing());
+  EXPECT_TRUE(BaseDownloadListTestApi(panel).page_shown());
   EXPECT_EQ(view->rect(), moved) << "the view is aligned before it shows";
   EXPECT_EQ(view->Last("Show")->args[0], "1");
   auto logs = host_.LogsOf("UIDownload.txt");
@@ -259,7 +257,7 @@ TEST_F(BaseDownloadListTest, ShowWindowIsIgnoredWhileTheListHasTasks) {
   ScriptedHtmlView* view = CreatedView(panel);
   ASSERT_NE(view, nullptr);
   view->Call("ShowWindow");
-  EXPECT_FALSE(panel.page_shown_for_testing());
+  EXPECT_FALSE(BaseDownloadListTestApi(panel).page_shown());
   EXPECT_FALSE(view->Called("Show"));
 }
 
@@ -389,7 +387,7 @@ TEST_F(BaseDownloadListTest, WebPanelsCreateReloadAndShowByTheirOwnNames) {
 }
 
 TEST_F(BaseDownloadListTest, ListOperationsFollowTheModuleList) {
-  CListUI* control = host_.FindAs<CListUI>("DownloadingList", "List");
+  CListUI* control = host_.Find<CListUI>("DownloadingList");
   ASSERT_NE(control, nullptr);
   host_.download().AddTask(kListDownloading, "a");
   CSongInfoBase* second = host_.download().AddTask(kListDownloading, "b");
@@ -412,7 +410,7 @@ TEST_F(BaseDownloadListTest, ListOperationsFollowTheModuleList) {
 }
 
 TEST_F(BaseDownloadListTest, ColumnsComeFromTheListHeader) {
-  CListUI* control = host_.FindAs<CListUI>("DownloadingList", "List");
+  CListUI* control = host_.Find<CListUI>("DownloadingList");
   ASSERT_NE(control, nullptr);
   TestPanel panel;
   EXPECT_EQ(panel.GetColumnWidth(0), 0) << "no list control";

@@ -12,6 +12,7 @@
 #include "DownSettingDialog.h"
 #include "DownSingleSongDialog.h"
 #include "DownloadChannel.h"
+#include "DownloadChannelTestApi.h"
 #include "FinishTipDialog.h"
 #include "IDownloadDataObserver.h"
 #include "IVIPDataObserver.h"
@@ -142,15 +143,15 @@ TEST_F(ChannelEventsTest, ADownloadRequestOpensTheDialogOfItsKindModally) {
     EXPECT_EQ(CountEntryLogs(), entries_before + 1);
     // The dialog stays with the channel, with what the request gave it.
     if (c.dialog == "DownSingleSongDialog") {
-      ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-      EXPECT_EQ(channel_->single_song_dialog_for_testing()->request().source(), "专辑");
-      EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_pChannel, channel_);
+      ASSERT_TRUE(DownloadChannelTestApi(*channel_).single_song_dialog());
+      EXPECT_EQ(DownloadChannelTestApi(*channel_).single_song_dialog()->request().source(), "专辑");
+      EXPECT_EQ(DownloadChannelTestApi(*channel_).single_song_dialog()->m_pChannel, channel_);
     } else if (c.dialog == "DownMultiSongDialog") {
-      ASSERT_TRUE(channel_->multi_song_dialog_for_testing());
-      EXPECT_EQ(channel_->multi_song_dialog_for_testing()->request().source(), "专辑");
+      ASSERT_TRUE(DownloadChannelTestApi(*channel_).multi_song_dialog());
+      EXPECT_EQ(DownloadChannelTestApi(*channel_).multi_song_dialog()->request().source(), "专辑");
     } else {
-      ASSERT_TRUE(channel_->setting_dialog_for_testing());
-      EXPECT_EQ(channel_->setting_dialog_for_testing()->request().source(), "专辑");
+      ASSERT_TRUE(DownloadChannelTestApi(*channel_).setting_dialog());
+      EXPECT_EQ(DownloadChannelTestApi(*channel_).setting_dialog()->request().source(), "专辑");
     }
   }
 }
@@ -160,8 +161,9 @@ TEST_F(ChannelEventsTest, AnMvRequestAsksForTheVideoQuality) {
     SCOPED_TRACE(mv);
     host_.OnModal("DownSingleSongDialog", CloseDialog);
     Request(kMsgDownloadSongsEx, Songs(1), 0, "", mv);
-    ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-    EXPECT_EQ(channel_->single_song_dialog_for_testing()->m_nDownSongType == 4, mv == 1);
+    ASSERT_TRUE(DownloadChannelTestApi(*channel_).single_song_dialog());
+    EXPECT_EQ(DownloadChannelTestApi(*channel_).single_song_dialog()->m_nDownSongType == 4,
+        mv == 1);
   }
 }
 
@@ -175,7 +177,7 @@ TEST_F(ChannelEventsTest, AQueuedSongWithRevealShowsItsTaskInsteadOfADialog) {
   EXPECT_EQ(host_.main_frame().calls(), std::vector<std::string>{"ShowChannel(6,)"});
   EXPECT_EQ(host_.download().Last("ShowSongList")->Text(), "ShowSongList(正在下载)");
   EXPECT_EQ(host_.download().Last("SelectTask")->Text(), "SelectTask(晴天,1)");
-  EXPECT_FALSE(channel_->single_song_dialog_for_testing());
+  EXPECT_FALSE(DownloadChannelTestApi(*channel_).single_song_dialog());
   EXPECT_FALSE(host_.charge().Called("IsChargeEnabled"));
 }
 
@@ -210,7 +212,7 @@ TEST_F(ChannelEventsTest, AKnownSongOpensTheAlreadyDownloadedBubble) {
     EXPECT_EQ(host_.pending_modal_actions(), 0) << "the bubble ran";
     EXPECT_EQ(host_.download().Count("SetTaskSource"), c.source.empty() ? 0 : 1);
     EXPECT_FALSE(host_.download().Called("SelectTask"));
-    EXPECT_FALSE(channel_->single_song_dialog_for_testing()) << "no download dialog";
+    EXPECT_FALSE(DownloadChannelTestApi(*channel_).single_song_dialog()) << "no download dialog";
     host_.download().SetDownloaded("music_0", 2, nullptr);
     host_.download().SetQueued("music_0", 2, -1);
   }
@@ -243,7 +245,7 @@ TEST_F(ChannelEventsTest, AListRequestHandsCopiesAndTheirLabelOnlyWhenKept) {
     std::vector<CSongInfoBase*> handed;
     std::string source = "<none>";
     host_.OnModal("DownSettingDialog", [&](CWindowWnd& dialog) {
-      CDownSettingDialog* settings = channel_->setting_dialog_for_testing();
+      CDownSettingDialog* settings = DownloadChannelTestApi(*channel_).setting_dialog();
       source = settings->request().source();
       for (CSongInfoBase* song : settings->request().songs()) {
         handed.push_back(song);
@@ -289,8 +291,8 @@ TEST_F(ChannelEventsTest, ASecondRequestFromInsideTheFirstDialogsRunReplacesItSa
 
   EXPECT_EQ(host_.pending_modal_actions(), 0);
   EXPECT_TRUE(first_gone_in_second_run) << "the earlier dialog is closed first";
-  ASSERT_TRUE(channel_->single_song_dialog_for_testing());
-  EXPECT_EQ(channel_->single_song_dialog_for_testing()->request().source(), "第二次");
+  ASSERT_TRUE(DownloadChannelTestApi(*channel_).single_song_dialog());
+  EXPECT_EQ(DownloadChannelTestApi(*channel_).single_song_dialog()->request().source(), "第二次");
   // The modal flag ends off once both runs returned.
   EXPECT_FALSE(host_.main_frame().modal_flag());
 }
@@ -423,8 +425,8 @@ TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
   host_.Send("moddownloadobserver", kMsgDownloadListSongs,
              {JxLib::Variant(std::string(kListFailed)), JxLib::Variant(Rows{7}),
               JxLib::Variant(false)});
-  EXPECT_FALSE(channel_->multi_song_dialog_for_testing());
-  EXPECT_FALSE(channel_->setting_dialog_for_testing());
+  EXPECT_FALSE(DownloadChannelTestApi(*channel_).multi_song_dialog());
+  EXPECT_FALSE(DownloadChannelTestApi(*channel_).setting_dialog());
   EXPECT_FALSE(host_.main_frame().modal_flag());
 }
 
@@ -444,7 +446,7 @@ TEST_F(ChannelEventsTest, WithThePlanAfterDownloadsABatchEndCountsDownAndShutsDo
   EXPECT_EQ(host_.pending_modal_actions(), 0) << "the countdown ran";
   EXPECT_FALSE(shut_down_early);
   EXPECT_EQ(host_.os().shutdowns(), std::vector<UINT>{5});
-  EXPECT_FALSE(channel_->finish_tip_for_testing()) << "no finish tip with this plan";
+  EXPECT_FALSE(DownloadChannelTestApi(*channel_).finish_tip()) << "no finish tip with this plan";
 }
 
 // Each case starts its own host: the channel keeps the last tip.
@@ -471,7 +473,7 @@ TEST(ChannelFinishTipTest, OpensOnlyForFinishedTasksInWindowModeFour) {
     host.Send("moddownloadobserver", kMsgAllTasksFinished,
               {JxLib::Variant(c.kind), JxLib::Variant(finished), JxLib::Variant(SongSet{}),
                JxLib::Variant(30)});
-    CFinishTipDialog* tip = channel->finish_tip_for_testing();
+    CFinishTipDialog* tip = DownloadChannelTestApi(*channel).finish_tip();
     EXPECT_EQ(tip != nullptr, c.opens);
     if (tip) {
       EXPECT_TRUE(IsWindowVisible(tip->GetHWND()));
@@ -484,12 +486,12 @@ TEST(ChannelFinishTipTest, OpensOnlyForFinishedTasksInWindowModeFour) {
 TEST_F(ChannelEventsTest, ANewBatchReplacesTheEarlierFinishTip) {
   host_.main_frame().SetWindowMode(4);
   BatchEnd(0, {host_.download().AddTask(kListDownloaded, "一")}, {}, 5);
-  ASSERT_TRUE(channel_->finish_tip_for_testing());
-  const HWND first = channel_->finish_tip_for_testing()->GetHWND();
+  ASSERT_TRUE(DownloadChannelTestApi(*channel_).finish_tip());
+  const HWND first = DownloadChannelTestApi(*channel_).finish_tip()->GetHWND();
   BatchEnd(0, {host_.download().AddTask(kListDownloaded, "二")}, {}, 5);
   EXPECT_FALSE(IsWindow(first));
-  ASSERT_TRUE(channel_->finish_tip_for_testing());
-  EXPECT_TRUE(IsWindow(channel_->finish_tip_for_testing()->GetHWND()));
+  ASSERT_TRUE(DownloadChannelTestApi(*channel_).finish_tip());
+  EXPECT_TRUE(IsWindow(DownloadChannelTestApi(*channel_).finish_tip()->GetHWND()));
 }
 
 // Exit while downloading.
@@ -560,7 +562,7 @@ TEST_F(ChannelEventsTest, ShutDownAfterDownloadsFromTheExitTipOpensTheSettings) 
   int plan = 0;
   host_.config().GetConfigLong("Setting", "ShowDownType", plan, 0);
   EXPECT_EQ(plan, 2);
-  EXPECT_TRUE(channel_->shutdown_settings_for_testing()) << "kept after it closed";
+  EXPECT_TRUE(DownloadChannelTestApi(*channel_).shutdown_settings()) << "kept after it closed";
 }
 
 // Shutdown notifications.
@@ -603,7 +605,7 @@ TEST_F(ChannelEventsTest, SettingsAskedForAgainWhileOpenReplaceTheOpenOnes) {
   ShutDownNotify(kShutDownOpenSettings);
   EXPECT_TRUE(first_gone);
   EXPECT_EQ(host_.pending_modal_actions(), 0);
-  EXPECT_TRUE(channel_->shutdown_settings_for_testing());
+  EXPECT_TRUE(DownloadChannelTestApi(*channel_).shutdown_settings());
 }
 
 TEST_F(ChannelEventsTest, ASecondCountdownRequestWhileOneRunsOpensNoSecondCountdown) {

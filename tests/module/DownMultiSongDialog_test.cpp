@@ -21,7 +21,6 @@ std::string Item(const std::string& name, const std::string& rid, const std::str
 class DownMultiSongDialogTest : public testing::Test {
  protected:
   DownMultiSongDialogTest() {
-    CDownMultiSongDialog::ResetPageFolderForTesting();
     save_ = host.temp_dir() + "save/";
     Dir::CreateDirectory(save_);
     songs_ = {host.download().NewSong("a", "", "music_1"), host.download().NewSong("b", "", "music_2"),

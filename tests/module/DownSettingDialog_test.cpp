@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "BallonWndTestApi.h"
+#include "DownSettingDialogTestApi.h"
 #include "DownloadChannel.h"
+#include "DownloadChannelTestApi.h"
 #include "HostAccess.h"
 #include "IVIPDataObserver.h"
 #include "PathListDialog.h"
@@ -35,11 +38,9 @@ constexpr int kFormatOfLevel[] = {1, 2, 6, 8};
 class DownSettingDialogTest : public ::testing::Test {
  protected:
   DownSettingDialogTest() {
-    CDownSettingDialog::ResetRecommendPageFolderForTesting();
     host::SetConfigBool("ModDownloadConf", "AppRecommend", false);
     host_.download().SetSavePathValue(host_.temp_dir());
   }
-  ~DownSettingDialogTest() override { CDownSettingDialog::ResetRecommendPageFolderForTesting(); }
 
   CSongInfoBase* AddSong(const std::string& name, const std::string& artist = "周杰伦") {
     CSongInfoBase* song =
@@ -68,7 +69,7 @@ class DownSettingDialogTest : public ::testing::Test {
   }
 
   COptionUI* Option(const std::string& name) {
-    return dialog_->FindControlAs<COptionUI>(name, "Option");
+    return dialog_->Find<COptionUI>(name);
   }
 
   std::vector<std::string> PresentOptions() {
@@ -149,7 +150,7 @@ TEST_F(DownSettingDialogTest, OneSongAsksForItsResourcesAndWaitsForThem) {
   DeliverResources(songs_[0], {1, 2}, /*video=*/true);
   EXPECT_EQ(PresentOptions(),
             (std::vector<std::string>{"DownMP3128Song", "DownMP3320Song", "DownMKVSong"}));
-  EXPECT_EQ(dialog_->format_count_for_testing(), 3);
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).format_count(), 3);
   COptionUI* first = Option("DownMP3320Song");
   EXPECT_EQ(first->GetGroup(), "songinfo");
   EXPECT_EQ(first->GetNormalImage(), "Download_Radio_1.png");
@@ -242,7 +243,7 @@ TEST_F(DownSettingDialogTest, CloudSongWithAacOffersOnlyAac) {
     DeliverResources(song, {0, 1, 2});
     EXPECT_EQ(PresentOptions(), (std::vector<std::string>{"DownAACSong"})) << c.kbps;
     EXPECT_EQ(SelectedOption(), "DownAACSong") << c.kbps;
-    EXPECT_EQ(dialog_->format_count_for_testing(), 1) << c.kbps;
+    EXPECT_EQ(DownSettingDialogTestApi(*dialog_).format_count(), 1) << c.kbps;
     EXPECT_EQ(PaintSongArea(), (std::vector<std::string>{"歌曲资源:", c.line})) << c.kbps;
     dialog_.reset();
   }
@@ -341,7 +342,7 @@ TEST_F(DownSettingDialogTest, AFolderProblemOrARefusedRightKeepsTheDialog) {
   AddSong("晴天");
   AddSong("稻香");
   Open();
-  auto* edit = dialog_->FindControlAs<CEditUI>("edit_path", "Edit");
+  auto* edit = dialog_->Find<CEditUI>("edit_path");
   edit->TypeText("");
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   host_.RunUntilIdle();
@@ -386,7 +387,7 @@ TEST_F(DownSettingDialogTest, PhoneThatTakesNothingLeavesTheFlagAlone) {
 TEST_F(DownSettingDialogTest, PhoneButtonShowsWhetherAPhoneCanTakeSongs) {
   AddSong("晴天");
   Open();
-  auto* button = dialog_->FindControlAs<CButtonUI>("button_startdownload_phone", "Button");
+  auto* button = dialog_->Find<CButtonUI>("button_startdownload_phone");
   EXPECT_EQ(button->GetIcon(), "icon_download_phone_disable.png");
   host_.phone().state = 1;
   host_.phone().device_flag = 1;
@@ -415,7 +416,7 @@ TEST_F(DownSettingDialogTest, BrowsedFolderIsShownShortButKeptWhole) {
     host_.os().PickFolderNext(c.picked);
     ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_browserdir"));
     EXPECT_EQ(Text("edit_path"), c.shown);
-    EXPECT_EQ(dialog_->save_path_for_testing(), c.picked);
+    EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), c.picked);
   }
   EXPECT_EQ(host_.os().folder_titles().back(), "选择歌曲存放文件夹");
 }
@@ -424,21 +425,22 @@ TEST_F(DownSettingDialogTest, TheCacheFolderIsRefusedWhateverTheCase) {
   AddSong("晴天");
   host::SetConfigString("Setting", "temppath", "/Data/Cache/");
   Open();
-  const std::string before = dialog_->save_path_for_testing();
+  const std::string before = DownSettingDialogTestApi(*dialog_).save_path();
   host_.os().PickFolderNext("/data/cache/songs/");
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_browserdir"));
   EXPECT_EQ(host_.os().last_box()->text,
             "下载歌曲保存目录不能是资源缓存目录及子目录，换个目录试试。");
-  EXPECT_EQ(dialog_->save_path_for_testing(), before);
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), before);
 }
 
 TEST_F(DownSettingDialogTest, PathListOpensBelowTheEditAndItsLastRowClearsTheHistory) {
   AddSong("晴天");
   host_.download().SetSavePathHistory({"/music/a/", "/music/b/", "清除历史记录"});
   Open();
-  EXPECT_EQ(dialog_->save_path_for_testing(), "/music/a/") << "the newest folder of the history";
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), "/music/a/")
+      << "the newest folder of the history";
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_selectpath"));
-  CPathListDialog* popup = dialog_->path_list_for_testing();
+  CPathListDialog* popup = DownSettingDialogTestApi(*dialog_).path_list();
   ASSERT_NE(popup, nullptr);
   RECT dialog_rect{};
   GetWindowRect(dialog_->GetHWND(), &dialog_rect);
@@ -451,11 +453,12 @@ TEST_F(DownSettingDialogTest, PathListOpensBelowTheEditAndItsLastRowClearsTheHis
 
   dialog_->OnPathListChoose(2);
   EXPECT_EQ(host_.download().Count("ClearSavePathHistory"), 1);
-  EXPECT_EQ(dialog_->save_path_for_testing(), "/music/a/") << "clearing chooses no folder";
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), "/music/a/")
+      << "clearing chooses no folder";
   dialog_->OnPathListChoose(3);
   dialog_->OnPathListChoose(-1);
   EXPECT_EQ(host_.download().Count("ClearSavePathHistory"), 1);
-  EXPECT_EQ(dialog_->save_path_for_testing(), "/music/a/");
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), "/music/a/");
 }
 
 TEST_F(DownSettingDialogTest, ALongListedFolderIsShownShort) {
@@ -469,7 +472,7 @@ TEST_F(DownSettingDialogTest, ALongListedFolderIsShownShort) {
   EXPECT_EQ(Text("edit_path"), exactly_50) << "50 characters stay whole in the list";
   dialog_->OnPathListChoose(1);
   EXPECT_EQ(Text("edit_path"), "/bb.../Old");
-  EXPECT_EQ(dialog_->save_path_for_testing(), exactly_51);
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), exactly_51);
 }
 
 TEST_F(DownSettingDialogTest, PathPopupGoesAwayWhenTheUserTurnsElsewhere) {
@@ -478,22 +481,23 @@ TEST_F(DownSettingDialogTest, PathPopupGoesAwayWhenTheUserTurnsElsewhere) {
   Open();
   auto reopen = [&] {
     ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_selectpath"));
-    ASSERT_NE(dialog_->path_list_for_testing(), nullptr);
+    ASSERT_NE(DownSettingDialogTestApi(*dialog_).path_list(), nullptr);
   };
   reopen();
   dialog_->SendMessage(WM_ACTIVATEAPP, 0, 0);
-  EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "application deactivated";
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).path_list(), nullptr) << "application deactivated";
   reopen();
   dialog_->SendMessage(WM_RBUTTONDOWN, 0, 0);
-  EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "a press in the dialog";
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).path_list(), nullptr) << "a press in the dialog";
   for (UINT press : {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN}) {
     reopen();
     dialog_->SendMessage(press, 0, 0);
-    EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "press " << press;
+    EXPECT_EQ(DownSettingDialogTestApi(*dialog_).path_list(), nullptr) << "press " << press;
   }
   reopen();
   host_.Send("mainframe_1", 9, {JxLib::Variant(1)});
-  EXPECT_EQ(dialog_->path_list_for_testing(), nullptr) << "the main frame changed state";
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).path_list(), nullptr)
+      << "the main frame changed state";
 }
 
 TEST_F(DownSettingDialogTest, APressOnTheVipLogoAsksForTheGuideAndClosesThePopup) {
@@ -518,7 +522,7 @@ TEST_F(DownSettingDialogTest, APressOnTheVipLogoAsksForTheGuideAndClosesThePopup
   ASSERT_EQ(vip.WithId(8).size(), 1u);
   EXPECT_EQ(*vip.WithId(8)[0].args[0].As<VipNoticeCode>(), kVipNoticeGuide);
   EXPECT_EQ(vip.WithId(8)[0].Text(1), "0");
-  EXPECT_EQ(dialog_->path_list_for_testing(), nullptr);
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).path_list(), nullptr);
 }
 
 TEST_F(DownSettingDialogTest, VipMoreSettingsAndCloseButtons) {
@@ -559,7 +563,7 @@ TEST_F(DownSettingDialogTest, FirstTimeBalloonShowsOnceWithTheFormat) {
             (POINT{dialog_rect.left + check.left + 25, dialog_rect.top + check.top + 12}));
   EXPECT_TRUE(host::ConfigBool("ModDownloadConf", "NotipChooseSong", false));
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "checkbox_notip"));
-  EXPECT_EQ(balloon->GetShowCountForTesting(), 1);
+  EXPECT_EQ(BallonWndTestApi(balloon).GetShowCount(), 1);
 
   host::SetConfigBool("ModDownloadConf", "NotipChooseSong", false);
   AddSong("稻香");
@@ -587,7 +591,7 @@ TEST_F(DownSettingDialogTest, StartTipsLeadToTheDownloadPageThenCountDown) {
   AddSong("稻香");
   int run = 0;
   for (const Case& c : cases) {
-    balloon->ResetForTesting();
+    BallonWndTestApi(balloon).Reset();
     Open();
     ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
     host_.RunUntilIdle();
@@ -613,7 +617,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
     host::SetConfigInt("uilocalmusic", "FirstShowLocalMusic", 0);
     host_.main_frame().SetWindowMode(mode);
     host_.main_frame().ClearCalls();
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     Open();
     ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
     host_.RunUntilIdle();
@@ -625,7 +629,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
   host::SetConfigInt("uilocalmusic", "FirstShowLocalMusic", 0);
   host_.main_frame().SetWindowMode(0);
   host_.main_frame().SetBalloonSuppressed(true);
-  CBallonWnd::GetBallon()->ResetForTesting();
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
   Open();
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   EXPECT_FALSE(CBallonWnd::GetBallon()->IsShown());
@@ -634,7 +638,7 @@ TEST_F(DownSettingDialogTest, StartTipsStayQuietInCompactModes) {
 TEST_F(DownSettingDialogTest, TickedNoTipBoxSkipsTheQuestionNextTime) {
   AddSong("晴天");
   Open();
-  dialog_->FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox")->SetCheck(true);
+  dialog_->Find<CCheckBoxUI>("checkbox_notip")->SetCheck(true);
   ASSERT_TRUE(TestHost::ClickIn(*dialog_, "button_startdownload_pc"));
   EXPECT_FALSE(host::ConfigBool("Setting", "NoTipDownSongEver", true));
 }
@@ -675,7 +679,7 @@ TEST_F(DownSettingDialogTest, ObserversFollowFolderNetworkAndCloseCleanly) {
   host_.Send("modConfigOb", 0, {JxLib::Variant(std::string("Setting")),
                                 JxLib::Variant(std::string("songpath"))});
   EXPECT_EQ(Text("edit_path"), "/music/new/");
-  EXPECT_EQ(dialog_->save_path_for_testing(), "/music/new/");
+  EXPECT_EQ(DownSettingDialogTestApi(*dialog_).save_path(), "/music/new/");
   EXPECT_EQ(host_.download().Last("SetSavePath")->args[0], "/music/new/");
 
   host_.download().ClearCalls();
@@ -780,8 +784,9 @@ TEST_F(DownSettingDialogChannelTest, TurnedOffQuestionClosesDuringSetUpEvenWhenT
     EXPECT_FALSE(host_.download().Called("AddDownloadTasks"));
     EXPECT_EQ(channel_->m_hSettingDlgWnd, nullptr);
     EXPECT_EQ(host_.loop().modal_depth(), 0);
-    ASSERT_NE(channel_->setting_dialog_for_testing(), nullptr);
-    EXPECT_EQ(channel_->setting_dialog_for_testing()->GetHWND(), nullptr) << "closed itself";
+    ASSERT_NE(DownloadChannelTestApi(*channel_).setting_dialog(), nullptr);
+    EXPECT_EQ(DownloadChannelTestApi(*channel_).setting_dialog()->GetHWND(), nullptr)
+        << "closed itself";
     EXPECT_EQ(host_.messages().ObserverCount("modsyslist_4"), 0);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "DownloadChannel.h"
 #include "TestHost.h"
+#include "WebDownloadDialogTestApi.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/Path.h"
@@ -24,7 +25,6 @@ std::string Item(const std::string& name, const std::string& rid, const std::str
 class DownSingleSongDialogTest : public testing::Test {
  protected:
   DownSingleSongDialogTest() {
-    CDownSingleSongDialog::ResetPageFolderForTesting();
     save_ = host.temp_dir() + "save/";
     Dir::CreateDirectory(save_);
     song_ = host.download().NewSong("晴天", "周杰伦", "music_1");
@@ -423,12 +423,12 @@ TEST_F(DownSingleSongDialogTest, ConfigAndChargeObservers) {
   Open();
   host.config().SetConfigString("Setting", "songpath", "/music/new/", true);
   host.Send("modConfigOb", 0, {JxLib::Variant(std::string("any")), JxLib::Variant(std::string("songpath"))});
-  EXPECT_EQ(dialog_.save_path_for_testing(), "/music/new/");
+  EXPECT_EQ(WebDownloadDialogTestApi(dialog_).save_path(), "/music/new/");
   EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(/music/new/)");
   host.Send("modUser_4", 0);
   host.Send("modUser_4", 1);
   EXPECT_EQ(page_->Count("Navigate"), 2);
-  EXPECT_EQ(page_->Last("Navigate")->args[0], dialog_.show_url_for_testing());
+  EXPECT_EQ(page_->Last("Navigate")->args[0], WebDownloadDialogTestApi(dialog_).show_url());
 }
 
 TEST_F(DownSingleSongDialogTest, ChannelOpensItAndDeliversResources) {

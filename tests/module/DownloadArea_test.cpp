@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BaseDownloadListTestApi.h"
 #include "DownloadEmptyWnd.h"
 #include "DownloadedEmptyWnd.h"
 #include "IDownloadDataObserver.h"
@@ -19,14 +20,12 @@ using JxLib::Variant;
 class DownloadAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPageUrlParamsForTesting();
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
-    tabs_ = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
+    tabs_ = host_.Find<CTabLayoutUI>("downloadrightwnd");
     ASSERT_NE(tabs_, nullptr);
-    option_ = host_.FindAs<COptionUI>("btn_DownloadArea", "Option");
+    option_ = host_.Find<COptionUI>("btn_DownloadArea");
     ASSERT_NE(option_, nullptr);
   }
-  void TearDown() override { ResetPageUrlParamsForTesting(); }
 
   ScriptedHtmlView* ViewOf(CBaseDownloadList& panel) { return host_.html().ViewOf(&panel); }
 
@@ -84,7 +83,7 @@ TEST_F(DownloadAreaTest, ClickShowsTheAreaAndLoadsItsPageOnce) {
   EXPECT_EQ(view->Last("Navigate")->args[0], area.GetPageUrl());
 
   view->Call("ShowWindow");
-  EXPECT_TRUE(area.page_shown_for_testing());
+  EXPECT_TRUE(BaseDownloadListTestApi(area).page_shown());
   EXPECT_EQ(view->Last("Show")->args[0], "1");
 
   download.Clear();
@@ -151,9 +150,9 @@ TEST_F(DownloadAreaTest, EmptyPagesCountAsChosenOnlyWhenTheirTabIsInFront) {
   downloaded_empty.CreateDownloadPage();
   empty.CreateDownloadPage();
   host_.html().ViewOf(&empty)->Call("ShowWindow");
-  EXPECT_FALSE(empty.page_shown_for_testing()) << "its page is not the one in front";
+  EXPECT_FALSE(BaseDownloadListTestApi(empty).page_shown()) << "its page is not the one in front";
   host_.html().ViewOf(&downloaded_empty)->Call("ShowWindow");
-  EXPECT_TRUE(downloaded_empty.page_shown_for_testing());
+  EXPECT_TRUE(BaseDownloadListTestApi(downloaded_empty).page_shown());
 }
 
 TEST_F(DownloadAreaTest, EmptyPageButtonsOpenSettingsAndTheShutdownPlan) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "DownloadChannelTestApi.h"
 #include "TestHost.h"
 #include "os/Time.h"
 #include "os/Window.h"
@@ -59,7 +60,7 @@ TEST_F(DownloadChannelTest, FirstPageFollowsTheDownloadingList) {
     EXPECT_EQ(local_host.RightPage(), c.page);
     EXPECT_EQ(probe.TextsOf(kPageRefresh), (std::vector<std::string>{c.page}));
     EXPECT_EQ(local_host.download().Last("ShowSongList")->args[0], "正在下载");
-    auto* body = local_host.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout");
+    auto* body = local_host.Find<CTabLayoutUI>("TabMainBody");
     EXPECT_EQ(body->GetCurSelName(), "DownloadLayout");
   }
 }
@@ -73,12 +74,12 @@ TEST_F(DownloadChannelTest, FirstPageIsTheEmptyPageWhenTheListIsMissing) {
 TEST_F(DownloadChannelTest, SecondActivateCreatesNoPageAndRefreshesTheSelectedOne) {
   CDownloadChannel* channel = Load();
   channel->Activate();
-  CDownloadingList* pages_before = channel->downloading_list_for_testing();
-  EXPECT_FALSE(channel->pages_pending_for_testing());
-  host.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("recentdownedpanel");
+  CDownloadingList* pages_before = DownloadChannelTestApi(*channel).downloading_list();
+  EXPECT_FALSE(DownloadChannelTestApi(*channel).pages_pending());
+  host.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("recentdownedpanel");
   pages().Clear();
   channel->Activate();
-  EXPECT_EQ(channel->downloading_list_for_testing(), pages_before);
+  EXPECT_EQ(DownloadChannelTestApi(*channel).downloading_list(), pages_before);
   EXPECT_EQ(pages().TextsOf(kPageRefresh), (std::vector<std::string>{"recentdownedpanel"}));
 }
 
@@ -86,7 +87,7 @@ TEST_F(DownloadChannelTest, ActivateWithoutTheMainBodyDoesNothing) {
   host.Find("TabMainBody")->SetName("renamed");
   CDownloadChannel* channel = Load();
   channel->Activate();
-  EXPECT_TRUE(channel->pages_pending_for_testing());
+  EXPECT_TRUE(DownloadChannelTestApi(*channel).pages_pending());
   EXPECT_FALSE(HasTimerForTesting(host.main_frame().GetMainWnd(), 1002));
 }
 
@@ -163,7 +164,7 @@ TEST_F(DownloadChannelTest, MainFrameCloseTearsDownAndStopsTheTimer) {
   ASSERT_TRUE(HasTimerForTesting(host.main_frame().GetMainWnd(), 20110307));
   const int routes = host.main_frame().NotifierCount();
   host.Send("mainframe_1", 18);
-  EXPECT_EQ(channel->downloading_list_for_testing(), nullptr);
+  EXPECT_EQ(DownloadChannelTestApi(*channel).downloading_list(), nullptr);
   EXPECT_FALSE(host.messages().IsRegistered("mainframe_1",
                                             static_cast<IMainFrameObserver*>(channel)));
   EXPECT_FALSE(host.messages().IsRegistered("moddownloadobserver",

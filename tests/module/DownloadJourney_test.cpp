@@ -2,15 +2,18 @@
 // opens the native dialog, the user starts the download, the task appears in
 // the downloading list and progresses, moves to the downloaded list, and the
 // finish tip sums the batch up. The reference host's download module does the
-// transfer; everything else is the module in the test host.
+// transfer from its loopback catalogue server; everything else is the module
+// in the test host.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "DownloadChannel.h"
+#include "DownloadChannelTestApi.h"
 #include "FinishTipDialog.h"
-#include "MemoryDownloadData.h"
+#include "LoopbackDownloads.h"
+#include "PumpUntil.h"
 #include "TestHost.h"
 #include "ui/JxMessageBox.h"
 #include "ui/List.h"
@@ -20,9 +23,7 @@ namespace {
 
 TEST(DownloadJourneyTest, RequestToFinishTip) {
   TestHost host;
-  const std::string save = host.temp_dir() + "歌曲/";
-  modules::MemoryDownloadData download(save);
-  host.data().Register("moddownload", &download);
+  LoopbackDownloads downloads(host);
   host.charge().charge_enabled = false;
   host.main_frame().SetWindowMode(4);
   IChannel* channel = host.LoadChannel();
@@ -37,30 +38,27 @@ TEST(DownloadJourneyTest, RequestToFinishTip) {
     host.os().AnswerNextBox(kJxAnswerFirstButton);
     EXPECT_TRUE(TestHost::ClickIn(dialog, "button_startdownload_pc"));
   });
-  CSongInfoBase* song = host.download().NewSong("晴天", "周杰伦", "music_1");
+  CSongInfoBase* song = host.download().NewSong("晴天", "周杰伦", "music_1001");
   host.Send("moddownloadobserver", 2,
             {JxLib::Variant(std::vector<CSongInfoBase*>{song}), JxLib::Variant(0),
              JxLib::Variant(std::string())});
   ASSERT_TRUE(dialog_shown);
 
-  auto* rows = host.FindAs<CListUI>("DownloadingList", "List");
+  auto* rows = host.Find<CListUI>("DownloadingList");
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->GetCount(), 1) << "the task is listed";
   EXPECT_EQ(host.RightPage(), "downloadingpanel");
   EXPECT_EQ(host.Find("btn_Downloading")->GetText(), "下载中(1)");
 
-  for (int second = 0; second < 6; ++second) {
-    download.Tick();
-    host.RunUntilIdle();
-  }
+  auto* finished = host.Find<CListUI>("RecentDownedList");
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return finished->GetCount() == 1; }));
   EXPECT_EQ(rows->GetCount(), 0) << "the finished task left the downloading list";
-  EXPECT_EQ(host.FindAs<CListUI>("RecentDownedList", "List")->GetCount(), 1);
   EXPECT_EQ(host.Find("btn_Downloaded")->GetText(), "已下载(1)");
 
   auto* channel_object = static_cast<CDownloadChannel*>(channel);
-  CFinishTipDialog* tip = channel_object->finish_tip_for_testing();
+  CFinishTipDialog* tip = DownloadChannelTestApi(*channel_object).finish_tip();
   ASSERT_NE(tip, nullptr) << "the batch ended in window mode 4";
-  auto* summary = tip->FindControlAs<CTextUI>("text_text1", "Text");
+  auto* summary = tip->Find<CTextUI>("text_text1");
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(summary->GetText(), "1个下载任务已完成，其中：");
   EXPECT_EQ(host.os().sounds().size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DownloadingIconTestApi.h"
 #include "TestHost.h"
 #include "ui/Button.h"
 
@@ -13,7 +14,7 @@ class DownloadingIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CDownloadingIcon::Instance();
-    badge_ = host_.FindAs<CButtonUI>("downingnum", "Button");
+    badge_ = host_.Find<CButtonUI>("downingnum");
     ASSERT_NE(badge_, nullptr);
   }
   // As the module does when it exits, while the host's services still exist.
@@ -33,7 +34,7 @@ class DownloadingIconTest : public ::testing::Test {
 TEST_F(DownloadingIconTest, CountsBeforeTheBadgeIsFoundAreIgnored) {
   CountChanged(3, 0);
   EXPECT_FALSE(badge_->IsOwnVisible());
-  EXPECT_EQ(CDownloadingIcon::Instance().badge_for_testing(), nullptr);
+  EXPECT_EQ(DownloadingIconTestApi(CDownloadingIcon::Instance()).badge(), nullptr);
 }
 
 TEST_F(DownloadingIconTest, BadgeShowsTheCountUpToNineAndTenBeyond) {

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "DownloadEmptyWnd.h"
+#include "DownloadingListTestApi.h"
 #include "IVIPDataObserver.h"
+#include "ListTestApi.h"
 #include "TestHost.h"
 #include "datadef/SongInfoBase.h"
 #include "ui/List.h"
@@ -35,11 +37,11 @@ TEventUI Event(int type, POINT point = {}, int key = 0) {
 class DownloadingListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    list_ui_ = host_.FindAs<CListUI>("DownloadingList", "List");
-    tabs_ = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+    list_ui_ = host_.Find<CListUI>("DownloadingList");
+    tabs_ = host_.Find<CTabLayoutUI>("downloadrightwnd");
     ASSERT_NE(list_ui_, nullptr);
     ASSERT_NE(tabs_, nullptr);
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
     tabs_->SelectItem("downloadingpanel");
   }
 
@@ -142,7 +144,7 @@ TEST_F(DownloadingListTest, AccelerationLabelAtStartNeedsVipAndSwitchedOn) {
     host_.vip().accelerate_on = c.on;
     list_.reset();
     MakeList();
-    EXPECT_EQ(list_->accelerate_label_for_testing(), c.label) << c.vip << c.on;
+    EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), c.label) << c.vip << c.on;
   }
 }
 
@@ -382,7 +384,7 @@ TEST_F(DownloadingListTest, HoverDrawsTheLinkAndLightsTheButtonUnderThePointer) 
   MakeList();
   EXPECT_TRUE(DrawRow(0).Images("icon_uidownload_pause_2.png").empty());
   Fire(0, Event(UIEVENT_MOUSEMOVE, ButtonPoint(0, 1)));
-  EXPECT_EQ(list_ui_->InvalidatedRowsForTesting().back(), 0);
+  EXPECT_EQ(ListTestApi(*list_ui_).invalidated_rows().back(), 0);
 
   RecordingCanvas canvas = DrawRow(0);
   EXPECT_EQ(canvas.Images("icon_uidownload_pause_2.png").size(), 1u);
@@ -390,7 +392,7 @@ TEST_F(DownloadingListTest, HoverDrawsTheLinkAndLightsTheButtonUnderThePointer) 
   const DrawOp* link = canvas.FindText("加速");
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->font, "Default.Underline");
-  EXPECT_EQ(link->rect, list_->link_rect_for_testing());
+  EXPECT_EQ(link->rect, DownloadingListTestApi(*list_).link_rect());
   EXPECT_EQ(DrawRow(1).FindText("加速"), nullptr) << "only the row under the pointer";
 
   Fire(0, Event(UIEVENT_MOUSEMOVE, ButtonPoint(0, 2)));
@@ -405,7 +407,7 @@ class AccelerationTest : public DownloadingListTest {
   void ClickLink(int index) {
     Fire(index, Event(UIEVENT_MOUSEMOVE, PlainPoint(index)));
     DrawRow(index);
-    const RECT link = list_->link_rect_for_testing();
+    const RECT link = DownloadingListTestApi(*list_).link_rect();
     Fire(index, Event(UIEVENT_BUTTONUP, POINT{link.left + 1, link.top + 1}));
   }
 };
@@ -432,10 +434,11 @@ TEST_F(AccelerationTest, VipUserSwitchesAccelerationOn) {
   MakeList();
   host_.vip().switch_result = false;
   ClickLink(0);
-  EXPECT_EQ(list_->accelerate_label_for_testing(), "加速") << "a failed switch changes nothing";
+  EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), "加速")
+      << "a failed switch changes nothing";
   host_.vip().switch_result = true;
   ClickLink(0);
-  EXPECT_EQ(list_->accelerate_label_for_testing(), "已加速");
+  EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), "已加速");
 }
 
 TEST_F(AccelerationTest, OnlyDownloadingTasksAccelerate) {
@@ -601,7 +604,10 @@ TEST_F(DownloadingMenuTest, CommandsActOnTheSelectionOrOnAll) {
       << "several tasks are not named";
   EXPECT_EQ(host_.download().Last("RemoveTasks")->args,
             (std::vector<std::string>{kDownloading, "2,0"}));
+  EXPECT_EQ(host_.download().List(kDownloading)->GetSongInfoVector().size(), 1u)
+      << "the removed rows left the list";
 
+  AddTask("d");
   host_.menus().ChooseNext(40005);
   ShowMenu(POINT{10, 10});
   EXPECT_EQ(host_.os().last_box()->text, "还未下载完毕，确定要全部删除任务吗？");
@@ -698,15 +704,15 @@ TEST_F(DownloadingListTest, InsertAndDeleteSwitchPagesOnlyFromTheOtherState) {
 TEST_F(DownloadingListTest, ProgressRepaintsOnlyItsRow) {
   for (int i = 0; i < 50; ++i) AddTask("t");
   MakeList();
-  list_ui_->ClearInvalidatedRowsForTesting();
+  ListTestApi(*list_ui_).ClearInvalidatedRows();
   host_.Send("moddownloadobserver", 10,
              {Variant(kDownloading), Variant(7), Variant(1), Variant(2), Variant(3)});
-  EXPECT_EQ(list_ui_->InvalidatedRowsForTesting(), (std::vector<int>{7}));
+  EXPECT_EQ(ListTestApi(*list_ui_).invalidated_rows(), (std::vector<int>{7}));
   host_.Send("moddownloadobserver", 8, {Variant(kDownloading), Variant(3)});
   host_.Send("moddownloadobserver", 11,
              {Variant(std::string("any")), Variant(std::vector<int>{4, 9})});
   host_.Send("moddownloadobserver", 13, {Variant(kDownloading), Variant(std::vector<int>{12})});
-  EXPECT_EQ(list_ui_->InvalidatedRowsForTesting(), (std::vector<int>{7, 3, 4, 9, 12}));
+  EXPECT_EQ(ListTestApi(*list_ui_).invalidated_rows(), (std::vector<int>{7, 3, 4, 9, 12}));
 }
 
 TEST_F(DownloadingListTest, DailyLimitErrorTellsTheUser) {
@@ -740,7 +746,7 @@ TEST_F(DownloadingListTest, TasksSelectScrollsASingleRowIntoView) {
 TEST_F(DownloadingListTest, ShowListSelectsTheNavigationOnlyForItsList) {
   AddTask("a");
   MakeList();
-  auto* nav = host_.FindAs<COptionUI>("btn_Downloading", "Option");
+  auto* nav = host_.Find<COptionUI>("btn_Downloading");
   list_ui_->SelectItem(0, false);
   tabs_->SelectItem("DownloadArea");
   host_.Send("moddownloadobserver", 0, {Variant(std::string("DownloadAreaPanel"))});
@@ -758,14 +764,14 @@ TEST_F(DownloadingListTest, VipMessagesUpdateTheLinkText) {
   MakeList();
   host_.vip().accelerate_on = true;
   host_.Send("modvipobserver", 0);
-  EXPECT_EQ(list_->accelerate_label_for_testing(), "已加速");
+  EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), "已加速");
   host_.Send("modvipobserver", 6, {Variant(false)});
-  EXPECT_EQ(list_->accelerate_label_for_testing(), "加速");
+  EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), "加速");
   host_.Send("modvipobserver", 6, {Variant(true)});
-  EXPECT_EQ(list_->accelerate_label_for_testing(), "已加速");
+  EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), "已加速");
   host_.RemoveModule("modvip");
   host_.Send("modvipobserver", 0);
-  EXPECT_EQ(list_->accelerate_label_for_testing(), "加速");
+  EXPECT_EQ(DownloadingListTestApi(*list_).accelerate_label(), "加速");
 }
 
 TEST_F(DownloadingListTest, ReconnectRestartsTasksThatWereRunning) {

@@ -46,10 +46,10 @@ class LocalArrangeListTest : public testing::Test {
 
   void Create() { page_ = std::make_unique<CLocalArrangeList>(); }
 
-  CListUI* list() { return host_.FindAs<CListUI>("LocalMusicArrangeList", "List"); }
+  CListUI* list() { return host_.Find<CListUI>("LocalMusicArrangeList"); }
 
   CListElementUI* Row(int index) {
-    return static_cast<CListElementUI*>(list()->GetItemAt(index)->GetInterface("ListElement"));
+    return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));
   }
 
   void Fire(int row, int type, POINT point = {}, int key = 0) {

@@ -112,7 +112,7 @@ class LocalLibraryEndToEnd : public testing::Test {
     return names;
   }
 
-  int TableRows() { return host.FindAs<CListUI>("localmusicList", "List")->GetCount(); }
+  int TableRows() { return host.Find<CListUI>("localmusicList")->GetCount(); }
 
   void SkipAddedTip() { host.config().SetConfigBool("localmusiclib", "istiprecotip", true); }
 

@@ -31,7 +31,7 @@ TEST(LocalLibraryJourneyTest, EmptyPageToListedSongs) {
   ASSERT_TRUE(PumpUntil(host.loop(), [&] { return library.loaded(); }));
   host.LoadChannel()->Activate();
 
-  auto* tabs = host.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+  auto* tabs = host.Find<CTabLayoutUI>("downloadrightwnd");
   ASSERT_NE(tabs, nullptr);
   tabs->SelectItem("localemptywnd");
   std::string tip_text;
@@ -48,8 +48,8 @@ TEST(LocalLibraryJourneyTest, EmptyPageToListedSongs) {
   bool shows_notice = true;
   host.config().GetConfigBool("App", "ShowLocalNotice", shows_notice, true);
   EXPECT_FALSE(shows_notice);
-  EXPECT_GE(host.FindAs<CListUI>("LocalMusicArrangeList", "List")->GetCount(), 1);
-  EXPECT_EQ(host.FindAs<CListUI>("localmusicList", "List")->GetCount(), 2);
+  EXPECT_GE(host.Find<CListUI>("LocalMusicArrangeList")->GetCount(), 1);
+  EXPECT_EQ(host.Find<CListUI>("localmusicList")->GetCount(), 2);
   host.UnloadChannel();
   host.data().Unregister("modlocalmusicdata");
 }

@@ -60,7 +60,7 @@ class NewListNamer : public IMessageObserver {
 class LocalMusicListTest : public testing::Test {
  protected:
   LocalMusicListTest() {
-    auto* tabs = host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+    auto* tabs = host_.Find<CTabLayoutUI>("downloadrightwnd");
     tabs->SelectItem("localmusicpanel");
     pop_ = local().AddGroup("Pop", kListKindDirectory);
     sunny_ = local().AddSong(pop_, "晴天", "周杰伦", "叶惠美", RealFile("a/晴天.mp3"));
@@ -80,7 +80,7 @@ class LocalMusicListTest : public testing::Test {
 
   ScriptedLocalMusicData& local() { return host_.local(); }
   ScriptedAndroid& phone() { return host_.phone(); }
-  CListUI* list() { return host_.FindAs<CListUI>("localmusicList", "List"); }
+  CListUI* list() { return host_.Find<CListUI>("localmusicList"); }
 
   void Create() { page_ = std::make_unique<CLocalMusicList>(); }
 
@@ -98,7 +98,7 @@ class LocalMusicListTest : public testing::Test {
   }
 
   CListElementUI* Row(int index) {
-    return static_cast<CListElementUI*>(list()->GetItemAt(index)->GetInterface("ListElement"));
+    return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));
   }
 
   // A point inside column `column` of row `row`.
@@ -478,7 +478,7 @@ TEST_F(LocalMusicListTest, KeysAndClicksOnRows) {
   EXPECT_EQ(local().Last("RemoveSongs")->Text(), "RemoveSongs(2,0)");
   EXPECT_TRUE(host_.os().boxes().empty()) << "no question";
   std::vector<CSongInfoBase*> dragged;
-  EXPECT_TRUE(list()->GetDragData(dragged));
+  EXPECT_TRUE(page_->GetDragData(dragged));
   EXPECT_EQ(dragged, (std::vector<CSongInfoBase*>{other_, sunny_}));
 }
 

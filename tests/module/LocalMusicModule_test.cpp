@@ -53,6 +53,12 @@ class LocalMusicModuleTest : public testing::Test {
     }
   }
 
+  CSongListBase* LastList() const {
+    if (observer.messages().empty() || observer.messages().back().args.empty()) return nullptr;
+    CSongListBase* const* list = observer.messages().back().args[0].As<CSongListBase*>();
+    return list ? *list : nullptr;
+  }
+
   TestHost host;
   fs::path music;
   std::unique_ptr<LocalMusicModule> module;
@@ -211,6 +217,33 @@ TEST_F(LocalMusicModuleTest, WrongArgumentsAreReportedAndChangeNothing) {
   EXPECT_EQ(module->GetSongByRow(-1), nullptr);
   EXPECT_EQ(module->GetSongByRow(5), nullptr);
   EXPECT_TRUE(observer.messages().empty());
+}
+
+
+// The test host's scripted module must answer a current-list change with the
+// same messages as the real one, or page tests would pass on a fake protocol.
+TEST_F(LocalMusicModuleTest, TheScriptedModuleAnswersACurrentListChangeAlike) {
+  WriteSongs(2);
+  module->StartScan();
+  WaitIdle();
+  CSongListBase* root = nullptr;
+  ASSERT_TRUE(module->GetRootList(root));
+  ASSERT_FALSE(root->GetChildrenVector().empty());
+  CSongListBase* real_group = root->GetChildrenVector()[0];
+  CSongListBase* scripted_group = host.local().AddGroup("f0");
+
+  observer.Clear();
+  module->SetCurList(real_group);
+  host.RunUntilIdle();
+  const std::vector<int> real_ids = Ids();
+  ASSERT_FALSE(real_ids.empty());
+  EXPECT_EQ(LastList(), real_group);
+
+  observer.Clear();
+  host.local().SetCurList(scripted_group);
+  host.RunUntilIdle();
+  EXPECT_EQ(Ids(), real_ids);
+  EXPECT_EQ(LastList(), scripted_group);
 }
 
 }  // namespace

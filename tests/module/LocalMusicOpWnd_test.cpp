@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BallonWndTestApi.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "os/Window.h"
@@ -32,8 +33,8 @@ constexpr int kRecognizeFinish = 21;
 class LocalMusicOpWndTest : public testing::Test {
  protected:
   LocalMusicOpWndTest() {
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
-    host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("localmusicpanel");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("localmusicpanel");
     page_ = std::make_unique<CLocalMusicOpWnd>();
   }
 
@@ -48,10 +49,10 @@ class LocalMusicOpWndTest : public testing::Test {
   bool Visible(const std::string& name) { return Control(name)->IsOwnVisible(); }
   bool Enabled(const std::string& name) { return Control(name)->IsEnabled(); }
   std::string InfoPage() {
-    return host_.FindAs<CTabLayoutUI>("localinfotablayout", "TabLayout")->GetCurSelName();
+    return host_.Find<CTabLayoutUI>("localinfotablayout")->GetCurSelName();
   }
   std::string LeftPage() {
-    return host_.FindAs<CTabLayoutUI>("localleftwnd", "TabLayout")->GetCurSelName();
+    return host_.Find<CTabLayoutUI>("localleftwnd")->GetCurSelName();
   }
   int ConfigInt(const char* section, const char* key, int fallback) {
     int value = fallback;
@@ -92,7 +93,7 @@ TEST_F(LocalMusicOpWndTest, StartPauseAndStopFollowTheWorkState) {
   for (const Case& c : cases) {
     local().ClearCalls();
     local().SetWorkState(c.state);
-    host_.FindAs<CTabLayoutUI>("localleftwnd", "TabLayout")->SelectItem("localworkingwnd");
+    host_.Find<CTabLayoutUI>("localleftwnd")->SelectItem("localworkingwnd");
     Control(c.button)->SetVisible(true);
     host_.Click(c.button);
     EXPECT_EQ(local().Texts(), c.calls) << c.button << " in state " << c.state;
@@ -343,9 +344,9 @@ TEST_F(LocalMusicOpWndTest, RecognitionFinishTextsByReason) {
       {3, "歌手->周杰伦(0)", false},
   };
   for (const Case& c : cases) {
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     Send(kRecognizeStart);
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     Send(kRecognizeFinish, {JxLib::Variant(c.reason), JxLib::Variant(9)});
     EXPECT_EQ(Text("label_normaltext"), c.text) << c.reason;
     EXPECT_EQ(LeftPage(), "localinfotablayout");
@@ -365,11 +366,11 @@ TEST_F(LocalMusicOpWndTest, RecognitionBalloonAtMostOncePerRunAndFiveRunsInAll) 
   std::vector<int> stored;
   std::vector<int> shown;
   for (int run = 0; run < 6; ++run) {
-    CBallonWnd::GetBallon()->ResetForTesting();
+    BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
     CLocalMusicOpWnd panel;
     Send(kRecognizeStart);
     Send(kRecognizeStart);
-    shown.push_back(CBallonWnd::GetBallon()->GetShowCountForTesting());
+    shown.push_back(BallonWndTestApi(CBallonWnd::GetBallon()).GetShowCount());
     stored.push_back(ConfigInt("App", "LocalRecoStartAlertCount", 99));
   }
   EXPECT_EQ(stored, (std::vector<int>{4, 3, 2, 1, 0, 0}));

@@ -19,15 +19,15 @@ namespace {
 class LocalMusicTitleWndTest : public testing::Test {
  protected:
   LocalMusicTitleWndTest() {
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
-    host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("localmusicpanel");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("localmusicpanel");
     pop_ = local().AddGroup("Pop", kListKindDirectory, "D:\\Pop\\");
     page_ = std::make_unique<CLocalMusicTitleWnd>();
   }
 
   ScriptedLocalMusicData& local() { return host_.local(); }
-  CEditUI* Edit() { return host_.FindAs<CEditUI>("searchlocalmusicedit", "Edit"); }
-  COptionUI* Option(const std::string& name) { return host_.FindAs<COptionUI>(name, "Option"); }
+  CEditUI* Edit() { return host_.Find<CEditUI>("searchlocalmusicedit"); }
+  COptionUI* Option(const std::string& name) { return host_.Find<COptionUI>(name); }
 
   void PressEdit() {
     TEventUI event;
@@ -118,8 +118,8 @@ TEST_F(LocalMusicTitleWndTest, DestructionStopsRouting) {
 class LocalEmptyWndTest : public testing::Test {
  protected:
   LocalEmptyWndTest() {
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
-    host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("localemptywnd");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("localemptywnd");
     page_ = std::make_unique<CLocalEmptyWnd>();
   }
 

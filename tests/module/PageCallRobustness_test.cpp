@@ -88,7 +88,7 @@ TEST_F(PageCallRobustnessTest, DialogWithoutSongsSurvivesAnyCall) {
 }
 
 TEST_F(PageCallRobustnessTest, DownloadAreaSurvivesAnyCall) {
-  host.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
+  host.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
   CDownloadArea area;
   ASSERT_TRUE(host.Click("btn_DownloadArea"));
   ScriptedHtmlView* page = host.html().ViewOf(&area);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DownSettingDialog.h"
+#include "DownSettingDialogTestApi.h"
+#include "PathListDialogTestApi.h"
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/List.h"
@@ -35,16 +37,16 @@ TEST_F(PathListDialogTest, SizesItselfToOneRowPerEntry) {
   GetWindowRect(popup.GetHWND(), &rect);
   EXPECT_EQ(rect, (RECT{40, 60, 40 + 324, 60 + 102})) << "three entries of 34 pixels";
   EXPECT_TRUE(IsWindowTopmost(popup.GetHWND()));
-  ASSERT_NE(popup.list_for_testing(), nullptr);
-  EXPECT_EQ(popup.list_for_testing()->GetCount(), 3);
-  EXPECT_EQ(popup.list_for_testing()->GetSelectedItemBkColor(), 0xFFF9EFDAu);
-  EXPECT_EQ(popup.list_for_testing()->GetHotItemBkColor(), 0xFFF7F2E7u);
+  ASSERT_NE(PathListDialogTestApi(popup).list(), nullptr);
+  EXPECT_EQ(PathListDialogTestApi(popup).list()->GetCount(), 3);
+  EXPECT_EQ(PathListDialogTestApi(popup).list()->GetSelectedItemBkColor(), 0xFFF9EFDAu);
+  EXPECT_EQ(PathListDialogTestApi(popup).list()->GetHotItemBkColor(), 0xFFF7F2E7u);
 }
 
 TEST_F(PathListDialogTest, RowsShowTheHistoryAsItIsNow) {
   CPathListDialog popup(nullptr, history_);
   ASSERT_TRUE(popup.Create(nullptr, "", 0, WS_EX_TOOLWINDOW, 0, 0, 0, 0));
-  CListUI* list = popup.list_for_testing();
+  CListUI* list = PathListDialogTestApi(popup).list();
   ASSERT_NE(list, nullptr);
   // The history shrank after the popup opened: the third row has nothing to show.
   host_.download().SetSavePathHistory({"/music/new/", "清除历史记录"});
@@ -68,14 +70,14 @@ TEST_F(PathListDialogTest, ARowClickHidesThePopupAndTellsTheOwner) {
   owner.Serve(DownloadRequest::CopyOf(songs, "", false), nullptr);
   ShowWithoutLoop(owner, host_.main_frame().GetMainWnd());
   ASSERT_TRUE(TestHost::ClickIn(owner, "button_selectpath"));
-  CPathListDialog* popup = owner.path_list_for_testing();
+  CPathListDialog* popup = DownSettingDialogTestApi(owner).path_list();
   ASSERT_NE(popup, nullptr);
   TEventUI click;
   click.Type = UIEVENT_BUTTONUP;
-  popup->list_for_testing()->FireItemEvent(1, click);
+  PathListDialogTestApi(*popup).list()->FireItemEvent(1, click);
   EXPECT_FALSE(IsWindowVisible(popup->GetHWND()));
-  EXPECT_EQ(owner.path_list_for_testing(), popup) << "a row click only hides it";
-  EXPECT_EQ(owner.save_path_for_testing(), "/music/b/");
+  EXPECT_EQ(DownSettingDialogTestApi(owner).path_list(), popup) << "a row click only hides it";
+  EXPECT_EQ(DownSettingDialogTestApi(owner).save_path(), "/music/b/");
   EXPECT_EQ(owner.FindControl("edit_path")->GetText(), "/music/b/");
 }
 

@@ -43,7 +43,7 @@ constexpr int kPhoneConnectChanged = 19;
 class RecentDownedListTest : public testing::Test {
  protected:
   RecentDownedListTest() {
-    host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("recentdownedpanel");
+    host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("recentdownedpanel");
     sunny_ = AddFinished("晴天", "周杰伦", RealFile("a/晴天.mp3"));
     rice_ = AddFinished("稻香", "周杰伦", RealFile("A/稻香.mp3"));
   }
@@ -68,13 +68,13 @@ class RecentDownedListTest : public testing::Test {
 
   ScriptedDownloadData& download() { return host_.download(); }
   ScriptedAndroid& phone() { return host_.phone(); }
-  CListUI* list() { return host_.FindAs<CListUI>("RecentDownedList", "List"); }
-  COptionUI* nav() { return host_.FindAs<COptionUI>("btn_Downloaded", "Option"); }
+  CListUI* list() { return host_.Find<CListUI>("RecentDownedList"); }
+  COptionUI* nav() { return host_.Find<COptionUI>("btn_Downloaded"); }
 
   void Create() { page_ = std::make_unique<CRecentDownedList>(); }
 
   CListElementUI* Row(int index) {
-    return static_cast<CListElementUI*>(list()->GetItemAt(index)->GetInterface("ListElement"));
+    return ui::ControlAs<CListElementUI>(list()->GetItemAt(index));
   }
 
   void Fire(int row, int type, int key = 0) {
@@ -90,7 +90,7 @@ class RecentDownedListTest : public testing::Test {
     msg.pSender = sender;
     msg.wParam = wparam;
     msg.lParam = lparam;
-    page_->Notify(msg);
+    host_.main_frame().Notify(msg);
   }
 
   void ChooseFromMenu(int id) {
@@ -386,7 +386,7 @@ TEST_F(RecentDownedListTest, LastSongLeavingShowsTheEmptyPage) {
 
 TEST_F(RecentDownedListTest, ArrivalsAndDeparturesRebuildTheRows) {
   Create();
-  host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("downloadedemptywnd");
+  host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("downloadedemptywnd");
   rice_->SetChecked(true);
   phone().check_mode = true;
   AddFinished("夜曲", "", "/music/夜曲.mp3");
@@ -449,14 +449,14 @@ TEST_F(RecentDownedListTest, ShowListAndSelectMessages) {
 
 TEST_F(RecentDownedListTest, RefreshPanelEnablesToolbarByContent) {
   Create();
-  auto* play_all = host_.FindAs<CButtonUI>("downloadedplayall", "Button");
+  auto* play_all = host_.Find<CButtonUI>("downloadedplayall");
   page_->RefreshPanel();
   EXPECT_TRUE(play_all->IsEnabled());
   download().RemoveTaskAt(kListDownloaded, 1);
   download().RemoveTaskAt(kListDownloaded, 0);
   page_->RefreshPanel();
   EXPECT_FALSE(play_all->IsEnabled());
-  EXPECT_FALSE(host_.FindAs<CButtonUI>("downloadeddeleteall", "Button")->IsEnabled());
+  EXPECT_FALSE(host_.Find<CButtonUI>("downloadeddeleteall")->IsEnabled());
 }
 
 TEST_F(RecentDownedListTest, PhoneKeysCheckFirstRowAndUncheckAllRows) {

@@ -38,7 +38,7 @@ class RecoTipDialogTest : public testing::Test {
 TEST_F(RecoTipDialogTest, TellsTheAddedCountWithoutBlanks) {
   std::string text;
   RunTip(1234, [&](CJxBaseDialog& dialog) {
-    auto* label = dialog.FindControlAs<CLabelUI>("label_text1", "Label");
+    auto* label = dialog.Find<CLabelUI>("label_text1");
     ASSERT_NE(label, nullptr);
     text = label->GetText();
     EXPECT_TRUE(dialog.GetPaintManager().IsLayered());
@@ -62,7 +62,7 @@ TEST_F(RecoTipDialogTest, EveryButtonStoresTheCheckBoxAndCloses) {
     host_.local().ClearCalls();
     host_.config().SetConfigBool("localmusiclib", "istiprecotip", !c.tick);
     RunTip(3, [&](CJxBaseDialog& dialog) {
-      auto* check = dialog.FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
+      auto* check = dialog.Find<CCheckBoxUI>("checkbox_notip");
       ASSERT_NE(check, nullptr);
       check->SetCheck(c.tick);
       EXPECT_TRUE(TestHost::ClickIn(dialog, c.button)) << c.button;
@@ -98,7 +98,7 @@ TEST_F(RecoTipDialogTest, CaptionDoubleClickDoesNotMaximise) {
 
 TEST_F(RecoTipDialogTest, OtherClicksAndClosingStoreNothing) {
   RunTip(3, [](CJxBaseDialog& dialog) {
-    auto* check = dialog.FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox");
+    auto* check = dialog.Find<CCheckBoxUI>("checkbox_notip");
     check->SetCheck(true);
     TNotifyUI msg;
     msg.sType = "click";
@@ -121,7 +121,7 @@ TEST_F(RecoTipDialogTest, ChannelOpensTheTipOnlyForAddedSongsUntilTurnedOff) {
   host_.OnModal("RecoTipDialog", [&](CWindowWnd& window) {
     opened = true;
     auto& dialog = static_cast<CJxBaseDialog&>(window);
-    dialog.FindControlAs<CCheckBoxUI>("checkbox_notip", "CheckBox")->SetCheck(true);
+    dialog.Find<CCheckBoxUI>("checkbox_notip")->SetCheck(true);
     TestHost::ClickIn(dialog, "button_Close");
   });
   host_.Send("modlocalmusicobserver", kScanFinish, {JxLib::Variant(5)});

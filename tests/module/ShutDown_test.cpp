@@ -8,6 +8,7 @@
 #include "DownloadChannel.h"
 #include "ShutDownSettingDialog.h"
 #include "ShutDownTipDialog.h"
+#include "ShutDownTipDialogTestApi.h"
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/Combo.h"
@@ -67,10 +68,10 @@ class ShutDownTest : public ::testing::Test {
                               CShutDownSettingDialog::kPlanTimerId);
   }
   CComboUI* Combo(CJxBaseDialog& dialog, const std::string& name) {
-    return dialog.FindControlAs<CComboUI>(name, "Combo");
+    return dialog.Find<CComboUI>(name);
   }
   bool Selected(CJxBaseDialog& dialog, const std::string& name) {
-    auto* option = dialog.FindControlAs<COptionUI>(name, "Option");
+    auto* option = dialog.Find<COptionUI>(name);
     return option && option->IsSelected();
   }
 
@@ -231,10 +232,10 @@ TEST_F(ShutDownTest, CountdownRunsFromThirtyToZeroAndShutsDownASecondLater) {
   CShutDownTipDialog tip;
   Show(tip);
   EXPECT_TRUE(IsWindowTopmost(tip.GetHWND()));
-  EXPECT_EQ(tip.remaining_seconds_for_testing(), 30);
+  EXPECT_EQ(ShutDownTipDialogTestApi(tip).remaining_seconds(), 30);
 
   host_.AdvanceBy(seconds(30));
-  EXPECT_EQ(tip.remaining_seconds_for_testing(), 0);
+  EXPECT_EQ(ShutDownTipDialogTestApi(tip).remaining_seconds(), 0);
   EXPECT_TRUE(IsWindow(tip.GetHWND()));
   EXPECT_TRUE(host_.os().shutdowns().empty());
 
@@ -333,7 +334,7 @@ TEST_F(ShutDownTest, CaptionMaximizeDoesNotStopTheCountdown) {
   Show(tip);
   SendMessage(tip.GetHWND(), WM_SYSCOMMAND, SC_MAXIMIZE_BY_CAPTION, 0);
   host_.AdvanceBy(seconds(3));
-  EXPECT_EQ(tip.remaining_seconds_for_testing(), 27);
+  EXPECT_EQ(ShutDownTipDialogTestApi(tip).remaining_seconds(), 27);
 }
 
 // Each case starts its own host, as a restart does.

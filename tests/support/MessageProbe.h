@@ -11,6 +11,13 @@ struct ProbedMessage {
   int id = 0;
   JxLib::ArgumentList args;
   std::string Text(size_t index) const { return index < args.size() ? args[index].ToString() : ""; }
+  // The argument at `index` as the type the sender put there, or T() when
+  // it is missing.
+  template <typename T>
+  T Arg(size_t index) const {
+    const T* value = index < args.size() ? args[index].As<T>() : nullptr;
+    return value ? *value : T();
+  }
 };
 
 class MessageProbe : public IMessageObserver {

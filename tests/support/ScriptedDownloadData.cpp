@@ -8,10 +8,7 @@ std::string Name(const CSongInfoBase* song) { return song ? song->GetSongName() 
 
 }  // namespace
 
-ScriptedDownloadData::ScriptedDownloadData() {
-  for (const char* name : {kListDownloading, kListDownloaded, kListFailed}) {
-    lists_[name] = std::make_unique<CSongListBase>(name);
-  }
+ScriptedDownloadData::ScriptedDownloadData() : MemoryDownloadData("") {
   format_for_level_ = {{0, 1}, {1, 2}, {2, 6}, {3, 8}, {4, 15}};
   right_format_ = format_for_level_;
   history_ = {"清除历史记录"};
@@ -21,17 +18,21 @@ ScriptedDownloadData::ScriptedDownloadData() {
 ScriptedDownloadData::~ScriptedDownloadData() = default;
 
 CSongListBase* ScriptedDownloadData::List(const std::string& name) {
-  auto it = lists_.find(name);
-  return it == lists_.end() ? nullptr : it->second.get();
+  CSongListBase* list = nullptr;
+  return MemoryDownloadData::GetSongList(name, list) ? list : nullptr;
 }
 
-void ScriptedDownloadData::RemoveList(const std::string& name) { lists_.erase(name); }
+void ScriptedDownloadData::RemoveList(const std::string& name) {
+  while (std::unique_ptr<CSongInfoBase> task = TakeTask(name, 0)) taken_.push_back(std::move(task));
+  DropList(name);
+}
 
 CSongInfoBase* ScriptedDownloadData::AddTask(const std::string& list, const std::string& name,
                                              const std::string& artist, int state, int progress) {
-  CSongListBase* target = List(list);
-  if (!target) target = (lists_[list] = std::make_unique<CSongListBase>(list)).get();
-  CSongInfoBase* song = NewSong(name, artist, "music_" + std::to_string(songs_.size() + 1));
+  auto song = std::make_unique<CPlaySongInfo>();
+  song->SetSongName(name);
+  song->SetArtist(artist);
+  song->SetRid("music_" + std::to_string(++songs_made_));
   song->SetDownState(state);
   song->SetDownProgress(progress);
   CLocalResource local;
@@ -39,15 +40,11 @@ CSongInfoBase* ScriptedDownloadData::AddTask(const std::string& list, const std:
   local.SetFileSize(4 * 1024 * 1024);
   local.SetFormat(kFormatMp3);
   song->SetLocalRes(&local);
-  song->SetParent(target);
-  target->GetSongInfoVector().push_back(song);
-  return song;
+  return AppendTask(list, std::move(song));
 }
 
 void ScriptedDownloadData::RemoveTaskAt(const std::string& list, int row) {
-  CSongListBase* target = List(list);
-  if (!target || row < 0 || row >= static_cast<int>(target->GetSongInfoVector().size())) return;
-  target->GetSongInfoVector().erase(target->GetSongInfoVector().begin() + row);
+  if (std::unique_ptr<CSongInfoBase> task = TakeTask(list, row)) taken_.push_back(std::move(task));
 }
 
 CSongInfoBase* ScriptedDownloadData::NewSong(const std::string& name, const std::string& artist,
@@ -56,6 +53,7 @@ CSongInfoBase* ScriptedDownloadData::NewSong(const std::string& name, const std:
   song->SetSongName(name);
   song->SetArtist(artist);
   song->SetRid(rid);
+  ++songs_made_;
   songs_.push_back(std::move(song));
   return songs_.back().get();
 }
@@ -97,6 +95,7 @@ void ScriptedDownloadData::ShowSongList(const std::string& list) { Record("ShowS
 
 void ScriptedDownloadData::SortSongList(const std::string& list, int key) {
   Record("SortSongList", {list, std::to_string(key)});
+  MemoryDownloadData::SortSongList(list, key);
 }
 
 bool ScriptedDownloadData::IsSongDownloaded(CSongInfoBase* song, int level,
@@ -118,10 +117,12 @@ bool ScriptedDownloadData::IsSongQueued(CSongInfoBase* song, int level, int& row
 
 void ScriptedDownloadData::SelectTask(CSongInfoBase* task, bool scroll) {
   Record("SelectTask", {Name(task), scroll ? "1" : "0"});
+  MemoryDownloadData::SelectTask(task, scroll);
 }
 
 void ScriptedDownloadData::SelectRows(const std::string& list, const Rows& rows, bool scroll) {
   Record("SelectRows", {list, JoinInts(rows), scroll ? "1" : "0"});
+  MemoryDownloadData::SelectRows(list, rows, scroll);
 }
 
 void ScriptedDownloadData::AddDownloadTasks(const SongList& songs, const Rows& positions,
@@ -158,6 +159,7 @@ bool ScriptedDownloadData::DownloadToPhone(const SongList& songs, int level,
 
 void ScriptedDownloadData::StartTasks(const Rows& rows, const std::string& list) {
   Record("StartTasks", {JoinInts(rows), list});
+  MemoryDownloadData::StartTasks(rows, list);
 }
 
 void ScriptedDownloadData::Redownload(CSongInfoBase* task, bool has_source) {
@@ -171,9 +173,13 @@ void ScriptedDownloadData::RedownloadTasks(const std::string& list, const Rows& 
 
 void ScriptedDownloadData::RemoveTasks(const std::string& list, const Rows& rows) {
   Record("RemoveTasks", {list, JoinInts(rows)});
+  MemoryDownloadData::RemoveTasks(list, rows);
 }
 
-void ScriptedDownloadData::PauseTasks(const Rows& rows) { Record("PauseTasks", {JoinInts(rows)}); }
+void ScriptedDownloadData::PauseTasks(const Rows& rows) {
+  Record("PauseTasks", {JoinInts(rows)});
+  MemoryDownloadData::PauseTasks(rows);
+}
 
 void ScriptedDownloadData::OpenTaskFolder(CSongInfoBase* task) {
   Record("OpenTaskFolder", {Name(task)});
@@ -186,6 +192,7 @@ void ScriptedDownloadData::OpenRowFolder(const std::string& list, int row) {
 void ScriptedDownloadData::DeleteTasksWithFiles(const std::string& list, const Rows& rows,
                                                 int kind) {
   Record("DeleteTasksWithFiles", {list, JoinInts(rows), std::to_string(kind)});
+  MemoryDownloadData::DeleteTasksWithFiles(list, rows, kind);
 }
 
 void ScriptedDownloadData::SetSavePath(const std::string& folder) {

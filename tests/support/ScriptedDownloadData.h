@@ -1,5 +1,9 @@
-// The download module of the test host: real task lists held in memory,
-// answers that a test sets, and a record of every call.
+// The download module of the test host: the reference host's in-memory
+// module underneath (its task lists, and what it does to them: rows that it
+// is told to remove really leave their list, sorting reorders it, starting
+// and pausing change the tasks' states, selections are announced, and its
+// observers hear of each), answers that a test sets for the rest, and a
+// record of every call.
 #pragma once
 
 #include <map>
@@ -10,13 +14,13 @@
 #include "CallRecorder.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
-#include "host/DownloadData.h"
+#include "MemoryDownloadData.h"
 
 constexpr const char* kListDownloading = "正在下载";
 constexpr const char* kListDownloaded = "已下载";
 constexpr const char* kListFailed = "下载失败";
 
-class ScriptedDownloadData : public IDownloadData, public CallRecorder {
+class ScriptedDownloadData : public modules::MemoryDownloadData, public CallRecorder {
  public:
   // The three task lists exist, empty.
   ScriptedDownloadData();
@@ -25,6 +29,8 @@ class ScriptedDownloadData : public IDownloadData, public CallRecorder {
   CSongListBase* List(const std::string& name);
   void RemoveList(const std::string& name);
   // A task at the end of `list` with a local file "/music/<name>.mp3" of 4 MiB.
+  // Tasks taken out of their list stay alive here, so that a test may still
+  // name them.
   CSongInfoBase* AddTask(const std::string& list, const std::string& name,
                          const std::string& artist = "", int state = kDownStateDownloading,
                          int progress = 0);
@@ -94,8 +100,10 @@ class ScriptedDownloadData : public IDownloadData, public CallRecorder {
  private:
   static std::string Describe(const SongList& songs);
 
-  std::map<std::string, std::unique_ptr<CSongListBase>> lists_;
   std::vector<std::unique_ptr<CSongInfoBase>> songs_;
+  std::vector<std::unique_ptr<CSongInfoBase>> taken_;
+  // Songs and tasks made so far; numbers the tasks' RIDs.
+  int songs_made_ = 0;
   std::vector<std::unique_ptr<CSongInfoBase>> added_;
   std::map<std::pair<std::string, int>, CSongInfoBase*> downloaded_;
   std::map<std::pair<std::string, int>, int> queued_;

@@ -1,6 +1,8 @@
 #include "ScriptedLocalMusicData.h"
 
+#include "JxLib/Variant.h"
 #include "datadef/PlaySongInfo.h"
+#include "host/MessageManager.h"
 
 ScriptedLocalMusicData::ScriptedLocalMusicData()
     : root_(std::make_unique<CSongListBase>("本地曲库")) {}
@@ -82,6 +84,8 @@ bool ScriptedLocalMusicData::GetRootList(CSongListBase*& out) {
 void ScriptedLocalMusicData::SetCurList(CSongListBase* list) {
   Record("SetCurList", {ListName(list)});
   cur_ = list;
+  JxLib::ArgumentList args{JxLib::Variant(cur_)};
+  AfxGetMessageManager()->SendObserverMessage("modlocalmusicobserver", 1, args);
 }
 
 bool ScriptedLocalMusicData::GetCurList(CSongListBase*& out) {

@@ -1,5 +1,9 @@
 // The local music module of the test host: a root list whose children are
-// the groups, a current list, a work state, and a record of every call.
+// the groups, a current list, a work state, and a record of every call. The
+// groups are the test's own, not built from scanned folders as in the
+// reference module (MemoryLocalMusicData); where the module's answer matters
+// to the pages it answers as the reference does (a current-list change sends
+// its message, checked against the reference in ReferenceModules_test).
 #pragma once
 
 #include <memory>

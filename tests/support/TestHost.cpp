@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "BallonWndTestApi.h"
 #include "IChannel.h"
 #include "JxLib/Diagnostics.h"
+#include "ModuleState.h"
 #include "core/HostServices.h"
 #include "jxlib/JxPath.h"
 #include "os/Window.h"
@@ -27,6 +29,11 @@ std::string MakeTempDir() {
 }
 
 }  // namespace
+
+void TestHost::ResetProcessState() {
+  GetModuleState() = ModuleState();
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
+}
 
 TestHost::TestHost() : temp_dir_(MakeTempDir()) {
   setenv("TZ", "UTC", 1);
@@ -55,7 +62,7 @@ TestHost::TestHost() : temp_dir_(MakeTempDir()) {
   core::InstallHostServices(data_.get(), messages_.get(), config_.get());
   previous_backend_ = os::SetBackend(&os_);
   previous_menus_ = ui::SetMenuBackend(&menus_);
-  CBallonWnd::GetBallon()->ResetForTesting();
+  ResetProcessState();
 
   main_frame_ = std::make_unique<CMainFrame>();
   main_frame_->Create(std::string(UIDOWNLOAD_SOURCE_DIR) + "/skin/base/MainFrame.xml",
@@ -82,7 +89,7 @@ TestHost::TestHost() : temp_dir_(MakeTempDir()) {
 TestHost::~TestHost() {
   if (channel_) UnloadChannel();
   for (auto& [name, probe] : probes_) messages_->UnregisterObserver(name, probe.get());
-  CBallonWnd::GetBallon()->ResetForTesting();
+  ResetProcessState();
   main_frame_.reset();
   loop_->RunUntilIdle();
   ui::SetMenuBackend(previous_menus_);
@@ -129,7 +136,7 @@ bool TestHost::ClickIn(CJxBaseDialog& dialog, const std::string& name) {
 }
 
 std::string TestHost::RightPage() {
-  auto* tabs = FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout");
+  auto* tabs = Find<CTabLayoutUI>("downloadrightwnd");
   return tabs ? tabs->GetCurSelName() : std::string();
 }
 

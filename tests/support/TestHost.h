@@ -91,9 +91,8 @@ class TestHost {
   // Controls of the main window.
   CControlUI* Find(const std::string& name);
   template <typename T>
-  T* FindAs(const std::string& name, const std::string& interface_name) {
-    CControlUI* control = Find(name);
-    return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
+  T* Find(const std::string& name) {
+    return ui::ControlAs<T>(Find(name));
   }
   // Activates the named control as a click would; false when it is missing
   // or cannot be activated.
@@ -119,6 +118,9 @@ class TestHost {
   void ClearRecords();
 
  private:
+  // What the module and the toolkit keep for the process starts afresh with
+  // each host, and is left clean for the next.
+  static void ResetProcessState();
   bool RunModalAction(HWND modal, const std::string& class_name);
 
   std::string temp_dir_;

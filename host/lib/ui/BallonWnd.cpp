@@ -37,18 +37,6 @@ void CBallonWnd::HideBallon() {
   shown_ = false;
 }
 
-void CBallonWnd::ResetForTesting() {
-  CancelPendingHide();
-  shown_ = false;
-  body_.clear();
-  title_.clear();
-  anchor_ = POINT{};
-  duration_ms_ = 0;
-  arrow_ = 0;
-  owner_ = nullptr;
-  show_count_ = 0;
-}
-
 void CBallonWnd::CancelPendingHide() {
   ++generation_;
   if (hide_task_ != 0 && hide_loop_ && hide_loop_ == os::UiLoop::Current()) {

@@ -27,10 +27,10 @@ class CBallonWnd {
   int GetDuration() const { return duration_ms_; }
   int GetArrow() const { return arrow_; }
   HWND GetOwner() const { return owner_; }
-  int GetShowCountForTesting() const { return show_count_; }
-  void ResetForTesting();
 
  private:
+  friend class BallonWndTestApi;
+
   void CancelPendingHide();
 
   bool shown_ = false;

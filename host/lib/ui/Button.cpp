@@ -3,7 +3,7 @@
 #include "ui/Canvas.h"
 
 void* CButtonUI::GetInterface(const std::string& name) {
-  if (name == "Button") return static_cast<CButtonUI*>(this);
+  if (name == kInterfaceName) return static_cast<CButtonUI*>(this);
   return CLabelUI::GetInterface(name);
 }
 

@@ -6,6 +6,7 @@
 class CButtonUI : public CLabelUI {
  public:
   std::string GetClass() const override { return "Button"; }
+  static constexpr char kInterfaceName[] = "Button";
   void* GetInterface(const std::string& name) override;
 
   const std::string& GetNormalImage() const { return normal_image_; }

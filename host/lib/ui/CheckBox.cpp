@@ -1,7 +1,7 @@
 #include "ui/CheckBox.h"
 
 void* CCheckBoxUI::GetInterface(const std::string& name) {
-  if (name == "CheckBox") return static_cast<CCheckBoxUI*>(this);
+  if (name == kInterfaceName) return static_cast<CCheckBoxUI*>(this);
   return COptionUI::GetInterface(name);
 }
 

@@ -6,6 +6,7 @@
 class CCheckBoxUI : public COptionUI {
  public:
   std::string GetClass() const override { return "CheckBox"; }
+  static constexpr char kInterfaceName[] = "CheckBox";
   void* GetInterface(const std::string& name) override;
   bool GetCheck() const { return IsSelected(); }
   void SetCheck(bool check) { Selected(check); }

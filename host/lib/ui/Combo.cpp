@@ -1,5 +1,7 @@
 #include "ui/Combo.h"
 
+#include <memory>
+
 #include "os/Window.h"
 #include "ui/Attributes.h"
 #include "ui/Canvas.h"
@@ -17,25 +19,26 @@ constexpr int kTextIndent = 4;
 }  // namespace
 
 void* CComboUI::GetInterface(const std::string& name) {
-  if (name == "Combo") return static_cast<CComboUI*>(this);
+  if (name == kInterfaceName) return static_cast<CComboUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 
 void CComboUI::AddItem(const std::string& text) {
-  auto* item = new CListLabelElementUI();
+  auto item = std::make_unique<CListLabelElementUI>();
   item->SetText(text);
-  Add(item);
+  Add(std::move(item));
 }
 
-bool CComboUI::AddAt(CControlUI* control, int index) {
-  if (!CContainerUI::AddAt(control, index)) return false;
+CControlUI* CComboUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  CControlUI* added = CContainerUI::Insert(std::move(control), index);
+  if (!added) return nullptr;
   if (cur_sel_ >= index) ++cur_sel_;
   // A "selectedid" met before the items selects once that item exists.
   if (pending_sel_ >= 0 && pending_sel_ < GetCount()) {
     SelectItem(pending_sel_, false);
     pending_sel_ = -1;
   }
-  return true;
+  return added;
 }
 
 std::string CComboUI::GetItemText(int index) const {

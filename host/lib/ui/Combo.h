@@ -10,6 +10,7 @@
 class CComboUI : public CContainerUI {
  public:
   std::string GetClass() const override { return "Combo"; }
+  static constexpr char kInterfaceName[] = "Combo";
   void* GetInterface(const std::string& name) override;
 
   // Adds an item with that text (a list label element).
@@ -22,7 +23,6 @@ class CComboUI : public CContainerUI {
   bool SelectItem(int index, bool send_notify = true);
   std::string GetText() const override;
 
-  bool AddAt(CControlUI* control, int index) override;
   bool Remove(CControlUI* control) override;
   void RemoveAll() override;
   void SetAttribute(const std::string& name, const std::string& value) override;
@@ -30,6 +30,7 @@ class CComboUI : public CContainerUI {
   bool Activate() override;
 
  protected:
+  CControlUI* Insert(std::unique_ptr<CControlUI> control, int index) override;
   // Items live in the drop-down, not in the combo's rectangle.
   void LayoutChildren() override {}
   void PaintText(ICanvas& canvas) override;

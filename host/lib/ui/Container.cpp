@@ -18,19 +18,18 @@ CContainerUI::~CContainerUI() {
 }
 
 void* CContainerUI::GetInterface(const std::string& name) {
-  if (name == "Container") return static_cast<CContainerUI*>(this);
+  if (name == kInterfaceName) return static_cast<CContainerUI*>(this);
   return CControlUI::GetInterface(name);
 }
 
-bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
-
-bool CContainerUI::AddAt(CControlUI* control, int index) {
-  if (!control || index < 0 || index > GetCount()) return false;
-  control->SetParent(this);
-  control->SetManager(manager_);
-  items_.insert(items_.begin() + index, control);
+CControlUI* CContainerUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  if (!control || index < 0 || index > GetCount()) return nullptr;
+  CControlUI* added = control.release();
+  added->SetParent(this);
+  added->SetManager(manager_);
+  items_.insert(items_.begin() + index, added);
   RelayoutIfPlaced();
-  return true;
+  return added;
 }
 
 bool CContainerUI::Remove(CControlUI* control) {

@@ -4,6 +4,7 @@
 // placed.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/Control.h"
@@ -14,11 +15,22 @@ class CContainerUI : public CControlUI {
   ~CContainerUI() override;
 
   std::string GetClass() const override { return "Container"; }
+
+  static constexpr char kInterfaceName[] = "Container";
   void* GetInterface(const std::string& name) override;
 
-  // Takes ownership.
-  virtual bool Add(CControlUI* control);
-  virtual bool AddAt(CControlUI* control, int index);
+  // The container owns `control` from then on and returns it; one that it
+  // refuses (an index outside 0..count, a kind it does not hold) is deleted
+  // and null returned.
+  template <typename T>
+  T* Add(std::unique_ptr<T> control) {
+    return AddAt(std::move(control), GetCount());
+  }
+  template <typename T>
+  T* AddAt(std::unique_ptr<T> control, int index) {
+    T* added = control.get();
+    return Insert(std::move(control), index) ? added : nullptr;
+  }
   // Deletes the control.
   virtual bool Remove(CControlUI* control);
   virtual void RemoveAll();
@@ -43,6 +55,8 @@ class CContainerUI : public CControlUI {
   void Relayout() { SetPos(pos_); }
 
  protected:
+  // Where Add and AddAt land: the inserted control, or null when refused.
+  virtual CControlUI* Insert(std::unique_ptr<CControlUI> control, int index);
   // The rectangle inside the inset.
   RECT ContentRect() const;
   // Floats sit at their float position from the container's top-left.

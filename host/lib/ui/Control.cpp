@@ -13,7 +13,7 @@ CControlUI::~CControlUI() {
 }
 
 void* CControlUI::GetInterface(const std::string& name) {
-  return name == "Control" ? this : nullptr;
+  return name == kInterfaceName ? this : nullptr;
 }
 
 void CControlUI::SetText(const std::string& text) {

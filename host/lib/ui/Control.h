@@ -1,6 +1,9 @@
 // The base of every control: name, text, tool tip, visibility, enabling, the
 // rectangle that layout gives it, images, and the interfaces by name that
 // callers reach through GetInterface ("Button", "Option", "TabLayout" ...).
+// Each control class names its interface in `kInterfaceName`, so typed
+// lookups (`Find<CButtonUI>(name)`, `ui::ControlAs<CListUI>(control)`) take
+// the name from the type and cannot ask for one type and cast to another.
 #pragma once
 
 #include <string>
@@ -20,6 +23,7 @@ class CControlUI {
   virtual ~CControlUI();
 
   virtual std::string GetClass() const { return "Control"; }
+  static constexpr char kInterfaceName[] = "Control";
   // This control as the interface `name`, or null.
   virtual void* GetInterface(const std::string& name);
 
@@ -84,6 +88,10 @@ class CControlUI {
   virtual CControlUI* FindControlAt(POINT point);
   // This control or a descendant named `name`, or null.
   virtual CControlUI* FindControl(const std::string& name);
+  // This control or a descendant named `name` as `T`, or null when there is
+  // none or it is no `T`.
+  template <typename T>
+  T* Find(const std::string& name);
   // What a click does: buttons send "click", options toggle.
   virtual bool Activate();
 
@@ -122,3 +130,18 @@ class CControlUI {
   CPaintManagerUI* manager_ = nullptr;
   IControlRenderCallbackUI* render_callback_ = nullptr;
 };
+
+namespace ui {
+
+// `control` as `T`, or null when it is null or no `T`.
+template <typename T>
+T* ControlAs(CControlUI* control) {
+  return control ? static_cast<T*>(control->GetInterface(T::kInterfaceName)) : nullptr;
+}
+
+}  // namespace ui
+
+template <typename T>
+T* CControlUI::Find(const std::string& name) {
+  return ui::ControlAs<T>(FindControl(name));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include <pugixml.hpp>
 
@@ -165,17 +166,15 @@ CControlUI* CDialogBuilder::BuildControl(const pugi::xml_node& node,
     ui::AttributeSource source(where_, name);
     control->SetAttribute(name, attribute.value());
   }
-  auto* container = static_cast<CContainerUI*>(control->GetInterface("Container"));
+  auto* container = ui::ControlAs<CContainerUI>(control);
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     if (!container) {
       JxLib::DiagnosticAssert(kDiagnostic, where_);
       break;
     }
-    CControlUI* built = BuildControl(child, callback);
-    if (!container->Add(built)) {
+    if (!container->Add(std::unique_ptr<CControlUI>(BuildControl(child, callback)))) {
       JxLib::DiagnosticAssert(kDiagnostic, where_);
-      delete built;
     }
   }
   return control;

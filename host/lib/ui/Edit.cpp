@@ -8,7 +8,7 @@ constexpr DWORD kTipColor = 0xFFAAAAAA;
 }  // namespace
 
 void* CEditUI::GetInterface(const std::string& name) {
-  if (name == "Edit") return static_cast<CEditUI*>(this);
+  if (name == kInterfaceName) return static_cast<CEditUI*>(this);
   return CLabelUI::GetInterface(name);
 }
 

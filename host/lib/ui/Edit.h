@@ -7,6 +7,7 @@
 class CEditUI : public CLabelUI {
  public:
   std::string GetClass() const override { return "Edit"; }
+  static constexpr char kInterfaceName[] = "Edit";
   void* GetInterface(const std::string& name) override;
 
   const std::string& GetTipValue() const { return tip_value_; }

@@ -1,7 +1,7 @@
 #include "ui/HorizontalLayout.h"
 
 void* CHorizontalLayoutUI::GetInterface(const std::string& name) {
-  if (name == "HorizontalLayout") return static_cast<CHorizontalLayoutUI*>(this);
+  if (name == kInterfaceName) return static_cast<CHorizontalLayoutUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 

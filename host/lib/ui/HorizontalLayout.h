@@ -7,6 +7,7 @@
 class CHorizontalLayoutUI : public CContainerUI {
  public:
   std::string GetClass() const override { return "HorizontalLayout"; }
+  static constexpr char kInterfaceName[] = "HorizontalLayout";
   void* GetInterface(const std::string& name) override;
 
  protected:

@@ -40,8 +40,11 @@ class CJxBaseDialog : public CWindowWnd, public INotifyUI, public ISkinImplement
 
   CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
   CControlUI* FindControl(const std::string& name) const;
+  // The control `name` as `T`, or null.
   template <typename T>
-  T* FindControlAs(const std::string& name, const std::string& interface_name) const;
+  T* Find(const std::string& name) const {
+    return ui::ControlAs<T>(FindControl(name));
+  }
 
   // ISkinImplementer:
   std::string GetSkinStyle() override { return "PopWnd"; }
@@ -68,10 +71,3 @@ class CJxBaseDialog : public CWindowWnd, public INotifyUI, public ISkinImplement
   bool blocks_owner_ = false;
   IDialogBuilderCallback* builder_callback_ = nullptr;
 };
-
-template <typename T>
-T* CJxBaseDialog::FindControlAs(const std::string& name,
-                                const std::string& interface_name) const {
-  CControlUI* control = FindControl(name);
-  return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
-}

@@ -12,7 +12,7 @@ constexpr UINT kHorizontalAlign = DT_LEFT | DT_CENTER | DT_RIGHT;
 }  // namespace
 
 void* CLabelUI::GetInterface(const std::string& name) {
-  if (name == "Label") return static_cast<CLabelUI*>(this);
+  if (name == kInterfaceName) return static_cast<CLabelUI*>(this);
   return CControlUI::GetInterface(name);
 }
 

@@ -6,6 +6,7 @@
 class CLabelUI : public CControlUI {
  public:
   std::string GetClass() const override { return "Label"; }
+  static constexpr char kInterfaceName[] = "Label";
   void* GetInterface(const std::string& name) override;
   UINT GetTextStyle() const { return text_style_; }
   void SetTextStyle(UINT style) { text_style_ = style; }

@@ -23,7 +23,7 @@ constexpr UINT kEditorFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFI
 constexpr size_t kMaxRecordedRows = 1024;
 
 CListElementUI* AsElement(CControlUI* control) {
-  return control ? static_cast<CListElementUI*>(control->GetInterface("ListElement")) : nullptr;
+  return ui::ControlAs<CListElementUI>(control);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ CListUI::~CListUI() {
 }
 
 void* CListUI::GetInterface(const std::string& name) {
-  if (name == "List") return static_cast<CListUI*>(this);
+  if (name == kInterfaceName) return static_cast<CListUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 
@@ -59,28 +59,32 @@ const TListInfoUI* CListUI::GetListInfo() {
   return &info_;
 }
 
-bool CListUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
-
-bool CListUI::AddAt(CControlUI* control, int index) {
-  if (!control) return false;
-  if (auto* header = static_cast<CListHeaderUI*>(control->GetInterface("ListHeader"))) {
-    if (header_) {
-      header_->SetParent(nullptr);
-      delete header_;
-    }
-    header_ = header;
+CListHeaderUI* CListUI::SetHeader(std::unique_ptr<CListHeaderUI> header) {
+  if (header_) {
+    header_->SetParent(nullptr);
+    delete header_;
+  }
+  header_ = header.release();
+  if (header_) {
     header_->SetParent(this);
     header_->SetManager(manager_);
     columns_stale_ = true;
-    RelayoutIfPlaced();
-    return true;
   }
-  CListElementUI* row = AsElement(control);
-  if (!row) {
+  RelayoutIfPlaced();
+  return header_;
+}
+
+CControlUI* CListUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  if (!control) return nullptr;
+  if (ui::ControlAs<CListHeaderUI>(control.get())) {
+    return SetHeader(std::unique_ptr<CListHeaderUI>(static_cast<CListHeaderUI*>(control.release())));
+  }
+  if (!AsElement(control.get())) {
     JxLib::DiagnosticAssert("ListElement", "CListUI::Add " + control->GetClass());
-    return false;
+    return nullptr;
   }
-  if (index < 0 || index > GetCount()) return false;
+  if (index < 0 || index > GetCount()) return nullptr;
+  CListElementUI* row = AsElement(control.release());
   AdoptRow(row, index);
   items_.insert(items_.begin() + index, row);
   checked_.insert(checked_.begin() + index, false);
@@ -97,7 +101,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     for (int i = std::max(index, first); i < last; ++i) LayoutRow(i);
     Invalidate();
   }
-  return true;
+  return row;
 }
 
 void CListUI::AdoptRow(CListElementUI* row, int index) {
@@ -443,10 +447,6 @@ void CListUI::FireItemEvent(int index, TEventUI event) {
 std::string CListUI::GetItemToolTip(int index, POINT point) {
   CListElementUI* row = AsElement(GetItemAt(index));
   return row && events_ ? events_->GetItemToolTip(row, point) : std::string();
-}
-
-bool CListUI::GetDragData(std::vector<CSongInfoBase*>& songs) {
-  return events_ && events_->GetDragData(songs);
 }
 
 void CListUI::SetAttribute(const std::string& name, const std::string& value) {

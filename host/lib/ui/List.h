@@ -35,6 +35,8 @@ class CListUI : public CContainerUI {
   ~CListUI() override;
 
   std::string GetClass() const override { return "List"; }
+
+  static constexpr char kInterfaceName[] = "List";
   void* GetInterface(const std::string& name) override;
 
   CListHeaderUI* GetHeader() const { return header_; }
@@ -43,8 +45,9 @@ class CListUI : public CContainerUI {
   // The header tells its list when its items were laid out again.
   void OnHeaderLaidOut() { columns_stale_ = true; }
 
-  // Rows (items of the container).
-  bool Add(CControlUI* control) override;
+  // Rows are the container's items (CListElementUI, added with Add).
+  // Replaces the header, deleting the one it had; returns the new one.
+  CListHeaderUI* SetHeader(std::unique_ptr<CListHeaderUI> header);
   bool Remove(CControlUI* control) override;
   void RemoveAll() override;
   // Removes and deletes the last row.
@@ -115,8 +118,6 @@ class CListUI : public CContainerUI {
   // Repaints one row (only its rectangle, when it is in view) and records
   // the row; the record keeps the latest rows only.
   void InvalidateItem(int index);
-  const std::vector<int>& InvalidatedRowsForTesting() const { return invalidated_rows_; }
-  void ClearInvalidatedRowsForTesting() { invalidated_rows_.clear(); }
 
   CListItemEditorUI* GetItemEditor() { return &editor_; }
 
@@ -124,14 +125,10 @@ class CListUI : public CContainerUI {
   // (selection on presses, "menu" on right press), then the callback.
   void FireItemEvent(int index, TEventUI event);
   std::string GetItemToolTip(int index, POINT point);
-  bool GetDragData(std::vector<CSongInfoBase*>& songs);
 
   // Where the check box of a row sits.
   RECT GetItemCheckRect(int index) const;
 
-  // A header replaces the current one; any other control than a row
-  // (CListElementUI) is refused and stays the caller's.
-  bool AddAt(CControlUI* control, int index) override;
   bool Detach(CControlUI* control) override;
   void SetAttribute(const std::string& name, const std::string& value) override;
   void SetManager(CPaintManagerUI* manager) override;
@@ -142,12 +139,17 @@ class CListUI : public CContainerUI {
   static constexpr char kCheckedImage[] = "list_check_selected.png";
 
  protected:
+  // A header (as the skin gives it among the list's children) goes to
+  // SetHeader; any other control than a row (CListElementUI) is refused.
+  CControlUI* Insert(std::unique_ptr<CControlUI> control, int index) override;
   // The header and the rows in view.
   void LayoutChildren() override;
   // The header, then the rows in view, then the open item editor.
   void PaintChildren(ICanvas& canvas) override;
 
  private:
+  friend class ListTestApi;
+
   RECT BodyRect() const;
   int HeaderHeight() const;
   int MaxScroll() const;

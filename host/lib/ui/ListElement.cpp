@@ -3,7 +3,7 @@
 #include "ui/List.h"
 
 void* CListElementUI::GetInterface(const std::string& name) {
-  if (name == "ListElement") return static_cast<CListElementUI*>(this);
+  if (name == kInterfaceName) return static_cast<CListElementUI*>(this);
   return CControlUI::GetInterface(name);
 }
 
@@ -22,6 +22,6 @@ void CListElementUI::DoEvent(TEventUI& event) {
 }
 
 void* CListLabelElementUI::GetInterface(const std::string& name) {
-  if (name == "ListLabelElement") return static_cast<CListLabelElementUI*>(this);
+  if (name == kInterfaceName) return static_cast<CListLabelElementUI*>(this);
   return CListElementUI::GetInterface(name);
 }

@@ -9,6 +9,7 @@ class CListUI;
 class CListElementUI : public CControlUI {
  public:
   std::string GetClass() const override { return "ListElement"; }
+  static constexpr char kInterfaceName[] = "ListElement";
   void* GetInterface(const std::string& name) override;
 
   int GetIndex() const { return index_; }
@@ -31,5 +32,6 @@ class CListElementUI : public CControlUI {
 class CListLabelElementUI : public CListElementUI {
  public:
   std::string GetClass() const override { return "ListLabelElement"; }
+  static constexpr char kInterfaceName[] = "ListLabelElement";
   void* GetInterface(const std::string& name) override;
 };

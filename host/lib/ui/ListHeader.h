@@ -9,6 +9,7 @@ class CListHeaderItemUI;
 class CListHeaderUI : public CHorizontalLayoutUI {
  public:
   std::string GetClass() const override { return "ListHeader"; }
+  static constexpr char kInterfaceName[] = "ListHeader";
   void* GetInterface(const std::string& name) override;
   CListHeaderItemUI* GetHeaderItem(int index) const;
   void SetPos(const RECT& rect) override;

@@ -16,7 +16,7 @@ constexpr char kCheckedImage[] = "list_check_selected.png";
 }  // namespace
 
 void* CListHeaderItemUI::GetInterface(const std::string& name) {
-  if (name == "ListHeaderItem") return static_cast<CListHeaderItemUI*>(this);
+  if (name == kInterfaceName) return static_cast<CListHeaderItemUI*>(this);
   return CControlUI::GetInterface(name);
 }
 

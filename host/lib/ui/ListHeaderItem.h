@@ -8,6 +8,7 @@
 class CListHeaderItemUI : public CControlUI {
  public:
   std::string GetClass() const override { return "ListHeaderItem"; }
+  static constexpr char kInterfaceName[] = "ListHeaderItem";
   void* GetInterface(const std::string& name) override;
 
   void SetNormalImage(const std::string& image) { normal_image_ = image; }

@@ -10,7 +10,7 @@ COptionUI::~COptionUI() {
 }
 
 void* COptionUI::GetInterface(const std::string& name) {
-  if (name == "Option") return static_cast<COptionUI*>(this);
+  if (name == kInterfaceName) return static_cast<COptionUI*>(this);
   return CButtonUI::GetInterface(name);
 }
 

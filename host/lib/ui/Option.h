@@ -8,6 +8,7 @@ class COptionUI : public CButtonUI {
  public:
   ~COptionUI() override;
   std::string GetClass() const override { return "Option"; }
+  static constexpr char kInterfaceName[] = "Option";
   void* GetInterface(const std::string& name) override;
 
   bool IsSelected() const { return selected_; }

@@ -6,21 +6,19 @@
 #include "ui/LayoutMath.h"
 
 void* CTabLayoutUI::GetInterface(const std::string& name) {
-  if (name == "TabLayout") return static_cast<CTabLayoutUI*>(this);
+  if (name == kInterfaceName) return static_cast<CTabLayoutUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 
-bool CTabLayoutUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
-
-bool CTabLayoutUI::AddAt(CControlUI* control, int index) {
-  if (!control || index < 0 || index > GetCount()) return false;
+CControlUI* CTabLayoutUI::Insert(std::unique_ptr<CControlUI> control, int index) {
+  if (!control || index < 0 || index > GetCount()) return nullptr;
   // A selected page after the insertion point moves with it.
   if (cur_sel_ >= index && cur_sel_ < GetCount()) ++cur_sel_;
-  if (!CContainerUI::AddAt(control, index)) return false;
+  CControlUI* page = CContainerUI::Insert(std::move(control), index);
   // The first visible page becomes the selection unless "selectedid" chose one.
-  if (cur_sel_ < 0 && control->IsOwnVisible()) cur_sel_ = index;
-  control->SetVisible(index == cur_sel_);
-  return true;
+  if (cur_sel_ < 0 && page->IsOwnVisible()) cur_sel_ = index;
+  page->SetVisible(index == cur_sel_);
+  return page;
 }
 
 bool CTabLayoutUI::Remove(CControlUI* control) {

@@ -9,10 +9,9 @@
 class CTabLayoutUI : public CContainerUI {
  public:
   std::string GetClass() const override { return "TabLayout"; }
+  static constexpr char kInterfaceName[] = "TabLayout";
   void* GetInterface(const std::string& name) override;
 
-  bool Add(CControlUI* control) override;
-  bool AddAt(CControlUI* control, int index) override;
   bool Remove(CControlUI* control) override;
   void RemoveAll() override;
 
@@ -26,6 +25,7 @@ class CTabLayoutUI : public CContainerUI {
   void SetAttribute(const std::string& name, const std::string& value) override;
 
  protected:
+  CControlUI* Insert(std::unique_ptr<CControlUI> control, int index) override;
   // Every page gets the whole content rectangle.
   void LayoutChildren() override;
 

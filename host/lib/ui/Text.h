@@ -6,5 +6,6 @@
 class CTextUI : public CLabelUI {
  public:
   std::string GetClass() const override { return "Text"; }
+  static constexpr char kInterfaceName[] = "Text";
   void* GetInterface(const std::string& name) override;
 };

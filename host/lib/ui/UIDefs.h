@@ -8,7 +8,6 @@
 
 class CControlUI;
 class CListElementUI;
-class CSongInfoBase;
 class ICanvas;
 
 // A named notification of a control ("click", "selectchanged", "menu" ...).
@@ -73,8 +72,6 @@ class IListEventCallbackUI {
   virtual void OnItemEvent(CListElementUI* item, const TEventUI& event) {}
   // Returns the tool tip of the row under `point` (list coordinates).
   virtual std::string GetItemToolTip(CListElementUI* item, POINT point) { return {}; }
-  // Fills the songs that a drag out of the list carries; true allows it.
-  virtual bool GetDragData(std::vector<CSongInfoBase*>& songs) { return false; }
   virtual bool OnDropData(const std::vector<std::string>& paths) { return false; }
 
  protected:

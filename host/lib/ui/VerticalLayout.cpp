@@ -1,7 +1,7 @@
 #include "ui/VerticalLayout.h"
 
 void* CVerticalLayoutUI::GetInterface(const std::string& name) {
-  if (name == "VerticalLayout") return static_cast<CVerticalLayoutUI*>(this);
+  if (name == kInterfaceName) return static_cast<CVerticalLayoutUI*>(this);
   return CContainerUI::GetInterface(name);
 }
 

@@ -7,6 +7,7 @@
 class CVerticalLayoutUI : public CContainerUI {
  public:
   std::string GetClass() const override { return "VerticalLayout"; }
+  static constexpr char kInterfaceName[] = "VerticalLayout";
   void* GetInterface(const std::string& name) override;
 
  protected:

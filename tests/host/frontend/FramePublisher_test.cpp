@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "../../support/BallonWndTestApi.h"
 #include "FakeClientLink.h"
 #include "SkinnedDialog.h"
 #include "ToolkitWindows.h"
@@ -93,7 +94,7 @@ TEST_F(FramePublisherTest, AFocusedEditGetsATextBoxInTheLayout) {
 }
 
 TEST_F(FramePublisherTest, TheBalloonGoesOutWithTheLayout) {
-  CBallonWnd::GetBallon()->ResetForTesting();
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
   CBallonWnd::GetBallon()->ShowBallon("已添加 3 首歌曲", "Jx提示", POINT{400, 300}, false, 3000, 1,
                                       dialog_.GetHWND());
   loop_.AdvanceBy(std::chrono::milliseconds(FramePublisher::kSweepMs));
@@ -103,7 +104,7 @@ TEST_F(FramePublisherTest, TheBalloonGoesOutWithTheLayout) {
   EXPECT_EQ(balloon["x"], 400);
   loop_.AdvanceBy(std::chrono::milliseconds(3000));
   EXPECT_TRUE(link_.Of("layout").back()["balloon"].is_null()) << "hidden when its time is up";
-  CBallonWnd::GetBallon()->ResetForTesting();
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
 }
 
 TEST_F(FramePublisherTest, AnOpenCellEditorGetsATextBoxOverItsCell) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,15 +43,15 @@ class SkinnedDialog : public CJxBaseDialog {
 
   // The song list with two columns (歌曲 120 px, 歌手 80 px) and three rows.
   CListUI* FillSongList() {
-    auto* list = FindControlAs<CListUI>("list_songs", "List");
+    auto* list = Find<CListUI>("list_songs");
     if (!list) return nullptr;
     for (auto [text, width] : {std::pair{"歌曲", 120}, {"歌手", 80}}) {
-      auto* item = new CListHeaderItemUI();
+      auto item = std::make_unique<CListHeaderItemUI>();
       item->SetText(text);
       item->SetFixedWidth(width);
-      list->GetHeader()->Add(item);
+      list->GetHeader()->Add(std::move(item));
     }
-    for (int i = 0; i < 3; ++i) list->Add(new CListElementUI());
+    for (int i = 0; i < 3; ++i) list->Add(std::make_unique<CListElementUI>());
     return list;
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,12 @@
 #include "ui/CheckBox.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
+#include "ui/HorizontalLayout.h"
+#include "ui/Label.h"
 #include "ui/List.h"
+#include "ui/ListElement.h"
+#include "ui/ListHeader.h"
+#include "ui/ListHeaderItem.h"
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
 #include "ui/RecordingCanvas.h"
@@ -50,9 +56,8 @@ class ControlTest : public testing::Test {
 
   template <typename T>
   T* Add(const std::string& name) {
-    auto* control = new T();
+    T* control = root_->Add(std::make_unique<T>());
     control->SetName(name);
-    root_->Add(control);
     return control;
   }
 
@@ -92,6 +97,46 @@ TEST_F(ControlTest, InterfacesByNameIncludeTheBases) {
     }
     EXPECT_EQ(c.control->GetInterface("VerticalLayout"), nullptr) << c.control->GetClass();
   }
+}
+
+// Each pair is a control class and its direct base: a class that did not
+// name its own interface would take the base's name, and a base object would
+// then be cast to the derived type.
+template <typename Derived, typename Base>
+void ExpectTypedLookup() {
+  Derived derived;
+  Base base;
+  EXPECT_EQ(ui::ControlAs<Derived>(&derived), &derived) << derived.GetClass();
+  EXPECT_EQ(ui::ControlAs<Base>(&derived), &derived) << derived.GetClass();
+  EXPECT_EQ(ui::ControlAs<Derived>(&base), nullptr) << derived.GetClass() << " from " << base.GetClass();
+}
+
+TEST(TypedLookupTest, EachControlClassNamesItsOwnInterface) {
+  ExpectTypedLookup<CLabelUI, CControlUI>();
+  ExpectTypedLookup<CButtonUI, CLabelUI>();
+  ExpectTypedLookup<COptionUI, CButtonUI>();
+  ExpectTypedLookup<CCheckBoxUI, COptionUI>();
+  ExpectTypedLookup<CTextUI, CLabelUI>();
+  ExpectTypedLookup<CEditUI, CLabelUI>();
+  ExpectTypedLookup<CContainerUI, CControlUI>();
+  ExpectTypedLookup<CVerticalLayoutUI, CContainerUI>();
+  ExpectTypedLookup<CHorizontalLayoutUI, CContainerUI>();
+  ExpectTypedLookup<CTabLayoutUI, CContainerUI>();
+  ExpectTypedLookup<CComboUI, CContainerUI>();
+  ExpectTypedLookup<CListUI, CContainerUI>();
+  ExpectTypedLookup<CListHeaderUI, CHorizontalLayoutUI>();
+  ExpectTypedLookup<CListHeaderItemUI, CControlUI>();
+  ExpectTypedLookup<CListElementUI, CControlUI>();
+  ExpectTypedLookup<CListLabelElementUI, CListElementUI>();
+  EXPECT_EQ(ui::ControlAs<CButtonUI>(nullptr), nullptr);
+}
+
+TEST_F(ControlTest, FindGivesTheNamedDescendantOnlyAsItsType) {
+  COptionUI* option = Add<COptionUI>("choice");
+  EXPECT_EQ(root_->Find<COptionUI>("choice"), option);
+  EXPECT_EQ(root_->Find<CButtonUI>("choice"), option) << "an option is a button";
+  EXPECT_EQ(root_->Find<CCheckBoxUI>("choice"), nullptr) << "but not a check box";
+  EXPECT_EQ(root_->Find<COptionUI>("missing"), nullptr);
 }
 
 TEST_F(ControlTest, OptionsOfAGroupSelectExclusively) {
@@ -150,8 +195,7 @@ TEST_F(ControlTest, CheckBoxTogglesAndClickSeesTheNewState) {
 TEST_F(ControlTest, DisabledOrHiddenControlsDoNotActivate) {
   auto* button = Add<CButtonUI>("button");
   auto* layout = Add<CVerticalLayoutUI>("layout");
-  auto* inner = new CButtonUI();
-  layout->Add(inner);
+  auto* inner = layout->Add(std::make_unique<CButtonUI>());
   button->SetEnabled(false);
   layout->SetVisible(false);
 
@@ -268,9 +312,8 @@ TEST_F(ControlTest, DeletedControlIsForgottenByTheManager) {
 
 TEST_F(ControlTest, FindControlTakesTheFirstInTreeOrder) {
   auto* layout = Add<CVerticalLayoutUI>("layout");
-  auto* nested = new CTextUI();
+  auto* nested = layout->Add(std::make_unique<CTextUI>());
   nested->SetName("twin");
-  layout->Add(nested);
   Add<CTextUI>("twin");
 
   EXPECT_EQ(manager_.FindControl("twin"), nested);

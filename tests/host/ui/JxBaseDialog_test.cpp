@@ -83,7 +83,7 @@ TEST_F(JxBaseDialogTest, CreateLoadsTheSkinAndCentresTheWindow) {
   GetWindowRect(dialog.GetHWND(), &rect);
   EXPECT_EQ(rect, (RECT{340, 300, 660, 500}));
   EXPECT_TRUE(IsWindowVisible(dialog.GetHWND()));
-  CButtonUI* close = dialog.FindControlAs<CButtonUI>("button_Close", "Button");
+  CButtonUI* close = dialog.Find<CButtonUI>("button_Close");
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->GetPos(), (RECT{0, 0, 320, 30}));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ class SizeRecorder : public INotifyUI {
   std::vector<CControlUI*> senders;
 };
 
-CControlUI* Child(int fixed_width, int fixed_height) {
-  auto* control = new CControlUI();
+CControlUI* Child(CContainerUI& parent, int fixed_width, int fixed_height) {
+  auto* control = parent.Add(std::make_unique<CControlUI>());
   control->SetFixedWidth(fixed_width);
   control->SetFixedHeight(fixed_height);
   return control;
@@ -31,13 +32,12 @@ TEST(LayoutTest, VerticalGivesFixedHeightsAndSharesTheRest) {
   CVerticalLayoutUI layout;
   layout.SetInset(RECT{5, 10, 5, 10});
   layout.SetChildPadding(4);
-  CControlUI* top = Child(0, 30);
-  CControlUI* first = Child(0, 0);
-  CControlUI* hidden = Child(0, 50);
-  CControlUI* second = Child(40, 0);
+  CControlUI* top = Child(layout, 0, 30);
+  CControlUI* first = Child(layout, 0, 0);
+  CControlUI* hidden = Child(layout, 0, 50);
+  CControlUI* second = Child(layout, 40, 0);
   hidden->SetVisible(false);
   second->SetPadding(RECT{2, 3, 0, 1});
-  for (CControlUI* c : {top, first, hidden, second}) layout.Add(c);
 
   layout.SetPos(RECT{0, 0, 100, 220});
 
@@ -49,10 +49,9 @@ TEST(LayoutTest, VerticalGivesFixedHeightsAndSharesTheRest) {
 
 TEST(LayoutTest, HorizontalGivesFixedWidthsAndSharesTheRest) {
   CHorizontalLayoutUI layout;
-  CControlUI* fixed = Child(60, 0);
-  CControlUI* a = Child(0, 0);
-  CControlUI* b = Child(0, 20);
-  for (CControlUI* c : {fixed, a, b}) layout.Add(c);
+  CControlUI* fixed = Child(layout, 60, 0);
+  CControlUI* a = Child(layout, 0, 0);
+  CControlUI* b = Child(layout, 0, 20);
 
   layout.SetPos(RECT{10, 10, 171, 50});
 
@@ -63,10 +62,8 @@ TEST(LayoutTest, HorizontalGivesFixedWidthsAndSharesTheRest) {
 
 TEST(LayoutTest, HidingAChildGivesItsSpaceToTheOthers) {
   CHorizontalLayoutUI layout;
-  CControlUI* a = Child(0, 0);
-  CControlUI* b = Child(0, 0);
-  layout.Add(a);
-  layout.Add(b);
+  CControlUI* a = Child(layout, 0, 0);
+  CControlUI* b = Child(layout, 0, 0);
   layout.SetPos(RECT{0, 0, 100, 10});
   ASSERT_EQ(b->GetPos().left, 50);
 
@@ -79,12 +76,10 @@ TEST(LayoutTest, HidingAChildGivesItsSpaceToTheOthers) {
 TEST(LayoutTest, FloatChildSitsRelativeToTheParentAndTakesNoSpace) {
   CVerticalLayoutUI layout;
   layout.SetInset(RECT{8, 8, 8, 8});
-  auto* floating = new CControlUI();
+  auto* floating = layout.Add(std::make_unique<CControlUI>());
   floating->SetFloat(true);
   floating->SetFloatPos(RECT{10, 20, 40, 30});
-  CControlUI* filler = Child(0, 0);
-  layout.Add(floating);
-  layout.Add(filler);
+  CControlUI* filler = Child(layout, 0, 0);
 
   layout.SetPos(RECT{100, 200, 300, 400});
 
@@ -94,10 +89,8 @@ TEST(LayoutTest, FloatChildSitsRelativeToTheParentAndTakesNoSpace) {
 
 TEST(LayoutTest, VisibilityFollowsTheParents) {
   CVerticalLayoutUI outer;
-  auto* inner = new CVerticalLayoutUI();
-  auto* label = new CLabelUI();
-  inner->Add(label);
-  outer.Add(inner);
+  auto* inner = outer.Add(std::make_unique<CVerticalLayoutUI>());
+  auto* label = inner->Add(std::make_unique<CLabelUI>());
 
   inner->SetVisible(false);
 
@@ -110,9 +103,7 @@ TEST(LayoutTest, TabLayoutShowsOnlyTheSelectedPage) {
   auto* tabs = new CTabLayoutUI();
   tabs->SetName("downloadrightwnd");
   for (const char* name : {"downloadingpanel", "downloademptywnd", "localmusicpanel"}) {
-    auto* page = new CVerticalLayoutUI();
-    page->SetName(name);
-    tabs->Add(page);
+    tabs->Add(std::make_unique<CVerticalLayoutUI>())->SetName(name);
   }
   manager.AttachRoot(tabs);
   manager.SetClientSize(SIZE{300, 200});
@@ -134,8 +125,7 @@ TEST(LayoutTest, RemovingTheSelectedPageSelectsANeighbour) {
   CTabLayoutUI tabs;
   CControlUI* pages[3];
   for (CControlUI*& page : pages) {
-    page = new CControlUI();
-    tabs.Add(page);
+    page = tabs.Add(std::make_unique<CControlUI>());
   }
   tabs.SelectItem(2);
 
@@ -150,11 +140,9 @@ TEST(LayoutTest, ResizeSendsSizeFromTheLayoutsWhoseSizeChanged) {
   SizeRecorder recorder;
   manager.AddNotifier(&recorder);
   auto* root = new CVerticalLayoutUI();
-  auto* header = new CHorizontalLayoutUI();
+  auto* header = root->Add(std::make_unique<CHorizontalLayoutUI>());
   header->SetFixedHeight(40);
-  auto* tabs = new CTabLayoutUI();
-  root->Add(header);
-  root->Add(tabs);
+  auto* tabs = root->Add(std::make_unique<CTabLayoutUI>());
   manager.AttachRoot(root);
   manager.SetClientSize(SIZE{400, 300});
   recorder.senders.clear();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../../support/ListTestApi.h"
 #include "JxLib/Diagnostics.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -34,11 +36,11 @@ class ListTest : public testing::Test, public INotifyUI, public IListRenderCallb
     list_->SetListRenderCallback(this);
     list_->SetListEventCallback(this);
     for (auto [text, width] : {std::pair{"歌曲", 100}, {"歌手", 60}, {"大小", 40}}) {
-      auto* item = new CListHeaderItemUI();
+      auto item = std::make_unique<CListHeaderItemUI>();
       item->SetName(text);
       item->SetText(text);
       item->SetFixedWidth(width);
-      list_->GetHeader()->Add(item);
+      list_->GetHeader()->Add(std::move(item));
     }
     manager_.AttachRoot(list_);
     manager_.AddNotifier(this);
@@ -48,7 +50,7 @@ class ListTest : public testing::Test, public INotifyUI, public IListRenderCallb
   }
 
   void AddRows(int count) {
-    for (int i = 0; i < count; ++i) list_->Add(new CListElementUI());
+    for (int i = 0; i < count; ++i) list_->Add(std::make_unique<CListElementUI>());
   }
 
   // INotifyUI:
@@ -222,9 +224,7 @@ TEST_F(ListTest, ColumnsFollowAHeaderItemThatChangesWidth) {
   list_->GetHeader()->GetItemAt(0)->SetFixedWidth(120);
   list_->GetHeader()->Relayout();
   EXPECT_EQ(list_->GetListInfo()->rcColumn[1], (RECT{120, 26, 180, 126}));
-  auto* added = new CListHeaderItemUI();
-  added->SetFixedWidth(30);
-  list_->GetHeader()->Add(added);
+  list_->GetHeader()->Add(std::make_unique<CListHeaderItemUI>())->SetFixedWidth(30);
   EXPECT_EQ(list_->GetListInfo()->nColumns, 4);
   EXPECT_EQ(list_->GetListInfo()->rcColumn[3], (RECT{220, 26, 250, 126}));
 }
@@ -304,11 +304,11 @@ TEST_F(ListTest, HeaderClickComesFromTheHeaderItem) {
 TEST_F(ListTest, InvalidatingOneRowRepaintsOnlyThatRow) {
   manager_.ClearInvalid();
   list_->InvalidateItem(2);
-  EXPECT_EQ(list_->InvalidatedRowsForTesting(), std::vector<int>{2});
+  EXPECT_EQ(ListTestApi(*list_).invalidated_rows(), std::vector<int>{2});
   EXPECT_EQ(manager_.InvalidRects(), std::vector<RECT>{list_->GetItemRect(2)});
 
   list_->InvalidateItem(30);
-  EXPECT_EQ(list_->InvalidatedRowsForTesting(), (std::vector<int>{2, 30}));
+  EXPECT_EQ(ListTestApi(*list_).invalidated_rows(), (std::vector<int>{2, 30}));
   EXPECT_EQ(manager_.InvalidRects().size(), 1u) << "a row out of view repaints nothing";
 }
 
@@ -362,13 +362,17 @@ TEST_F(ListTest, NonRowControlsAreRefused) {
   std::vector<std::string> reports;
   JxLib::DiagnosticHandler previous = JxLib::SetDiagnosticHandler(
       [&](const std::string& expression, const std::string& where) { reports.push_back(where); });
-  CControlUI label;
 
-  EXPECT_FALSE(list_->Add(&label));
+  EXPECT_EQ(list_->Add(std::make_unique<CControlUI>()), nullptr) << "refused, and deleted";
+  EXPECT_EQ(list_->AddAt(std::make_unique<CListElementUI>(), 51), nullptr) << "past the end";
 
   JxLib::SetDiagnosticHandler(previous);
   EXPECT_EQ(list_->GetCount(), 50);
   EXPECT_EQ(reports, std::vector<std::string>{"CListUI::Add Control"});
+  CListElementUI* first = list_->AddAt(std::make_unique<CListElementUI>(), 0);
+  EXPECT_EQ(list_->GetItemAt(0), first);
+  EXPECT_EQ(first->GetIndex(), 0);
+  EXPECT_EQ(list_->GetCount(), 51);
 }
 
 }  // namespace

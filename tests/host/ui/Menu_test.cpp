@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "../../support/BallonWndTestApi.h"
 #include "os/Clock.h"
 #include "os/UiLoop.h"
 #include "ui/BallonWnd.h"
@@ -74,7 +75,7 @@ TEST(MenuTest, DefaultBackendDismisses) {
 TEST(BallonWndTest, HidesAfterTheDurationAndANewBalloonReplacesThePendingHide) {
   os::UiLoop loop(std::make_unique<os::ManualClock>());
   CBallonWnd* ballon = CBallonWnd::GetBallon();
-  ballon->ResetForTesting();
+  BallonWndTestApi(ballon).Reset();
 
   ballon->ShowBallon("以后可到下载设置中重新设置", " ", POINT{25, 12}, false, 3000, 0, nullptr);
   loop.AdvanceBy(std::chrono::milliseconds(2000));
@@ -82,11 +83,11 @@ TEST(BallonWndTest, HidesAfterTheDurationAndANewBalloonReplacesThePendingHide) {
   loop.AdvanceBy(std::chrono::milliseconds(2000));
   EXPECT_TRUE(ballon->IsShown()) << "the first hide was replaced";
   EXPECT_EQ(ballon->GetBody(), "second");
-  EXPECT_EQ(ballon->GetShowCountForTesting(), 2);
+  EXPECT_EQ(BallonWndTestApi(ballon).GetShowCount(), 2);
 
   loop.AdvanceBy(std::chrono::milliseconds(1000));
   EXPECT_FALSE(ballon->IsShown());
-  ballon->ResetForTesting();
+  BallonWndTestApi(ballon).Reset();
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "ModuleState.h"
+
+ModuleState& GetModuleState() {
+  static ModuleState state;
+  return state;
+}

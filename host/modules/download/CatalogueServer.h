@@ -1,0 +1,54 @@
+// The loopback server of the song catalogue, inside jxhost: HTTP and HTTPS on
+// 127.0.0.1 (ports chosen by the system), serving each catalogue file under
+// /songs/<resource name> with ranges, If-Range and an ETag. It generates a
+// file the first time it is asked for. A speed limit lets a person watch a
+// download progress; tests can make it drop a connection at a given byte of
+// a file or ignore ranges, and read which ranges it was asked for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SongCatalogue.h"
+
+namespace modules {
+
+class CatalogueServer {
+ public:
+  // Files are generated into `files_folder`; the TLS pair lives in
+  // `certificate_folder`.
+  CatalogueServer(const SongCatalogue& catalogue, std::string files_folder,
+                  std::string certificate_folder);
+  CatalogueServer(const CatalogueServer&) = delete;
+  CatalogueServer& operator=(const CatalogueServer&) = delete;
+  ~CatalogueServer();
+
+  bool Start(std::string& error);
+  // Closes the listeners and every open connection.
+  void Stop();
+
+  // "http://127.0.0.1:<port>/" and "https://127.0.0.1:<port>/".
+  std::string http_url() const;
+  std::string https_url() const;
+  // The certificate a client must trust to reach the HTTPS side.
+  std::string certificate_file() const;
+  // Where the server keeps the file of a resource (generated on demand).
+  std::string FilePath(const std::string& resource_name) const;
+
+  // Bytes per second for each response; 0 serves at full speed.
+  void SetSpeedLimit(std::int64_t bytes_per_second);
+  // The next response that reaches `offset` of its file closes the
+  // connection there; -1 cancels.
+  void DropAtByte(std::int64_t offset);
+  void SetIgnoreRanges(bool ignore);
+  // The Range header of every file request so far ("" for none).
+  std::vector<std::string> SeenRanges() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace modules

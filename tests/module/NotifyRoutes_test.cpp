@@ -1,0 +1,65 @@
+#include "NotifyRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostAccess.h"
+#include "TestHost.h"
+#include "ui/Button.h"
+#include "ui/List.h"
+
+namespace {
+
+class PageRecorder : public INotifyUI {
+ public:
+  void Notify(TNotifyUI& msg) override { seen.push_back(msg.sType); }
+  std::vector<std::string> seen;
+};
+
+class NotifyRoutesTest : public testing::Test {
+ protected:
+  // What the main window does with a notification of one of its controls.
+  void Dispatch(const std::string& type, const std::string& control) {
+    TNotifyUI msg{type, host_.Find(control), 0, 0, {}};
+    host_.main_frame().Notify(msg);
+  }
+
+  TestHost host_;
+  PageRecorder page_;
+};
+
+TEST_F(NotifyRoutesTest, HandlersAndPageRoutesLeaveWithTheObject) {
+  int clicks = 0;
+  auto routes = std::make_unique<CNotifyRoutes>(&page_);
+  CButtonUI* button = routes->On(host::FindMain<CButtonUI>("downloadsetting"), "click",
+                                 [&](TNotifyUI&) { ++clicks; });
+  ASSERT_NE(button, nullptr);
+  routes->Route(host::FindMain<CListUI>("DownloadingList"));
+  EXPECT_EQ(routes->Route(host::FindMain<CButtonUI>("no_such_control")), nullptr);
+
+  Dispatch("click", "downloadsetting");
+  Dispatch("itemselect", "DownloadingList");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(page_.seen, std::vector<std::string>{"itemselect"}) << "the handled click stays out";
+
+  routes.reset();
+  Dispatch("click", "downloadsetting");
+  EXPECT_EQ(clicks, 1) << "no route is left behind";
+}
+
+TEST_F(NotifyRoutesTest, AHandlerMayDestroyItsRoutes) {
+  auto routes = std::make_unique<CNotifyRoutes>();
+  int clicks = 0;
+  routes->On(host::FindMain<CButtonUI>("downloadsetting"), "click", [&](TNotifyUI&) {
+    ++clicks;
+    routes.reset();
+  });
+  Dispatch("click", "downloadsetting");
+  Dispatch("click", "downloadsetting");
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

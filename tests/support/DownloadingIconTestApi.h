@@ -1,0 +1,14 @@
+// What tests need of the downloading icon: the badge it put on the navigation.
+#pragma once
+
+#include "DownloadingIcon.h"
+
+class DownloadingIconTestApi {
+ public:
+  explicit DownloadingIconTestApi(const CDownloadingIcon& object) : object_(object) {}
+
+  CButtonUI* badge() const { return object_.badge; }
+
+ private:
+  const CDownloadingIcon& object_;
+};
