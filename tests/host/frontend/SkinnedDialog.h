@@ -2,6 +2,8 @@
 // folder), for tests of the front end's parts that need a real window.
 #pragma once
 
+#include <memory>
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -46,10 +48,9 @@ class SkinnedDialog : public CJxBaseDialog {
     auto* list = Find<CListUI>("list_songs");
     if (!list) return nullptr;
     for (auto [text, width] : {std::pair{"歌曲", 120}, {"歌手", 80}}) {
-      auto item = std::make_unique<CListHeaderItemUI>();
+      auto* item = list->GetHeader()->Add(std::make_unique<CListHeaderItemUI>());
       item->SetText(text);
       item->SetFixedWidth(width);
-      list->GetHeader()->Add(std::move(item));
     }
     for (int i = 0; i < 3; ++i) list->Add(std::make_unique<CListElementUI>());
     return list;

@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""Draws the reference host's images: every image that the module and the
+skins name, as flat icons of the size they are drawn at.
+
+Standard library only: shapes are sampled 4 x 4 per pixel for smooth edges
+and written as RGBA PNG files with zlib and struct.
+
+    draw_images.py OUTPUT_FOLDER     draw all images into the folder
+    draw_images.py --list            print the names, one a line
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SAMPLES = 4
+BLUE = (43, 124, 211)
+GREY = (150, 158, 168)
+LIGHT_GREY = (200, 206, 214)
+
+
+# ---- Drawing ---------------------------------------------------------------
+
+class Image:
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        # Premultiplied RGBA floats, 0..1.
+        self.pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+
+    def fill(self, inside, colour, alpha=1.0):
+        """Paints the shape `inside(x, y)` in colour (r, g, b) or a function
+        of (x, y) giving it, with the given opacity."""
+        step = 1.0 / SAMPLES
+        offsets = [(i + 0.5) * step for i in range(SAMPLES)]
+        for y in range(self.height):
+            for x in range(self.width):
+                hits = 0
+                for oy in offsets:
+                    for ox in offsets:
+                        if inside(x + ox, y + oy):
+                            hits += 1
+                if not hits:
+                    continue
+                rgb = colour(x + 0.5, y + 0.5) if callable(colour) else colour
+                a = alpha * hits / (SAMPLES * SAMPLES)
+                pixel = self.pixels[y * self.width + x]
+                keep = 1.0 - a
+                for c in range(3):
+                    pixel[c] = rgb[c] / 255.0 * a + pixel[c] * keep
+                pixel[3] = a + pixel[3] * keep
+
+    def png(self):
+        rows = bytearray()
+        for y in range(self.height):
+            rows.append(0)
+            for x in range(self.width):
+                r, g, b, a = self.pixels[y * self.width + x]
+                if a <= 0:
+                    rows += b"\0\0\0\0"
+                    continue
+                rows += bytes(min(255, round(v / a * 255)) for v in (r, g, b))
+                rows.append(min(255, round(a * 255)))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def rounded(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, outer, inner):
+    return lambda x, y: inner * inner < (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer
+
+
+def capsule(ax, ay, bx, by, r):
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+
+    def inside(x, y):
+        t = 0.0 if length == 0 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length))
+        px, py = ax + t * dx - x, ay + t * dy - y
+        return px * px + py * py <= r * r
+    return inside
+
+
+def polygon(points):
+    def inside(x, y):
+        result = False
+        j = len(points) - 1
+        for i in range(len(points)):
+            xi, yi = points[i]
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                result = not result
+            j = i
+        return result
+    return inside
+
+
+def union(*shapes):
+    return lambda x, y: any(shape(x, y) for shape in shapes)
+
+
+def minus(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def vertical(top_colour, bottom_colour, y0, y1):
+    def colour(x, y):
+        t = max(0.0, min(1.0, (y - y0) / max(1e-6, y1 - y0)))
+        return tuple(a + (b - a) * t for a, b in zip(top_colour, bottom_colour))
+    return colour
+
+
+# Stroke glyphs on a 4 x 6 grid (x right, y down), drawn as round strokes.
+GLYPHS = {
+    "0": [[(1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0)]],
+    "1": [[(1, 1), (2.5, 0), (2.5, 6)]],
+    "2": [[(0, 1), (1, 0), (3, 0), (4, 1), (4, 2), (0, 6), (4, 6)]],
+    "3": [[(0.3, 0.6), (1, 0), (3, 0), (4, 1), (4, 2), (3, 3), (1.5, 3)],
+          [(3, 3), (4, 4), (4, 5), (3, 6), (1, 6), (0.3, 5.4)]],
+    "4": [[(0, 0), (0, 3.5), (4, 3.5)], [(3, 0), (3, 6)]],
+    "5": [[(4, 0), (0.5, 0), (0.2, 2.8), (3, 2.6), (4, 3.6), (4, 5), (3, 6), (1, 6), (0, 5.4)]],
+    "6": [[(3.5, 0), (1.5, 0), (0, 2), (0, 5), (1, 6), (3, 6), (4, 5), (4, 4), (3, 3), (1, 3),
+           (0, 4)]],
+    "7": [[(0, 0), (4, 0), (1.5, 6)]],
+    "8": [[(1, 0), (3, 0), (4, 1), (4, 2), (3, 3), (1, 3), (0, 4), (0, 5), (1, 6), (3, 6), (4, 5),
+           (4, 4), (3, 3), (1, 3), (0, 2), (0, 1), (1, 0)]],
+    "9": [[(4, 2), (3, 3), (1, 3), (0, 2), (0, 1), (1, 0), (3, 0), (4, 1), (4, 4), (2.5, 6),
+           (0.5, 6)]],
+    "+": [[(0, 3), (4, 3)], [(2, 1), (2, 5)]],
+    "O": [[(1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0)]],
+    "V": [[(0, 0), (2, 6), (4, 0)]],
+    "I": [[(2, 0), (2, 6)]],
+    "P": [[(0, 6), (0, 0), (4, 0), (4, 3), (0, 3)]],
+    "H": [[(0, 0), (0, 6)], [(4, 0), (4, 6)], [(0, 3), (4, 3)]],
+    "F": [[(4, 0), (0, 0), (0, 6)], [(0, 3), (3, 3)]],
+    "-": [[(1, 3.5), (3, 3.5)]],
+    "i": [[(2, 2.5), (2, 6)], [(2, 0.6), (2, 0.6)]],
+}
+
+
+def text(string, left, top, height, stroke, gap=None):
+    """The union of the strokes of `string`, each glyph height tall."""
+    unit = height / 6.0
+    advance = 4 * unit + (gap if gap is not None else 2 * unit)
+    shapes = []
+    x = left
+    for char in string:
+        for line in GLYPHS[char]:
+            points = [(x + px * unit, top + py * unit) for px, py in line]
+            if len(points) == 1:
+                points.append(points[0])
+            for (ax, ay), (bx, by) in zip(points, points[1:]):
+                shapes.append(capsule(ax, ay, bx, by, stroke / 2))
+        x += advance
+    return union(*shapes)
+
+
+def text_width(string, height, gap=None):
+    unit = height / 6.0
+    advance = 4 * unit + (gap if gap is not None else 2 * unit)
+    return advance * len(string) - (advance - 4 * unit)
+
+
+# ---- The images ------------------------------------------------------------
+
+def flat(width, height, colour, alpha):
+    image = Image(width, height)
+    image.fill(rect(0, 0, width, height), colour, alpha)
+    return image
+
+
+def header_background():
+    image = Image(8, 30)
+    image.fill(rect(0, 0, 8, 29), vertical((252, 253, 254), (238, 241, 245), 0, 29))
+    image.fill(rect(0, 29, 8, 30), (218, 223, 230))
+    return image
+
+
+def header_separator():
+    image = Image(1, 30)
+    image.fill(rect(0, 7, 1, 23), (214, 220, 228))
+    return image
+
+
+def check_box(checked):
+    image = Image(12, 12)
+    if checked:
+        image.fill(rounded(0, 0, 12, 12, 2), BLUE)
+        image.fill(union(capsule(3, 6.2, 5.2, 8.4, 0.8), capsule(5.2, 8.4, 9.2, 3.6, 0.8)),
+                   (255, 255, 255))
+    else:
+        image.fill(rounded(0, 0, 12, 12, 2), (178, 186, 196))
+        image.fill(rounded(1, 1, 11, 11, 1.4), (255, 255, 255))
+    return image
+
+
+QUALITY_COLOURS = {1: (214, 150, 20), 2: (232, 96, 60), 3: BLUE, 4: (76, 170, 90)}
+
+
+def quality_badge(index):
+    """1 lossless .. 4 fluent as signal bars (more bars, better sound); 5 the MV."""
+    image = Image(16, 16)
+    colour = QUALITY_COLOURS.get(index, (142, 84, 200))
+    image.fill(rounded(0, 0, 16, 16, 3), colour)
+    white = (255, 255, 255)
+    if index == 5:
+        image.fill(polygon([(5.5, 4), (12, 8), (5.5, 12)]), white)
+        return image
+    bars = 5 - index
+    for bar in range(4):
+        x0 = 3 + bar * 2.6
+        top = 11.5 - (bar + 1) * 1.9
+        image.fill(rect(x0, top, x0 + 1.8, 12.5), white, 1.0 if bar < bars else 0.35)
+    return image
+
+
+def aac_badge():
+    image = Image(16, 16)
+    image.fill(rounded(0, 0, 16, 16, 3), (32, 160, 150))
+    wave = []
+    for i in range(12):
+        x = 2.5 + i
+        wave.append((x, 8 - 3 * math.sin(i / 11 * 2 * math.pi)))
+    image.fill(union(*[capsule(ax, ay, bx, by, 0.9) for (ax, ay), (bx, by) in zip(wave, wave[1:])]),
+               (255, 255, 255))
+    return image
+
+
+def phone_button_icon(enabled):
+    """The size of the phone button, with the phone left of its centred text."""
+    image = Image(136, 32)
+    colour = BLUE if enabled else (184, 190, 198)
+    body = rounded(18, 8, 28, 25, 2)
+    image.fill(minus(body, rect(19.5, 10.5, 26.5, 20.5)), colour)
+    image.fill(circle(23, 22.7, 0.9), (255, 255, 255) if enabled else (240, 242, 245))
+    return image
+
+
+def vip_logo():
+    image = Image(28, 20)
+    image.fill(rounded(1, 3, 27, 17, 3), vertical((250, 200, 80), (224, 150, 20), 3, 17))
+    width = text_width("VIP", 8, gap=2)
+    image.fill(text("VIP", (28 - width) / 2, 6, 8, 1.6, gap=2), (255, 255, 255))
+    return image
+
+
+def vivo_tag():
+    image = Image(100, 20)
+    image.fill(rounded(0.5, 2.5, 99.5, 17.5, 7.5), (234, 243, 253))
+    note = union(circle(14, 13, 2.4), capsule(16, 13, 16, 5.5, 0.7), capsule(16, 5.5, 20, 7, 0.7))
+    image.fill(note, BLUE)
+    image.fill(text("HiFi", 28, 6, 8, 1.5, gap=2.5), BLUE)
+    image.fill(text("VIVO", 66, 6, 8, 1.5, gap=2.5), (120, 132, 146))
+    return image
+
+
+def folder_icon(selected):
+    image = Image(13, 12)
+    colour = BLUE if selected else GREY
+    image.fill(union(rounded(0.5, 2, 6, 5, 1), rounded(0.5, 3.5, 12.5, 11, 1.2)), colour)
+    image.fill(rect(1.5, 5, 11.5, 6), (255, 255, 255), 0.5)
+    return image
+
+
+def fixed_folder_mark(selected):
+    """Laid over the folder of a group that cannot be removed: a small lock."""
+    image = Image(13, 12)
+    colour = (230, 120, 40) if selected else (120, 128, 138)
+    image.fill(rounded(7, 7.5, 12.5, 12, 1), colour)
+    image.fill(minus(capsule(9.75, 7.2, 9.75, 6.5, 2.2), capsule(9.75, 7.2, 9.75, 6.5, 1.2)),
+               colour)
+    return image
+
+
+def artist_icon(selected):
+    image = Image(13, 12)
+    colour = BLUE if selected else GREY
+    image.fill(circle(6.5, 3.6, 2.9), colour)
+    image.fill(rounded(1.5, 7.2, 11.5, 12, 3), colour)
+    return image
+
+
+def radio(state):
+    image = Image(16, 16)
+    ring_colour = {"normal": (170, 178, 188), "hot": BLUE, "selected": BLUE,
+                   "disabled": (214, 218, 224)}[state]
+    image.fill(circle(8, 8, 7), (255, 255, 255) if state != "disabled" else (244, 245, 247))
+    image.fill(ring(8, 8, 7, 5.8), ring_colour)
+    if state == "selected":
+        image.fill(circle(8, 8, 3.4), BLUE)
+    return image
+
+
+def count_badge(count):
+    image = Image(22, 22)
+    image.fill(circle(11, 11, 9), (232, 72, 60))
+    label = "9+" if count >= 10 else str(count)
+    height = 7 if count >= 10 else 9
+    width = text_width(label, height, gap=1.4)
+    image.fill(text(label, (22 - width) / 2, (22 - height) / 2, height, 1.5, gap=1.4),
+               (255, 255, 255))
+    return image
+
+
+def row_button(kind, lit):
+    if kind == "delete":
+        image = Image(11, 11)
+        colour = (232, 72, 60) if lit else GREY
+        image.fill(union(capsule(2, 2, 9, 9, 1.0), capsule(9, 2, 2, 9, 1.0)), colour)
+        return image
+    image = Image(11, 14)
+    colour = BLUE if lit else GREY
+    if kind == "start":
+        image.fill(polygon([(2, 1.5), (10, 7), (2, 12.5)]), colour)
+    else:
+        image.fill(union(rounded(1.5, 1.5, 4.5, 12.5, 0.8), rounded(6.5, 1.5, 9.5, 12.5, 0.8)),
+                   colour)
+    return image
+
+
+def catalogue():
+    images = {
+        "process_uidownload_bk.png": lambda: flat(16, 16, (176, 192, 212), 0.12),
+        "process_uidownload_progress.png": lambda: flat(16, 16, BLUE, 0.16),
+        "img_uidown_headerbk.png": header_background,
+        "list_netsong_head_1.png": lambda: flat(8, 30, BLUE, 0.0),
+        "list_netsong_head_2.png": lambda: flat(8, 30, BLUE, 0.07),
+        "list_netsong_head_3.png": lambda: flat(8, 30, BLUE, 0.15),
+        "list_netsong_headsep.png": header_separator,
+        "list_check_normal.png": lambda: check_box(False),
+        "list_check_selected.png": lambda: check_box(True),
+        "icon_uidownload_aac.png": aac_badge,
+        "icon_download_phone.png": lambda: phone_button_icon(True),
+        "icon_download_phone_disable.png": lambda: phone_button_icon(False),
+        "vip_logo.png": vip_logo,
+        "download_vivo.png": vivo_tag,
+    }
+    for index in range(1, 6):
+        images[f"icon_uidownload_songquality_{index}.png"] = lambda i=index: quality_badge(i)
+    for lit in (1, 2):
+        selected = lit == 2
+        images[f"icon_uidownload_bydir_{lit}.png"] = lambda s=selected: folder_icon(s)
+        images[f"icon_uidownbydir_{lit}.png"] = lambda s=selected: fixed_folder_mark(s)
+        images[f"icon_uidownbyartist_{lit}.png"] = lambda s=selected: artist_icon(s)
+        for kind in ("start", "pause", "delete"):
+            images[f"icon_uidownload_{kind}_{lit}.png"] = lambda k=kind, s=selected: row_button(k, s)
+    for number, state in enumerate(("normal", "hot", "selected", "disabled"), start=1):
+        images[f"Download_Radio_{number}.png"] = lambda s=state: radio(s)
+    for count in range(1, 11):
+        images[f"icon_tool_AddToolBtn_{count}.png"] = lambda c=count: count_badge(c)
+    return images
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    images = catalogue()
+    if argv[1] == "--list":
+        print("\n".join(sorted(images)))
+        return 0
+    os.makedirs(argv[1], exist_ok=True)
+    for name, draw in images.items():
+        with open(os.path.join(argv[1], name), "wb") as out:
+            out.write(draw().png())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
