@@ -50,7 +50,9 @@ function request(port, target, headers = {}) {
 class Host {
   static async start() {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-e2e-"));
-    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data], {
+    // A slow catalogue server keeps the demo tasks downloading while a journey runs.
+    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data,
+      "--speed-limit", "4000"], {
       env: { ...process.env, XDG_DATA_HOME: data, HOME: data },
       stdio: ["ignore", "pipe", "pipe"],
     });

@@ -11,6 +11,9 @@ test("the main window and its dialogs in the browser", async (t) => {
 
   await t.test("the main window draws the channel with its pages and badge", async () => {
     assert.ok(await session.controlRect("downloadrightwnd"), "the tab layout is on screen");
+    // Pausing and starting all tasks changes their states, which brings the badge up.
+    await session.click("downloadpauseall");
+    await session.click("downloadstartall");
     const badge = await waitFor("the badge", () => session.controlRect("downingnum"));
     assert.ok(badge.w > 0 && badge.h > 0);
     const texts = await session.texts("JxMainFrame");
