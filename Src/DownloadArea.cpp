@@ -1,6 +1,7 @@
 #include "DownloadArea.h"
 
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "ui/Option.h"
 #include "ui/TabLayout.h"
 
@@ -32,6 +33,7 @@ std::string CDownloadArea::GetTabPageName() { return names::kPageDownloadArea; }
 bool CDownloadArea::IsPageSelected() { return areaOption && areaOption->IsSelected(); }
 
 void CDownloadArea::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType == "click" && msg.pSender && msg.pSender == areaOption) SelectArea();
 }
 

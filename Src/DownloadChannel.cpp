@@ -25,6 +25,7 @@
 #include "LocalMusicList.h"
 #include "LocalMusicOpWnd.h"
 #include "LocalMusicTitleWnd.h"
+#include "ModuleEntryScope.h"
 #include "RecentDownedList.h"
 #include "RecoTipDialog.h"
 #include "ShutDownSettingDialog.h"
@@ -70,18 +71,10 @@ extern "C" void JxDllExit() {
   CDownloadingIcon::Instance().Detach();
 }
 
-CDownloadChannel::HandlerScope::HandlerScope(CDownloadChannel* channel) : channel_(channel) {
-  ++channel_->handler_depth_;
-}
-
-CDownloadChannel::HandlerScope::~HandlerScope() {
-  if (--channel_->handler_depth_ == 0 && channel_->exit_pending_) delete channel_;
-}
-
 bool CDownloadChannel::EndModalRunsForExit() {
-  if (handler_depth_ == 0) return true;
-  exit_pending_ = true;
-  TearDown();
+  if (!ModuleEntryScope::IsInside()) return true;
+  TearDown(PageDeletion::kWhenLeft);
+  ModuleEntryScope::RunWhenLeft([this] { delete this; });
   const std::vector<CJxBaseDialog*> running(running_dialogs_.begin(), running_dialogs_.end());
   for (CJxBaseDialog* dialog : running) {
     HWND hwnd = dialog->GetHWND();
@@ -113,7 +106,7 @@ CDownloadChannel::CDownloadChannel() {
 CDownloadChannel::~CDownloadChannel() {
   // The host may unload the module without closing the main frame first;
   // nothing may then stay registered on a freed channel.
-  TearDown();
+  TearDown(PageDeletion::kNow);
 }
 
 void CDownloadChannel::RestorePlannedShutdown() {
@@ -231,9 +224,9 @@ void CDownloadChannel::UnregisterObservers() {
   registered_ = false;
 }
 
-void CDownloadChannel::OnMainFrameClose() { TearDown(); }
+void CDownloadChannel::OnMainFrameClose() { TearDown(PageDeletion::kWhenLeft); }
 
-void CDownloadChannel::TearDown() {
+void CDownloadChannel::TearDown(PageDeletion deletion) {
   if (tab_notifier_added_) {
     IMainFrame* frame = host::MainFrame();
     CTabLayoutUI* tabs = RightTabs();
@@ -241,7 +234,13 @@ void CDownloadChannel::TearDown() {
     tab_notifier_added_ = false;
   }
   if (registered_) UnregisterObservers();
-  DeletePages();
+  if (deletion == PageDeletion::kNow) {
+    DeletePages();
+  } else {
+    // A page whose handler runs the nested loop that closes the frame is
+    // still on the stack.
+    ModuleEntryScope::RunWhenLeft([this] { DeletePages(); });
+  }
   // The timers' procedures live in this module; they must not outlive it.
   if (timer_wnd_) {
     ::KillTimer(timer_wnd_, kChannelTimerId);
@@ -343,19 +342,19 @@ void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
 
 void CDownloadChannel::OnDownloadSongs(const SongList& songs, int reveal,
                                        const std::string& source) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   OnDownloadRequest(songs, reveal, source, false);
 }
 
 void CDownloadChannel::OnDownloadSongsEx(const SongList& songs, int reveal,
                                          const std::string& source, int mv) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   OnDownloadRequest(songs, reveal, source, mv != 0);
 }
 
 void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& rows,
                                            bool keep_label) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   IDownloadData* download = host::Download();
   if (!download) return;
   SongList found;
@@ -391,7 +390,7 @@ void CDownloadChannel::ShowShutDownCountdown() {
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
                                           const SongSet& failed, int elapsed_seconds) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   if (kind != 0) return;
   if (CShutDownSettingDialog::ReadPlan() == 2) {
     ShowShutDownCountdown();
@@ -408,7 +407,7 @@ void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
 }
 
 void CDownloadChannel::OnAppExitQuery() {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   IDownloadData* download = host::Download();
   if ((download && download->IsDownloadIdle() != 0) ||
       host::ConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit, false)) {
@@ -424,7 +423,7 @@ void CDownloadChannel::OnAppExitQuery() {
 }
 
 void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   if (code == kShutDownOpenSettings) {
     DisposeDialog(m_pShutDownSetting);
     m_pShutDownSetting.reset(new (std::nothrow) CShutDownSettingDialog());
@@ -458,7 +457,7 @@ void CDownloadChannel::OnSongResReady(const SongList& songs) {
 }
 
 void CDownloadChannel::OnScanFinish(int added) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   if (added <= 0) return;
   if (host::ConfigBool(names::kSectionLocalLib, names::kKeyIsTipRecoTip, false)) return;
   CRecoTipDialog tip;

@@ -2,6 +2,7 @@
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "ui/Button.h"
 #include "ui/TabLayout.h"
 
@@ -32,6 +33,7 @@ bool CDownloadEmptyWnd::IsPageSelected() {
 }
 
 void CDownloadEmptyWnd::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType != "click" || !msg.pSender) return;
   if (msg.pSender == settingButton) {
     ShowDownloadSettings();

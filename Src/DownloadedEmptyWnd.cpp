@@ -2,6 +2,7 @@
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "ui/Button.h"
 #include "ui/TabLayout.h"
 
@@ -27,5 +28,6 @@ bool CDownloadedEmptyWnd::IsPageSelected() {
 }
 
 void CDownloadedEmptyWnd::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType == "click" && msg.pSender && msg.pSender == settingButton) ShowDownloadSettings();
 }

@@ -5,6 +5,7 @@
 #include "DownloadActions.h"
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ModuleEntryScope.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -306,6 +307,7 @@ int CDownloadingList::HitTestButton(int index, POINT point) {
 // Row events.
 
 void CDownloadingList::OnItemEvent(CListElementUI* item, const TEventUI& event) {
+  ModuleEntryScope entry;
   if (!item) return;
   const int index = item->GetIndex();
   switch (event.Type) {
@@ -413,6 +415,7 @@ std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) 
 // Notifications and the menu.
 
 void CDownloadingList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   IDownloadData* download = host::Download();
   const std::string sender = msg.pSender ? msg.pSender->GetName() : std::string();
   if (msg.sType == "menu") {
@@ -611,6 +614,7 @@ void CDownloadingList::OnTasksUpdated(const std::string& list, const Rows& rows)
 }
 
 void CDownloadingList::OnTaskError(const std::string& list, int row, int code) {
+  ModuleEntryScope entry;
   RepaintRow(row);
   if (code != kDailyLimitError) return;
   CJxMessageBox box(300, 145);

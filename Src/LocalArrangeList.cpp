@@ -5,6 +5,7 @@
 #include "HostAccess.h"
 #include "ListColumns.h"
 #include "LocalPages.h"
+#include "ModuleEntryScope.h"
 #include "PlayListActions.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/StringUtil.h"
@@ -145,6 +146,7 @@ CLocalArrangeList::~CLocalArrangeList() {
 }
 
 void CLocalArrangeList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (!m_pList || msg.pSender != m_pList) return;
   if (msg.sType == "menu") {
     ShowContextMenu(msg.ptMouse);

@@ -5,6 +5,7 @@
 
 #include "FolderChoice.h"
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"
@@ -42,6 +43,7 @@ CLocalEmptyWnd::~CLocalEmptyWnd() {
 }
 
 void CLocalEmptyWnd::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType != "click" || !msg.pSender) return;
   const std::string& name = msg.pSender->GetName();
   if (name == kAutoScan) {

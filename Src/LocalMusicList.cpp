@@ -5,6 +5,7 @@
 #include "HostAccess.h"
 #include "ListColumns.h"
 #include "LocalPages.h"
+#include "ModuleEntryScope.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -239,6 +240,7 @@ void CLocalMusicList::UpdateHeaderCheck(CSongListBase* shown) {
 }
 
 void CLocalMusicList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType == "menu") {
     ShowMenu(msg);
   } else if (msg.sType == "itemeditorkillfocus") {

@@ -5,6 +5,7 @@
 
 #include "FolderChoice.h"
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/StringUtil.h"
 #include "os/Window.h"
@@ -143,6 +144,7 @@ std::vector<CControlUI*> CLocalMusicOpWnd::RoutedButtons() const {
 }
 
 void CLocalMusicOpWnd::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType != "click" || !msg.pSender) return;
   ILocalMusicData* local = host::LocalMusic();
   if (!local) return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "datadef/SongListBase.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"
@@ -56,6 +57,7 @@ std::vector<CControlUI*> CLocalMusicTitleWnd::RoutedControls() const {
 }
 
 void CLocalMusicTitleWnd::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (!msg.pSender) return;
   ILocalMusicData* local = host::LocalMusic();
   if (!local) return;

@@ -6,6 +6,7 @@
 #include "DownloadActions.h"
 #include "HostAccess.h"
 #include "ListColumns.h"
+#include "ModuleEntryScope.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -275,6 +276,7 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
 }
 
 void CRecentDownedList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (!msg.pSender) return;
   IDownloadData* download = host::Download();
   const std::string& sender = msg.pSender->GetName();
@@ -341,6 +343,7 @@ void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
 }
 
 void CRecentDownedList::OnItemEvent(CListElementUI* item, const TEventUI& event) {
+  ModuleEntryScope entry;
   if (!item) return;
   if (event.Type == UIEVENT_KEYDOWN && event.chKey == VK_DELETE) {
     DeleteTasks(kListName, SelectedRows(), true, false);

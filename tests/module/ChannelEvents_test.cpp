@@ -19,6 +19,7 @@
 #include "datadef/PlaySongInfo.h"
 #include "TestHost.h"
 #include "os/Window.h"
+#include "ui/TabLayout.h"
 #include "ui/WindowWnd.h"
 
 namespace {
@@ -412,6 +413,64 @@ TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChan
     EXPECT_EQ(LiveWindowCountForTesting(), windows_before) << "their windows closed";
     for (const char* name : {"moddownloadobserver", "mainframe_1", "modlocalmusicobserver"})
       EXPECT_EQ(host_.messages().ObserverCount(name), 0) << name;
+  }
+}
+
+TEST_F(ChannelEventsTest, TheModuleEndingInAPagesNestedRunFreesThePageOnceItReturns) {
+  struct Case {
+    const char* what;
+    bool in_menu;  // otherwise in a message box
+    std::function<void()> open;
+  };
+  auto list_menu = [&](const char* list) {
+    return [this, list] {
+      TNotifyUI msg;
+      msg.sType = "menu";
+      msg.pSender = host_.Find(list);
+      host_.main_frame().paint_manager().SendNotify(msg);
+    };
+  };
+  const Case cases[] = {
+      {"delete question of the downloading list", false,
+       [&] { host_.Click("downloaddeleteall"); }},
+      {"menu of the downloading list", true, list_menu("DownloadingList")},
+      {"menu of the operations panel", true,
+       [&] {
+         host_.local().SetWorkState(kLocalIdle);
+         host_.FindAs<CTabLayoutUI>("downloadrightwnd", "TabLayout")->SelectItem("localmusicpanel");
+         host_.Click("localaddsong");
+       }},
+  };
+  const std::function<void()> end_module = [&] { host_.UnloadChannel(); };
+  const std::function<void()> close_frame = [&] { host_.Send("mainframe_1", 18); };
+  host_.UnloadChannel();
+  std::map<std::string, int> outside;
+  for (const char* name : {"moddownloadobserver", "modlocalmusicobserver", "mainframe_1"})
+    outside[name] = host_.messages().ObserverCount(name);
+  for (const Case& c : cases) {
+    for (const std::function<void()>* during_ptr : {&end_module, &close_frame}) {
+      const std::function<void()>& during = *during_ptr;
+      SCOPED_TRACE(c.what);
+      host_.UnloadChannel();
+      host_.download().AddTask(kListDownloading, "晴天", "周杰伦");
+      host_.LoadChannel()->Activate();
+      ASSERT_GT(host_.messages().ObserverCount("moddownloadobserver"), 1);
+      if (c.in_menu) {
+        host_.menus().DuringNextMenu(during);
+      } else {
+        host_.os().DuringNextBox(during);
+      }
+      c.open();
+
+      ASSERT_EQ(host_.menus().shown().empty(), !c.in_menu);
+      for (const auto& [name, count] : outside) {
+        // The downloading indicator stays until the module ends.
+        const int indicator = during_ptr == &close_frame && name == "moddownloadobserver" ? 1 : 0;
+        EXPECT_EQ(host_.messages().ObserverCount(name), count + indicator)
+            << name << ": the pages are freed";
+      }
+      EXPECT_FALSE(host_.download().Called("RemoveTasks"));
+    }
   }
 }
 
