@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "DesktopOsBackend.h"
 #include "HostOptions.h"
 #include "HostStorage.h"
 #include "IChannel.h"
@@ -21,6 +23,7 @@
 #include "core/MessageManager.h"
 #include "frame/MainFrame.h"
 #include "jxlib/JxPath.h"
+#include "os/ProgramLauncher.h"
 #include "os/UiLoop.h"
 #include "ui/TabLayout.h"
 
@@ -64,6 +67,14 @@ int main(int argc, char** argv) {
   core::SetLogFolder(log_folder);
   std::printf("logs: %s\n", log_folder.empty() ? "in memory" : log_folder.c_str());
   core::InstallHostServices(&data, &messages, &config);
+  DesktopOsBackend desktop(os::Backend(), DesktopOsBackend::ShutdownPermissionFromEnvironment(),
+                           [](const std::vector<std::string>& argv) {
+                             std::string error;
+                             if (os::LaunchProgram(argv, &error)) return true;
+                             std::fprintf(stderr, "jxhost: %s\n", error.c_str());
+                             return false;
+                           });
+  os::OsBackend* previous_backend = os::SetBackend(&desktop);
 
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->Create(options.resource_dir + "skin/base/MainFrame.xml", RECT{80, 60, 1080, 730})) {
@@ -105,5 +116,6 @@ int main(int argc, char** argv) {
   data.Unregister("IMainFrame");
   frame.reset();
   core::RemoveHostServices();
+  os::SetBackend(previous_backend);
   return 0;
 }
