@@ -474,6 +474,30 @@ TEST_F(ChannelEventsTest, TheModuleEndingInAPagesNestedRunFreesThePageOnceItRetu
   }
 }
 
+TEST_F(ChannelEventsTest, MessagesPostedBeforeTheObserversWentAwayReachNobody) {
+  host_.UnloadChannel();
+  host_.download().AddTask(kListDownloading, "晴天");
+  for (const char* ending : {"frame closed", "module ended"}) {
+    SCOPED_TRACE(ending);
+    host_.LoadChannel()->Activate();
+    ASSERT_TRUE(host_.Click("downloadshutdown")) << "posts a request for the settings";
+    JxLib::ArgumentList progress{JxLib::Variant(std::string(kListDownloading)), JxLib::Variant(0),
+                                 JxLib::Variant(1), JxLib::Variant(2), JxLib::Variant(3)};
+    host_.messages().PostObserverMessage("moddownloadobserver", 12, 50, progress);
+    JxLib::ArgumentList scan_finished{JxLib::Variant(3)};
+    host_.messages().PostObserverMessage("modlocalmusicobserver", kMsgScanFinish, 0, scan_finished);
+    if (std::string(ending) == "frame closed") {
+      host_.Send("mainframe_1", 18);
+    } else {
+      host_.UnloadChannel();
+    }
+    host_.AdvanceBy(seconds(1));
+    // A dialog opened for a request would wait unscripted and fail the test.
+    EXPECT_FALSE(host_.loop().HasPendingTasks());
+    host_.UnloadChannel();
+  }
+}
+
 TEST_F(ChannelEventsTest, ARequestWithoutUsableSongsOpensNothing) {
   host_.Send("moddownloadobserver", kMsgDownloadSongs,
              {JxLib::Variant(SongList{nullptr}), JxLib::Variant(0), JxLib::Variant(std::string())});
