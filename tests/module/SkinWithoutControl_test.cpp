@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "DownloadChannel.h"
+#include "FinishTipDialog.h"
 #include "IChannel.h"
 #include "JxLib/Variant.h"
 #include "TestHost.h"
@@ -21,6 +23,8 @@
 #include "ui/Container.h"
 #include "ui/Control.h"
 #include "ui/TabLayout.h"
+#include "os/Window.h"
+#include "ui/JxBaseDialog.h"
 #include "ui/WindowWnd.h"
 
 namespace {
@@ -91,6 +95,21 @@ void RemoveMainControl(TestHost& host, const std::string& name) {
 
 void CloseDialog(CWindowWnd& dialog) { dialog.Close(); }
 
+// Clicks what a user would, as far as the skin has it, then closes what is
+// still open.
+TestHost::ModalAction Click(std::vector<std::string> controls) {
+  return [controls](CWindowWnd& window) {
+    HWND hwnd = window.GetHWND();
+    if (auto* dialog = dynamic_cast<CJxBaseDialog*>(&window)) {
+      for (const std::string& name : controls) {
+        if (!::IsWindow(hwnd)) return;
+        TestHost::ClickIn(*dialog, name);
+      }
+    }
+    if (::IsWindow(hwnd)) window.Close();
+  };
+}
+
 void ShowMenu(TestHost& host, const std::string& list) {
   CControlUI* control = host.Find(list);
   if (!control) return;
@@ -140,7 +159,7 @@ void DriveTheChannel(TestHost& host) {
   host.Send("modlocalmusicobserver", 1, {Variant(group)});
   host.Send("modlocalmusicobserver", 10);
   host.Send("modlocalmusicobserver", 14, {Variant(1)});
-  host.OnModal("RecoTipDialog", CloseDialog);
+  host.OnModal("RecoTipDialog", Click({"checkbox_notip", "button_reco"}));
   host.Send("modlocalmusicobserver", 15, {Variant(1)});
 
   // The download dialogs, native and web-backed, for one song and for two.
@@ -149,26 +168,38 @@ void DriveTheChannel(TestHost& host) {
     for (int count : {1, 2}) {
       SongList songs;
       for (int i = 0; i < count; ++i) {
-        songs.push_back(host.download().NewSong("歌" + std::to_string(i), "歌手",
-                                                "music_" + std::to_string(i)));
+        const std::string id = std::to_string(charge) + std::to_string(count) + std::to_string(i);
+        songs.push_back(host.download().NewSong("歌" + id, "歌手", "music_" + id));
       }
-      for (const char* dialog : {"DownSettingDialog", "DownSingleSongDialog", "DownMultiSongDialog"})
-        host.OnModal(dialog, CloseDialog);
+      if (!charge) {
+        host.OnModal("DownSettingDialog", Click({"checkbox_notip", "button_startdownload_pc"}));
+      } else {
+        host.OnModal(count == 1 ? "DownSingleSongDialog" : "DownMultiSongDialog", CloseDialog);
+      }
       host.Send("moddownloadobserver", 2,
                 {Variant(songs), Variant(0), Variant(std::string("test"))});
     }
   }
-  host.OnModal("AlreadDownDialog", CloseDialog);
+  CSongInfoBase* known = host.download().NewSong("稻香", "周杰伦", "music_known");
+  host.download().SetDownloaded("music_known", 2, finished);
+  host.OnModal("AlreadDownDialog", Click({"button_veiwtast"}));
   host.Send("moddownloadobserver", 2,
-            {Variant(SongList{finished}), Variant(0), Variant(std::string("test"))});
+            {Variant(SongList{known}), Variant(0), Variant(std::string("test"))});
   host.Send("moddownloadobserver", 19,
             {Variant(0), Variant(SongSet{finished}), Variant(SongSet{running}), Variant(30)});
   host.AdvanceBy(std::chrono::milliseconds(600));
+  if (auto* tip = static_cast<CDownloadChannel*>(channel)->finish_tip_for_testing()) {
+    TestHost::ClickIn(*tip, "label_opendir");
+  }
   host.download().SetIdle(0);
-  host.OnModal("ExitTipDialog", CloseDialog);
+  host.OnModal("ExitTipDialog", Click({"checkbox_notip", "button_yes"}));
   host.Send("moddownloadobserver", 20);
-  host.OnModal("ShutDownSettingDialog", CloseDialog);
+  host.OnModal("ShutDownSettingDialog", Click({"option_downfinish", "button_comfort"}));
   host.Send("moddownloadobserver", 27, {Variant(0)});
+  // The plan after downloads: the batch end counts down.
+  host.OnModal("ShutDownTipDialog", Click({"button_cancel"}));
+  host.Send("moddownloadobserver", 19,
+            {Variant(0), Variant(SongSet{finished}), Variant(SongSet{}), Variant(30)});
   host.AdvanceBy(std::chrono::seconds(16));
   host.Send("mainframe_1", 18);
   host.UnloadChannel();
