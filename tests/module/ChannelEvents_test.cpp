@@ -13,6 +13,7 @@
 #include "DownSingleSongDialog.h"
 #include "DownloadChannel.h"
 #include "FinishTipDialog.h"
+#include "HostAccess.h"
 #include "IDownloadDataObserver.h"
 #include "IVIPDataObserver.h"
 #include "ShutDownSettingDialog.h"
@@ -472,6 +473,23 @@ TEST_F(ChannelEventsTest, TheModuleEndingInAPagesNestedRunFreesThePageOnceItRetu
       EXPECT_FALSE(host_.download().Called("RemoveTasks"));
     }
   }
+}
+
+TEST_F(ChannelEventsTest, TheModuleEndingInADialogsMessageBoxEndsItsRunAndFreesTheChannel) {
+  host_.charge().charge_enabled = false;
+  host::SetConfigString("Setting", "temppath", "/data/cache/");
+  host_.OnModal("DownSettingDialog", [&](CWindowWnd& dialog) {
+    host_.os().PickFolderNext("/data/cache/songs/");
+    host_.os().DuringNextBox([&] { host_.UnloadChannel(); });
+    TestHost::ClickIn(static_cast<CJxBaseDialog&>(dialog), "button_browserdir");
+  });
+  Request(kMsgDownloadSongs, Songs(1), 0, "");
+
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+  ASSERT_NE(host_.os().last_box(), nullptr) << "the cache folder was refused";
+  EXPECT_EQ(host_.loop().modal_depth(), 0) << "the dialog's run returned";
+  for (const char* name : {"moddownloadobserver", "mainframe_1", "modlocalmusicobserver"})
+    EXPECT_EQ(host_.messages().ObserverCount(name), 0) << name;
 }
 
 TEST_F(ChannelEventsTest, MessagesPostedBeforeTheObserversWentAwayReachNobody) {
