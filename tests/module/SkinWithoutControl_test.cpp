@@ -16,6 +16,7 @@
 #include "DownloadChannel.h"
 #include "FinishTipDialog.h"
 #include "IChannel.h"
+#include "ShutDownSettingDialog.h"
 #include "JxLib/Variant.h"
 #include "TestHost.h"
 #include "datadef/SongInfoBase.h"
@@ -73,7 +74,7 @@ std::vector<MissingControl> EveryNamedControl() {
 void WriteSkinsWithout(const MissingControl& missing, const fs::path& resources) {
   const fs::path folder = resources / "skin" / "base";
   fs::create_directories(folder);
-  fs::copy(SkinFolder(), folder, fs::copy_options::overwrite_existing);
+  fs::copy(SkinFolder(), folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   pugi::xml_document skin;
   ASSERT_TRUE(skin.load_file((SkinFolder() / missing.skin).c_str()));
   const std::string query = "//*[@name='" + missing.name + "']";
@@ -131,6 +132,7 @@ void DriveTheChannel(TestHost& host) {
   host.local().AddSong(group, "七里香", "周杰伦", "", "/music/pop/七里香.mp3");
   host.local().SetWorkState(kLocalIdle);
   host.main_frame().SetWindowMode(4);
+  host.download().SetSavePathHistory({"/music/a/", "/music/b/", "清除历史记录"});
 
   IChannel* channel = host.LoadChannel();
   ASSERT_NE(channel, nullptr);
@@ -172,7 +174,8 @@ void DriveTheChannel(TestHost& host) {
         songs.push_back(host.download().NewSong("歌" + id, "歌手", "music_" + id));
       }
       if (!charge) {
-        host.OnModal("DownSettingDialog", Click({"checkbox_notip", "button_startdownload_pc"}));
+        host.OnModal("DownSettingDialog",
+                     Click({"button_selectpath", "checkbox_notip", "button_startdownload_pc"}));
       } else {
         host.OnModal(count == 1 ? "DownSingleSongDialog" : "DownMultiSongDialog", CloseDialog);
       }
@@ -196,13 +199,17 @@ void DriveTheChannel(TestHost& host) {
   host.Send("moddownloadobserver", 20);
   host.OnModal("ShutDownSettingDialog", Click({"option_downfinish", "button_comfort"}));
   host.Send("moddownloadobserver", 27, {Variant(0)});
-  // The plan after downloads: the batch end counts down.
-  host.OnModal("ShutDownTipDialog", Click({"button_cancel"}));
+  // The plan after downloads, when the settings could set it: the batch end
+  // counts down.
+  if (CShutDownSettingDialog::ReadPlan() == 2) {
+    host.OnModal("ShutDownTipDialog", Click({"button_cancel"}));
+  }
   host.Send("moddownloadobserver", 19,
             {Variant(0), Variant(SongSet{finished}), Variant(SongSet{}), Variant(30)});
   host.AdvanceBy(std::chrono::seconds(16));
   host.Send("mainframe_1", 18);
   host.UnloadChannel();
+  EXPECT_EQ(host.pending_modal_actions(), 0) << "every dialog opened";
 }
 
 class SkinWithoutControlTest : public testing::TestWithParam<MissingControl> {};
