@@ -1,7 +1,8 @@
 // The library store killed while it writes: a child process writes batches
-// of tracks as a scan does and reports each batch once its write returned;
-// it is killed with SIGKILL after a random number of reported batches, and
-// the store must open with every reported batch in it.
+// of tracks (through the store directly, and through a real scan) and
+// reports each batch once its write returned; it is killed with SIGKILL
+// after a random number of reported batches, and the store must open with
+// every reported batch in it.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -10,12 +11,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AudioFiles.h"
+#include "library/LibraryScanner.h"
 #include "library/LibraryStore.h"
+#include "library/LibrarySongs.h"
+#include "os/Clock.h"
+#include "os/UiLoop.h"
 
 namespace {
 
@@ -101,6 +108,116 @@ TEST(LibraryStoreKillTest, EveryBatchWrittenBeforeASigkillIsThere) {
         for (int i = 0; i < kTracksPerBatch; ++i) {
           ASSERT_TRUE(paths.count(TrackPath(r, batch, i))) << TrackPath(r, batch, i);
         }
+      }
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// Reports, one line per batch, the paths of each batch that the scan stored.
+class ReportingDelegate : public modules::LibraryScanner::Delegate {
+ public:
+  ReportingDelegate(os::UiLoop& loop, int report_fd) : loop_(loop), report_fd_(report_fd) {}
+
+  // modules::LibraryScanner::Delegate:
+  void OnLibraryLoaded(std::unique_ptr<modules::LibrarySongs> songs) override {}
+  void OnScanFolder(const std::string& folder) override {}
+  void OnTracksFound(std::vector<TrackRecord> tracks) override {
+    std::string line;
+    for (const TrackRecord& track : tracks) line += track.path + "\t";
+    line += "\n";
+    if (write(report_fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(4);
+  }
+  void OnTrackStates(std::vector<std::int64_t> ids, modules::TrackState state) override {}
+  void OnScanFinished(const modules::ScanSummary& summary) override { loop_.Quit(); }
+
+ private:
+  os::UiLoop& loop_;
+  int report_fd_;
+};
+
+[[noreturn]] void ScanUntilKilled(const std::string& path, const std::string& music, int report_fd) {
+  os::UiLoop loop(std::make_unique<os::SteadyClock>());
+  LibraryStore store(path);
+  ReportingDelegate delegate(loop, report_fd);
+  {
+    modules::LibraryScanner scanner(store, loop, delegate);
+    modules::ScanRequest request;
+    request.roots = {music};
+    request.explicit_choice = true;
+    scanner.Scan(request);
+    loop.Run();
+  }
+  _exit(0);
+}
+
+// Full lines from `fd`, `wanted` of them (or, with -1, all until it closes);
+// a line cut by the kill is dropped.
+std::vector<std::string> ReadLines(int fd, int wanted, std::string& pending) {
+  std::vector<std::string> lines;
+  char buffer[4096];
+  while (wanted < 0 || static_cast<int>(lines.size()) < wanted) {
+    const std::size_t end = pending.find('\n');
+    if (end != std::string::npos) {
+      lines.push_back(pending.substr(0, end));
+      pending.erase(0, end + 1);
+      continue;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, kWaitMs) <= 0) break;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    pending.append(buffer, static_cast<size_t>(got));
+  }
+  return lines;
+}
+
+TEST(LibraryStoreKillTest, EveryBatchAScanStoredBeforeASigkillIsThere) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("library-scan-kill-" + std::to_string(getpid()));
+  const fs::path music = folder / "music";
+  constexpr int kFiles = 1500;
+  for (int i = 0; i < kFiles; ++i) {
+    const fs::path sub = music / ("f" + std::to_string(i / 100));
+    fs::create_directories(sub);
+    AudioFiles::WriteMp3((sub / ("s" + std::to_string(i) + ".mp3")).string(), 2);
+  }
+  const std::string path = (folder / "library.db").string();
+  std::mt19937 random(14);
+  std::uniform_int_distribution<int> batches_before_kill(1, 4);
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Each round starts from no library, so that the scan writes again.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      ScanUntilKilled(path, music.string(), fds[1]);
+    }
+    close(fds[1]);
+    std::string pending;
+    std::vector<std::string> batches = ReadLines(fds[0], batches_before_kill(random), pending);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (std::string& line : ReadLines(fds[0], -1, pending)) batches.push_back(std::move(line));
+    close(fds[0]);
+    ASSERT_FALSE(batches.empty()) << "the scan stored a batch";
+
+    LibraryStore store(path);
+    ASSERT_FALSE(store.in_memory()) << "the killed store opens";
+    std::set<std::string> stored;
+    for (const TrackRecord& track : store.LoadTracks()) stored.insert(track.path);
+    for (const std::string& batch : batches) {
+      std::size_t start = 0;
+      for (std::size_t tab = batch.find('\t'); tab != std::string::npos;
+           tab = batch.find('\t', start)) {
+        ASSERT_TRUE(stored.count(batch.substr(start, tab - start))) << batch.substr(start, tab - start);
+        start = tab + 1;
       }
     }
   }
