@@ -8,6 +8,7 @@
 #include "INetSongObserver.h"
 #include "JxLib/Diagnostics.h"
 #include "ModuleState.h"
+#include "ModuleEntryScope.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
@@ -156,6 +157,7 @@ void CBaseDownloadList::Web_LoadError(std::string url) {
 }
 
 void CBaseDownloadList::Web_CallMusic(std::string call, std::string* result) {
+  ModuleEntryScope entry;
   if (StartsWith(call, "ShowWindow")) {
     if (!host::IsChannelShown() || !IsPageSelected() || GetListSongCount() != 0) return;
     pageShown = true;

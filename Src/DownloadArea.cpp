@@ -1,6 +1,7 @@
 #include "DownloadArea.h"
 
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "ui/Option.h"
 #include "ui/TabLayout.h"
 

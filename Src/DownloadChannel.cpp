@@ -26,6 +26,7 @@
 #include "LocalMusicOpWnd.h"
 #include "LocalMusicTitleWnd.h"
 #include "ModuleState.h"
+#include "ModuleEntryScope.h"
 #include "RecentDownedList.h"
 #include "RecoTipDialog.h"
 #include "ShutDownSettingDialog.h"
@@ -68,18 +69,10 @@ extern "C" void JxDllExit() {
   CDownloadingIcon::Instance().Detach();
 }
 
-CDownloadChannel::HandlerScope::HandlerScope(CDownloadChannel* channel) : channel_(channel) {
-  ++channel_->handler_depth_;
-}
-
-CDownloadChannel::HandlerScope::~HandlerScope() {
-  if (--channel_->handler_depth_ == 0 && channel_->exit_pending_) delete channel_;
-}
-
 bool CDownloadChannel::EndModalRunsForExit() {
-  if (handler_depth_ == 0) return true;
-  exit_pending_ = true;
-  TearDown();
+  if (!ModuleEntryScope::IsInside()) return true;
+  TearDown(PageDeletion::kWhenLeft);
+  ModuleEntryScope::RunWhenLeft([this] { delete this; });
   const std::vector<CJxBaseDialog*> running(running_dialogs_.begin(), running_dialogs_.end());
   for (CJxBaseDialog* dialog : running) {
     HWND hwnd = dialog->GetHWND();
@@ -106,7 +99,7 @@ CDownloadChannel::CDownloadChannel() {
 CDownloadChannel::~CDownloadChannel() {
   // The host may unload the module without closing the main frame first;
   // nothing may then stay registered on a freed channel.
-  TearDown();
+  TearDown(PageDeletion::kNow);
 }
 
 void CDownloadChannel::RestorePlannedShutdown() {
@@ -228,12 +221,18 @@ void CDownloadChannel::UnregisterObservers() {
   registered_ = false;
 }
 
-void CDownloadChannel::OnMainFrameClose() { TearDown(); }
+void CDownloadChannel::OnMainFrameClose() { TearDown(PageDeletion::kWhenLeft); }
 
-void CDownloadChannel::TearDown() {
+void CDownloadChannel::TearDown(PageDeletion deletion) {
   routes_.RemoveAll();
   if (registered_) UnregisterObservers();
-  DeletePages();
+  if (deletion == PageDeletion::kNow) {
+    DeletePages();
+  } else {
+    // A page whose handler runs the nested loop that closes the frame is
+    // still on the stack.
+    ModuleEntryScope::RunWhenLeft([this] { DeletePages(); });
+  }
   // The timers' procedures live in this module; they must not outlive it.
   if (timer_wnd_) {
     ::KillTimer(timer_wnd_, kChannelTimerId);
@@ -335,19 +334,19 @@ void CDownloadChannel::OnDownloadRequest(const SongList& songs, int reveal,
 
 void CDownloadChannel::OnDownloadSongs(const SongList& songs, int reveal,
                                        const std::string& source) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   OnDownloadRequest(songs, reveal, source, false);
 }
 
 void CDownloadChannel::OnDownloadSongsEx(const SongList& songs, int reveal,
                                          const std::string& source, int mv) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   OnDownloadRequest(songs, reveal, source, mv != 0);
 }
 
 void CDownloadChannel::OnDownloadListSongs(const std::string& list, const Rows& rows,
                                            bool keep_label) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   IDownloadData* download = host::Download();
   if (!download) return;
   SongList found;
@@ -384,7 +383,7 @@ void CDownloadChannel::ShowShutDownCountdown() {
 
 void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
                                           const SongSet& failed, int elapsed_seconds) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   if (kind != 0) return;
   if (CShutDownSettingDialog::ReadPlan() == kShutDownPlanWhenDownloadsFinish) {
     ShowShutDownCountdown();
@@ -401,7 +400,7 @@ void CDownloadChannel::OnAllTasksFinished(int kind, const SongSet& finished,
 }
 
 void CDownloadChannel::OnAppExitQuery() {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   IDownloadData* download = host::Download();
   if ((download && download->IsDownloadIdle() != 0) ||
       host::ConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit, false)) {
@@ -417,7 +416,7 @@ void CDownloadChannel::OnAppExitQuery() {
 }
 
 void CDownloadChannel::OnShutDownNotify(ShutDownNotifyCode code) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   if (code == kShutDownOpenSettings) {
     DisposeDialog(m_pShutDownSetting);
     m_pShutDownSetting.reset(new (std::nothrow) CShutDownSettingDialog());
@@ -451,7 +450,7 @@ void CDownloadChannel::OnSongResReady(const SongList& songs) {
 }
 
 void CDownloadChannel::OnScanFinish(int added) {
-  HandlerScope scope(this);
+  ModuleEntryScope entry;
   if (added <= 0) return;
   if (host::ConfigBool(names::kSectionLocalLib, names::kKeyIsTipRecoTip, false)) return;
   CRecoTipDialog tip;

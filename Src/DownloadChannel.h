@@ -56,10 +56,10 @@ class CDownloadChannel : public IChannel,
   // The main window when it is on screen and its mode allows owned dialogs.
   HWND GetDialogOwner();
 
-  // The module is ending. Outside the channel's handlers: true, free it now.
-  // Inside one (the host ends the module from a dialog's modal run): tears
-  // down, closes the running dialogs so that their runs return, and leaves
-  // the freeing to the handler that returns last; false.
+  // The module is ending. Outside the module's entries: true, free it now.
+  // Inside one (the host ends the module from a nested loop): tears down,
+  // closes the running dialogs so that their runs return, and leaves the
+  // freeing to the entry that returns last; false.
   bool EndModalRunsForExit();
 
   // IChannel:
@@ -96,17 +96,7 @@ class CDownloadChannel : public IChannel,
  private:
   friend class DownloadChannelTestApi;
 
-  // Marks a handler of the channel on the stack, where a modal run may be.
-  class HandlerScope {
-   public:
-    explicit HandlerScope(CDownloadChannel* channel);
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-    ~HandlerScope();
-
-   private:
-    CDownloadChannel* channel_;
-  };
+  enum class PageDeletion { kNow, kWhenLeft };
 
   static void ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   void CreatePages();
@@ -130,8 +120,9 @@ class CDownloadChannel : public IChannel,
   void RunModal(CJxBaseDialog* dialog, HWND owner, bool modal = true);
   void ShowShutDownCountdown();
   void UnregisterObservers();
-  // Unhooks the tab layout, unregisters, deletes the pages, stops the timer.
-  void TearDown();
+  // Unhooks the tab layout, unregisters, deletes the pages (now, or once the
+  // module's entries on the stack have returned), stops the timer.
+  void TearDown(PageDeletion deletion);
 
   bool m_bPagesPending = true;
   std::unique_ptr<CDownSettingDialog> m_pSettingDlg;
@@ -165,6 +156,4 @@ class CDownloadChannel : public IChannel,
   // Dialogs whose modal run is on the stack, and those closed meanwhile.
   std::set<CJxBaseDialog*> running_dialogs_;
   std::vector<std::unique_ptr<CJxBaseDialog>> retired_dialogs_;
-  int handler_depth_ = 0;
-  bool exit_pending_ = false;
 };

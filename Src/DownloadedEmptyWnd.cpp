@@ -2,6 +2,7 @@
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "ui/Button.h"
 #include "ui/TabLayout.h"
 

@@ -6,6 +6,7 @@
 #include "HostAccess.h"
 #include "ListColumns.h"
 #include "ListHelpers.h"
+#include "ModuleEntryScope.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -291,6 +292,7 @@ int CDownloadingList::HitTestButton(int index, POINT point) {
 // Row events.
 
 void CDownloadingList::OnItemEvent(CListElementUI* item, const TEventUI& event) {
+  ModuleEntryScope entry;
   if (!item) return;
   const int index = item->GetIndex();
   switch (event.Type) {
@@ -397,6 +399,7 @@ std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) 
 // Notifications and the menu.
 
 void CDownloadingList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   IDownloadData* download = host::Download();
   if (msg.sType == "menu") {
     if (msg.pSender == listUI) ShowContextMenu(msg);
@@ -567,6 +570,7 @@ void CDownloadingList::OnTasksUpdated(const std::string& list, const Rows& rows)
 }
 
 void CDownloadingList::OnTaskError(const std::string& list, int row, int code) {
+  ModuleEntryScope entry;
   RepaintRow(row);
   if (code != kDailyLimitError) return;
   CJxMessageBox box(300, 145);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/JxPath.h"
@@ -135,6 +136,7 @@ LRESULT CFinishTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lpara
 }
 
 void CFinishTipDialog::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType != "click" || !msg.pSender) return;
   const std::string& name = msg.pSender->GetName();
   if (name == "button_Close") {

@@ -7,6 +7,7 @@
 #include "ListColumns.h"
 #include "ListHelpers.h"
 #include "LocalPages.h"
+#include "ModuleEntryScope.h"
 #include "PlayListActions.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/StringUtil.h"
@@ -139,6 +140,7 @@ CLocalArrangeList::~CLocalArrangeList() {
 }
 
 void CLocalArrangeList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (!m_pList || msg.pSender != m_pList) return;
   if (msg.sType == "menu") {
     ShowContextMenu(msg.ptMouse);

@@ -5,6 +5,7 @@
 
 #include "FolderChoice.h"
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"

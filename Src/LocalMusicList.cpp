@@ -7,6 +7,7 @@
 #include "ListColumns.h"
 #include "ListHelpers.h"
 #include "LocalPages.h"
+#include "ModuleEntryScope.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -228,6 +229,7 @@ void CLocalMusicList::UpdateHeaderCheck(CSongListBase* shown) {
 }
 
 void CLocalMusicList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (msg.sType == "menu") {
     ShowMenu(msg);
   } else if (msg.sType == "itemeditorkillfocus") {

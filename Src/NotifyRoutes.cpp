@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HostAccess.h"
+#include "ModuleEntryScope.h"
 #include "ui/Container.h"
 
 CNotifyRoutes::CNotifyRoutes(INotifyUI* page) : page_(page) {}
@@ -35,6 +36,9 @@ bool CNotifyRoutes::IsRoutedToPage(CControlUI* sender) const {
 }
 
 void CNotifyRoutes::Notify(TNotifyUI& msg) {
+  // A handler may run a nested loop in which the module ends; the page is
+  // then freed only once this entry returns.
+  ModuleEntryScope entry;
   // A handler may close the page and this object with it: it runs from a
   // copy, and nothing of this object is touched after it.
   for (const Entry& entry : entries_) {

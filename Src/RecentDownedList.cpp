@@ -8,6 +8,7 @@
 #include "HostAccess.h"
 #include "ListColumns.h"
 #include "ListHelpers.h"
+#include "ModuleEntryScope.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -255,6 +256,7 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
 }
 
 void CRecentDownedList::Notify(TNotifyUI& msg) {
+  ModuleEntryScope entry;
   if (!msg.pSender) return;
   IDownloadData* download = host::Download();
   if (msg.sType == "menu") {
@@ -308,6 +310,7 @@ void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementU
 }
 
 void CRecentDownedList::OnItemEvent(CListElementUI* item, const TEventUI& event) {
+  ModuleEntryScope entry;
   if (!item) return;
   if (event.Type == UIEVENT_KEYDOWN && event.chKey == VK_DELETE) {
     DeleteTasks(kListName, SelectedRows(), true, false);

@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BrowserLauncher.h"
 #include "ChannelStatePrinter.h"
 #include "FrontEnd.h"
 #include "FrontEndCommandLine.h"
+#include "DesktopOsBackend.h"
 #include "HostOptions.h"
 #include "HostStorage.h"
 #include "IChannel.h"
@@ -29,6 +31,7 @@
 #include "core/MessageManager.h"
 #include "frame/MainFrame.h"
 #include "jxlib/JxPath.h"
+#include "os/ProgramLauncher.h"
 #include "os/UiLoop.h"
 #include "ui/TabLayout.h"
 
@@ -108,6 +111,18 @@ int main(int argc, char** argv) {
               storage.data_folder().empty() ? "in memory" : storage.data_folder().c_str());
   core::InstallHostServices(&data, &messages, &config);
   const modules::ModuleOptions module_options = ModuleOptionsFor(options, storage);
+  // Folders open on this machine; the browser front end and the shutdown
+  // backend stand above it.
+  DesktopOsBackend desktop(os::Backend(),
+                           module_options.dry_run_shutdown ? ShutdownPermission::kRefused
+                                                           : ShutdownPermission::kAllowed,
+                           [](const std::vector<std::string>& argv) {
+                             std::string error;
+                             if (os::LaunchProgram(argv, &error)) return true;
+                             std::fprintf(stderr, "jxhost: %s\n", error.c_str());
+                             return false;
+                           });
+  os::OsBackend* previous_backend = os::SetBackend(&desktop);
   ShutdownBackend shutdown(module_options.dry_run_shutdown ? ShutdownBackend::Mode::kDryRun
                                                            : ShutdownBackend::Mode::kReal);
   frontend::FrontEnd front_end(&loop,
@@ -166,6 +181,7 @@ int main(int argc, char** argv) {
   WindowModeSetting::Save(config, *frame);
   frame.reset();
   core::RemoveHostServices();
+  os::SetBackend(previous_backend);
   std::printf("stopped\n");
   return 0;
 }

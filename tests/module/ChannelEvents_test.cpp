@@ -14,12 +14,14 @@
 #include "DownloadChannel.h"
 #include "DownloadChannelTestApi.h"
 #include "FinishTipDialog.h"
+#include "HostAccess.h"
 #include "IDownloadDataObserver.h"
 #include "IVIPDataObserver.h"
 #include "ShutDownSettingDialog.h"
 #include "datadef/PlaySongInfo.h"
 #include "TestHost.h"
 #include "os/Window.h"
+#include "ui/TabLayout.h"
 #include "ui/WindowWnd.h"
 
 namespace {
@@ -398,6 +400,102 @@ TEST_F(ChannelEventsTest, TheModuleEndingDuringModalRunsEndsThemThenFreesTheChan
     EXPECT_EQ(LiveWindowCountForTesting(), windows_before) << "their windows closed";
     for (const char* name : {"moddownloadobserver", "mainframe_1", "modlocalmusicobserver"})
       EXPECT_EQ(host_.messages().ObserverCount(name), 0) << name;
+  }
+}
+
+TEST_F(ChannelEventsTest, TheModuleEndingInAPagesNestedRunFreesThePageOnceItReturns) {
+  struct Case {
+    const char* what;
+    bool in_menu;  // otherwise in a message box
+    std::function<void()> open;
+  };
+  auto list_menu = [&](const char* list) {
+    return [this, list] {
+      TNotifyUI msg;
+      msg.sType = "menu";
+      msg.pSender = host_.Find(list);
+      host_.main_frame().paint_manager().SendNotify(msg);
+    };
+  };
+  const Case cases[] = {
+      {"delete question of the downloading list", false,
+       [&] { host_.Click("downloaddeleteall"); }},
+      {"menu of the downloading list", true, list_menu("DownloadingList")},
+      {"menu of the operations panel", true,
+       [&] {
+         host_.local().SetWorkState(kLocalIdle);
+         host_.Find<CTabLayoutUI>("downloadrightwnd")->SelectItem("localmusicpanel");
+         host_.Click("localaddsong");
+       }},
+  };
+  const std::function<void()> end_module = [&] { host_.UnloadChannel(); };
+  const std::function<void()> close_frame = [&] { host_.main_frame_events().MainFrameClose(); };
+  host_.UnloadChannel();
+  std::map<std::string, int> outside;
+  for (const char* name : {"moddownloadobserver", "modlocalmusicobserver", "mainframe_1"})
+    outside[name] = host_.messages().ObserverCount(name);
+  for (const Case& c : cases) {
+    for (const std::function<void()>* during_ptr : {&end_module, &close_frame}) {
+      const std::function<void()>& during = *during_ptr;
+      SCOPED_TRACE(c.what);
+      host_.UnloadChannel();
+      host_.download().AddTask(kListDownloading, "晴天", "周杰伦");
+      host_.LoadChannel()->Activate();
+      ASSERT_GT(host_.messages().ObserverCount("moddownloadobserver"), 1);
+      if (c.in_menu) {
+        host_.menus().DuringNextMenu(during);
+      } else {
+        host_.os().DuringNextBox(during);
+      }
+      c.open();
+
+      ASSERT_EQ(host_.menus().shown().empty(), !c.in_menu);
+      for (const auto& [name, count] : outside) {
+        // The downloading indicator stays until the module ends.
+        const int indicator = during_ptr == &close_frame && name == "moddownloadobserver" ? 1 : 0;
+        EXPECT_EQ(host_.messages().ObserverCount(name), count + indicator)
+            << name << ": the pages are freed";
+      }
+      EXPECT_FALSE(host_.download().Called("RemoveTasks"));
+    }
+  }
+}
+
+TEST_F(ChannelEventsTest, TheModuleEndingInADialogsMessageBoxEndsItsRunAndFreesTheChannel) {
+  host_.charge().charge_enabled = false;
+  host::SetConfigString("Setting", "temppath", "/data/cache/");
+  host_.OnModal("DownSettingDialog", [&](CWindowWnd& dialog) {
+    host_.os().PickFolderNext("/data/cache/songs/");
+    host_.os().DuringNextBox([&] { host_.UnloadChannel(); });
+    TestHost::ClickIn(static_cast<CJxBaseDialog&>(dialog), "button_browserdir");
+  });
+  Request(DownloadMessage::kDownloadSongs, Songs(1), kNoReveal, "");
+
+  EXPECT_EQ(host_.pending_modal_actions(), 0);
+  ASSERT_NE(host_.os().last_box(), nullptr) << "the cache folder was refused";
+  EXPECT_EQ(host_.loop().modal_depth(), 0) << "the dialog's run returned";
+  for (const char* name : {"moddownloadobserver", "mainframe_1", "modlocalmusicobserver"})
+    EXPECT_EQ(host_.messages().ObserverCount(name), 0) << name;
+}
+
+TEST_F(ChannelEventsTest, MessagesPostedBeforeTheObserversWentAwayReachNobody) {
+  host_.UnloadChannel();
+  host_.download().AddTask(kListDownloading, "晴天");
+  for (const char* ending : {"frame closed", "module ended"}) {
+    SCOPED_TRACE(ending);
+    host_.LoadChannel()->Activate();
+    ASSERT_TRUE(host_.Click("downloadshutdown")) << "posts a request for the settings";
+    download_events::TaskError.Post(50, kListDownloading, 0, 1);
+    local_music_events::ScanFinish.Post(0, 3);
+    if (std::string(ending) == "frame closed") {
+      host_.main_frame_events().MainFrameClose();
+    } else {
+      host_.UnloadChannel();
+    }
+    host_.AdvanceBy(seconds(1));
+    // A dialog opened for a request would wait unscripted and fail the test.
+    EXPECT_FALSE(host_.loop().HasPendingTasks());
+    host_.UnloadChannel();
   }
 }
 

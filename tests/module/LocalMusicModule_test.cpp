@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,38 @@ TEST_F(LocalMusicModuleTest, EditsGoIntoTheTagsAndDeletionsOffTheDisk) {
   EXPECT_TRUE(fs::exists(music / "a.mp3"));
   EXPECT_EQ(module->GetSongCount(), 1);
   EXPECT_EQ(Ids().back(), 6) << "the views drop the removed rows";
+}
+
+TEST_F(LocalMusicModuleTest, FilesThatVanishOrChangeAfterTheScanAreHandledWhereTheyAreUsed) {
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) AudioFiles::WriteMp3((music / name).string());
+  module->StartScan();
+  WaitIdle();
+  ASSERT_EQ(module->GetSongCount(), 3);
+  std::map<std::string, CSongInfoBase*> songs;
+  for (int row = 0; row < 3; ++row) {
+    CSongInfoBase* song = module->GetSongByRow(row);
+    songs[fs::path(song->GetLocalRes()->GetPath()).filename().string()] = song;
+  }
+  fs::remove(music / "a.mp3");
+  AudioFiles::WriteBroken((music / "b.mp3").string());
+  const auto broken_size = fs::file_size(music / "b.mp3");
+
+  for (const char* name : {"a.mp3", "b.mp3"}) {
+    songs[name]->SetSongName(std::string("新") + name);
+    module->SaveSongInfo(songs[name]);
+  }
+  EXPECT_FALSE(fs::exists(music / "a.mp3")) << "an edit makes no file";
+  EXPECT_EQ(module->GetSongCount(), 3) << "the library keeps the edits";
+  module->PlaySongs(1, {});
+  module->OpenSongFolder(0);
+
+  EXPECT_EQ(fs::file_size(music / "b.mp3"), broken_size) << "a file changed since the scan keeps its bytes";
+  module->StartScan();
+  WaitIdle();
+  EXPECT_EQ(module->last_scan().skipped_files, 1) << "and the next scan reads it again";
+  module->DeleteSongFiles({0, 1, 2});
+  EXPECT_FALSE(fs::exists(music / "c.mp3"));
+  EXPECT_EQ(module->GetSongCount(), 0) << "the vanished file's row goes too";
 }
 
 TEST_F(LocalMusicModuleTest, GroupsAreRenamedAndRemovedAsAWhole) {

@@ -4,6 +4,11 @@
 
 int ScriptedOs::ShowMessageBox(const os::MessageBoxRequest& request) {
   boxes_.push_back(request);
+  if (!box_actions_.empty()) {
+    std::function<void()> action = std::move(box_actions_.front());
+    box_actions_.pop_front();
+    action();
+  }
   if (box_answers_.empty()) return 1;
   int answer = box_answers_.front();
   box_answers_.pop_front();

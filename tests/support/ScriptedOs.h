@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ class ScriptedOs : public os::OsBackend {
  public:
   // Unanswered boxes get 1 (OK, and never the confirm code 3 of host boxes).
   void AnswerNextBox(int answer) { box_answers_.push_back(answer); }
+  // Runs `action` while the next box is open (as the host would run other
+  // work in the box's loop), before it is answered.
+  void DuringNextBox(std::function<void()> action) { box_actions_.push_back(std::move(action)); }
   void PickFolderNext(const std::string& path) {
     folder_picks_.push_back(os::FolderPickResult{false, path});
   }
@@ -43,6 +47,7 @@ class ScriptedOs : public os::OsBackend {
 
  private:
   std::deque<int> box_answers_;
+  std::deque<std::function<void()>> box_actions_;
   std::deque<os::FolderPickResult> folder_picks_;
   std::deque<std::vector<std::string>> file_picks_;
   bool shutdown_privilege_ = true;

@@ -316,7 +316,11 @@ void LocalMusicModule::SaveSongInfo(CSongInfoBase* song) {
   entry->titled = !song->GetSongName().empty();
   store_->UpdateTags(entry->id, song->GetSongName(), song->GetArtist(), song->GetAlbum());
   struct stat info {};
-  if (TagWriter::Write(path, song->GetSongName(), song->GetArtist(), song->GetAlbum()) &&
+  // A file that changed since it was read is no longer the song shown: it
+  // keeps its bytes, and the next scan reads it again.
+  const bool as_read =
+      ::stat(path.c_str(), &info) == 0 && info.st_size == song->GetLocalRes()->GetFileSize();
+  if (as_read && TagWriter::Write(path, song->GetSongName(), song->GetArtist(), song->GetAlbum()) &&
       ::stat(path.c_str(), &info) == 0) {
     // The file changed under our hand; what we wrote needs no re-read.
     store_->UpdateFileFacts(entry->id, info.st_size,
