@@ -100,6 +100,13 @@ TEST(DownloadFaults, AMisbehavingServerGivesTheRightFileOrAFailedTaskWithoutAPar
          s.DropAtByte(100000);
        },
        End::kRightFile},
+      {"file changed, If-Range ignored",
+       [](CatalogueServer& s) {
+         s.SetIgnoreIfRange(true);
+         s.ChangeFileAtDrop(true);
+         s.DropAtByte(100000);
+       },
+       End::kRightFile},
       {"503 once", [](CatalogueServer& s) { s.AnswerWithStatus(503, 1); }, End::kRightFile},
       {"404", [](CatalogueServer& s) { s.AnswerWithStatus(404, -1); }, End::kFailed},
       {"500 every time", [](CatalogueServer& s) { s.AnswerWithStatus(500, -1); }, End::kFailed},
@@ -118,7 +125,7 @@ TEST(DownloadFaults, AMisbehavingServerGivesTheRightFileOrAFailedTaskWithoutAPar
     if (c.end == End::kRightFile) {
       ASSERT_EQ(test.Rows(kDownloaded).size(), 1u);
       const std::string path = test.Rows(kDownloaded)[0]->GetLocalRes()->GetPath();
-      EXPECT_EQ(LoopbackDownloads::ReadFile(path), test.downloads().ServedBytes(kResource))
+      EXPECT_TRUE(LoopbackDownloads::ReadFile(path) == test.downloads().ServedBytes(kResource))
           << "the file as the server has it now";
       EXPECT_EQ(FilesIn(folder), std::vector<std::string>{fs::path(path).filename().string()});
       continue;

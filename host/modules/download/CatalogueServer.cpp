@@ -93,6 +93,7 @@ class CatalogueServer::Impl {
   std::atomic<std::int64_t> speed_limit{0};
   std::atomic<std::int64_t> drop_at{-1};
   std::atomic<bool> ignore_ranges{false};
+  std::atomic<bool> ignore_if_range{false};
   std::atomic<bool> change_at_drop{false};
   std::atomic<std::int64_t> short_at{-1};
   std::atomic<int> error_status{0};
@@ -313,7 +314,7 @@ bool CatalogueServer::Impl::Respond(Stream& stream,
   const std::string if_range(request[http::field::if_range]);
   std::int64_t asked_first = 0;
   std::int64_t asked_last = 0;
-  if (!range.empty() && !ignore_ranges && (if_range.empty() || if_range == etag) &&
+  if (!range.empty() && !ignore_ranges && (if_range.empty() || if_range == etag || ignore_if_range) &&
       ParseRange(range, asked_first, asked_last)) {
     if (asked_first >= size) {
       response.set(http::field::content_range, "bytes */" + std::to_string(size));
@@ -483,6 +484,7 @@ void CatalogueServer::AnswerWithStatus(int status, int count) {
   impl_->error_count = count;
 }
 void CatalogueServer::SetIgnoreRanges(bool ignore) { impl_->ignore_ranges = ignore; }
+void CatalogueServer::SetIgnoreIfRange(bool ignore) { impl_->ignore_if_range = ignore; }
 
 std::vector<std::string> CatalogueServer::SeenRanges() const {
   std::lock_guard<std::mutex> lock(impl_->seen_mutex);

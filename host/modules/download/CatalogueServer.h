@@ -4,7 +4,7 @@
 // file the first time it is asked for. A speed limit lets a person watch a
 // download progress; tests can make it drop a connection at a given byte of
 // a file, cut every body short, answer with an error status, change a file
-// between two requests or ignore ranges, and read which ranges it was asked
+// between two requests or ignore ranges or If-Range, and read which ranges it was asked
 // for.
 #pragma once
 
@@ -55,6 +55,8 @@ class CatalogueServer {
   // `status` and a short text; a count of 0 cancels.
   void AnswerWithStatus(int status, int count);
   void SetIgnoreRanges(bool ignore);
+  // Ranges are served even when If-Range names another version.
+  void SetIgnoreIfRange(bool ignore);
   // The Range header of every file request so far ("" for none).
   std::vector<std::string> SeenRanges() const;
 

@@ -350,8 +350,12 @@ size_t TransferEngine::Worker::OnHeader(char* data, size_t size, size_t count, v
 
 // Decides what the body is for; false stops reading it.
 bool TransferEngine::Worker::HeadersDone(Transfer& transfer) {
+  // Only a resume has bytes that another version would not fit.
+  const bool other_version = transfer.offset > 0 && !transfer.etag.empty() &&
+                             transfer.etag != transfer.request.validator;
   transfer.reply.emplace(transfer.offset, transfer.status, transfer.content_range,
-                         transfer.content_length);
+                         transfer.content_length,
+                         other_version ? RangeReply::Version::kOther : RangeReply::Version::kSame);
   switch (transfer.reply->action()) {
     case RangeReply::Action::kStartOver:
       if (transfer.length > 0) {
