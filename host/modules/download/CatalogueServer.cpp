@@ -314,7 +314,8 @@ bool CatalogueServer::Impl::Respond(Stream& stream,
   const std::string if_range(request[http::field::if_range]);
   std::int64_t asked_first = 0;
   std::int64_t asked_last = 0;
-  if (!range.empty() && !ignore_ranges && (if_range.empty() || if_range == etag || ignore_if_range) &&
+  const bool same_version = if_range.empty() || if_range == etag || ignore_if_range;
+  if (!range.empty() && !ignore_ranges && same_version &&
       ParseRange(range, asked_first, asked_last)) {
     if (asked_first >= size) {
       response.set(http::field::content_range, "bytes */" + std::to_string(size));
