@@ -81,7 +81,7 @@ std::string ReadOption(ArgumentReader& reader, HostOptions& options) {
   }
   const bool known = name == "--module" || name == "--resources" || name == "--data" ||
                      name == "--config" || name == "--music" || name == "--speed-limit" ||
-                     name == "--run-ms";
+                     name == "--run-ms" || name == "--catalogue";
   if (!known) return "unknown option " + name;
   const std::optional<std::string> value = reader.Value();
   if (!value) return "missing value after " + name;
@@ -97,6 +97,8 @@ std::string ReadOption(ArgumentReader& reader, HostOptions& options) {
     options.data_folder = Absolute(*value);
   } else if (name == "--config") {
     options.config_path = *value == ":memory:" ? *value : Absolute(*value);
+  } else if (name == "--catalogue") {
+    options.catalogue_url = *value;
   } else if (name == "--music") {
     options.music_roots.push_back(Absolute(*value));
   } else if (name == "--speed-limit") {
@@ -143,6 +145,8 @@ const char* HostOptions::Usage() {
          "  --run-ms N          stops after N milliseconds, 0 to run until stopped (default: 0)\n"
          "  --module PATH       the channel plug-in (default: libUIDownload.so beside jxhost)\n"
          "  --resources DIR     the folder that holds skin/base (default: jxhost's folder)\n"
+         "  --catalogue URL     for tests: downloads come from the catalogue server at URL\n"
+         "                      (http://127.0.0.1:PORT/) instead of jxhost's own\n"
          "  --help              prints this text and touches nothing\n"
          "\n"
          "An option's value may also follow an equals sign (--data=DIR).\n"

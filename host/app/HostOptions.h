@@ -19,6 +19,9 @@ struct HostOptions {
   std::vector<std::string> music_roots;
   // Bytes per second of the catalogue server; 0 for no limit.
   std::int64_t speed_limit = 0;
+  // For tests: downloads come from this catalogue server (plain HTTP)
+  // instead of the one jxhost runs; empty for jxhost's own.
+  std::string catalogue_url;
   bool dry_run_shutdown = true;
   // How long the UI loop runs before the host closes; 0 until it is stopped.
   int run_ms = 0;

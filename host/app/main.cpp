@@ -64,6 +64,7 @@ modules::ModuleOptions ModuleOptionsFor(const HostOptions& options, const HostSt
   module_options.music_roots = options.music_roots;
   if (module_options.music_roots.empty()) module_options.music_roots.push_back(UserMusicFolder());
   module_options.speed_limit = options.speed_limit;
+  module_options.catalogue_url = options.catalogue_url;
   module_options.dry_run_shutdown = options.dry_run_shutdown;
   return module_options;
 }

@@ -18,6 +18,9 @@ struct ModuleOptions {
   std::vector<std::string> music_roots;
   // Bytes per second that the catalogue server sends; 0 for no limit.
   std::int64_t speed_limit = 0;
+  // For tests: the catalogue server that downloads come from instead of the
+  // set's own, which then does not start.
+  std::string catalogue_url{};
   // Transfers that run at once.
   int max_transfers = 3;
   // A timed shutdown only says what it would do.

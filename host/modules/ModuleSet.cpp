@@ -28,16 +28,22 @@ std::string InFolder(const std::string& folder, const char* name) {
 // Starts the server first: the download module needs its address.
 std::unique_ptr<DownloadModule> MakeDownload(const ModuleOptions& options,
                                              CatalogueServer& server) {
-  server.SetSpeedLimit(options.speed_limit);
-  std::string error;
-  const bool serving = server.Start(error);
-  if (!serving) std::fprintf(stderr, "jxhost: %s; downloads will fail\n", error.c_str());
   DownloadModuleOptions download;
+  if (!options.catalogue_url.empty()) {
+    download.catalogue_url = options.catalogue_url;
+  } else {
+    server.SetSpeedLimit(options.speed_limit);
+    std::string error;
+    if (server.Start(error)) {
+      download.catalogue_url = server.https_url();
+      download.transfer.ca_file = server.certificate_file();
+    } else {
+      std::fprintf(stderr, "jxhost: %s; downloads will fail\n", error.c_str());
+    }
+  }
   download.data_folder = DataFolder(options);
   download.save_folder = GetJxPath(kJxPathSongs);
   download.phone_folder = InFolder(DataFolder(options), "phone");
-  download.catalogue_url = serving ? server.https_url() : "";
-  download.transfer.ca_file = serving ? server.certificate_file() : "";
   download.max_transfers = options.max_transfers;
   return std::make_unique<DownloadModule>(SongCatalogue::Shipped(), std::move(download));
 }

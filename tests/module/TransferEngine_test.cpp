@@ -46,6 +46,7 @@ TEST(RangeReplyTest, JudgesEachAnswerByTheOffsetItResumes) {
     std::int64_t content_length;
     Action action;
     std::int64_t total;
+    RangeReply::Version version = RangeReply::Version::kSame;
   } cases[] = {
       {0, 200, "", 1000, Action::kStartOver, 1000},
       {400, 200, "", 1000, Action::kStartOver, 1000},  // the range was ignored
@@ -54,6 +55,10 @@ TEST(RangeReplyTest, JudgesEachAnswerByTheOffsetItResumes) {
       {400, 206, "bytes 500-999/1000", 500, Action::kRetryWhole, -1},
       {400, 206, "", 600, Action::kRetryWhole, -1},
       {400, 206, "bytes 400-999/*", 600, Action::kAppend, 1000},
+      // A server that ignored If-Range: the range is of another version.
+      {400, 206, "bytes 400-999/1000", 600, Action::kRetryWhole, -1,
+       RangeReply::Version::kOther},
+      {0, 200, "", 1000, Action::kStartOver, 1000, RangeReply::Version::kOther},
       {1000, 416, "bytes */1000", 0, Action::kComplete, 1000},
       {1200, 416, "bytes */1000", 0, Action::kRetryWhole, -1},
       {0, 416, "bytes */0", 0, Action::kRetryWhole, -1},
@@ -62,7 +67,7 @@ TEST(RangeReplyTest, JudgesEachAnswerByTheOffsetItResumes) {
       {0, 503, "", 10, Action::kFail, -1},
   };
   for (const auto& c : cases) {
-    const RangeReply reply(c.offset, c.status, c.content_range, c.content_length);
+    const RangeReply reply(c.offset, c.status, c.content_range, c.content_length, c.version);
     EXPECT_EQ(reply.action(), c.action) << c.offset << " " << c.status << " " << c.content_range;
     if (c.action != Action::kRetryWhole && c.action != Action::kFail) {
       EXPECT_EQ(reply.total(), c.total) << c.offset << " " << c.status;

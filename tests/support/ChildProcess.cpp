@@ -70,8 +70,10 @@ bool GatherUntilExit(pid_t pid, int out_fd, const ChildRun& run, ChildResult& re
       if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
       if (got == 0) open = false;
     }
-    if (!result.signalled && !run.signal_after_output.empty() &&
-        result.out.find(run.signal_after_output) != std::string::npos) {
+    const bool due = (!run.signal_after_output.empty() &&
+                      result.out.find(run.signal_after_output) != std::string::npos) ||
+                     (run.signal_when && run.signal_when(result.out));
+    if (!result.signalled && due) {
       kill(pid, run.signal);
       result.signalled = true;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct ChildRun {
   // When set, `signal` goes to the child once its standard output holds
   // this text (once).
   std::string signal_after_output;
+  // When set, `signal` goes to the child once this holds for its standard
+  // output so far (once).
+  std::function<bool(const std::string&)> signal_when;
   int signal = 0;
 };
 

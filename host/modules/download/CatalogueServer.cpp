@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <list>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -91,6 +93,11 @@ class CatalogueServer::Impl {
   std::atomic<std::int64_t> speed_limit{0};
   std::atomic<std::int64_t> drop_at{-1};
   std::atomic<bool> ignore_ranges{false};
+  std::atomic<bool> ignore_if_range{false};
+  std::atomic<bool> change_at_drop{false};
+  std::atomic<std::int64_t> short_at{-1};
+  std::atomic<int> error_status{0};
+  std::atomic<int> error_count{0};
   mutable std::mutex seen_mutex;
   std::vector<std::string> seen_ranges;
 
@@ -110,8 +117,13 @@ class CatalogueServer::Impl {
   template <class Stream>
   bool Respond(Stream& stream, const http::request<http::empty_body>& request);
   template <class Stream>
-  bool SendBody(Stream& stream, const std::string& path, std::int64_t first, std::int64_t last);
+  bool SendBody(Stream& stream, const std::string& name, std::int64_t first, std::int64_t last);
+  // The status that the next request is answered with, 0 for none.
+  int TakeErrorStatus();
   bool EnsureFile(const std::string& name, const CatalogueFormat& format);
+  // The file's size and ETag as they are now.
+  bool Describe(const std::string& name, std::int64_t& size, std::string& etag);
+  void ChangeFile(const std::string& name);
 
   const SongCatalogue& catalogue_;
   const std::string files_folder_;
@@ -130,6 +142,8 @@ class CatalogueServer::Impl {
 
   std::mutex files_mutex_;
   std::set<std::string> ready_files_;
+  // How many times each file was changed.
+  std::map<std::string, int> versions_;
 };
 
 bool CatalogueServer::Impl::Listen(tcp::acceptor& acceptor, std::string& error) {
@@ -282,17 +296,29 @@ bool CatalogueServer::Impl::Respond(Stream& stream,
     std::lock_guard<std::mutex> lock(seen_mutex);
     seen_ranges.push_back(range);
   }
-  const std::string etag = "\"" + name + "-" + std::to_string(format.size) + "\"";
+  if (const int error = TakeErrorStatus()) {
+    http::response<http::string_body> refusal(static_cast<http::status>(error),
+                                              request.version(), "refused by the test switch\n");
+    refusal.keep_alive(request.keep_alive());
+    refusal.set(http::field::content_type, "text/plain");
+    refusal.prepare_payload();
+    http::write(stream, refusal, ec);
+    return !ec;
+  }
+  std::int64_t size = 0;
+  std::string etag;
+  if (!Describe(name, size, etag)) return answer(http::status::internal_server_error);
   std::int64_t first = 0;
-  std::int64_t last = format.size - 1;
+  std::int64_t last = size - 1;
   http::status status = http::status::ok;
   const std::string if_range(request[http::field::if_range]);
   std::int64_t asked_first = 0;
   std::int64_t asked_last = 0;
-  if (!range.empty() && !ignore_ranges && (if_range.empty() || if_range == etag) &&
+  const bool same_version = if_range.empty() || if_range == etag || ignore_if_range;
+  if (!range.empty() && !ignore_ranges && same_version &&
       ParseRange(range, asked_first, asked_last)) {
-    if (asked_first >= format.size) {
-      response.set(http::field::content_range, "bytes */" + std::to_string(format.size));
+    if (asked_first >= size) {
+      response.set(http::field::content_range, "bytes */" + std::to_string(size));
       return answer(http::status::range_not_satisfiable);
     }
     status = http::status::partial_content;
@@ -300,7 +326,7 @@ bool CatalogueServer::Impl::Respond(Stream& stream,
     if (asked_last >= 0 && asked_last < last) last = asked_last;
     response.set(http::field::content_range, "bytes " + std::to_string(first) + "-" +
                                                  std::to_string(last) + "/" +
-                                                 std::to_string(format.size));
+                                                 std::to_string(size));
   }
   response.result(status);
   response.set(http::field::content_type, ContentType(name));
@@ -310,13 +336,20 @@ bool CatalogueServer::Impl::Respond(Stream& stream,
   http::response_serializer<http::empty_body> serializer(response);
   http::write_header(stream, serializer, ec);
   if (ec) return false;
-  return head || SendBody(stream, FilePath(name), first, last);
+  return head || SendBody(stream, name, first, last);
+}
+
+int CatalogueServer::Impl::TakeErrorStatus() {
+  int left = error_count;
+  while (left != 0 && !error_count.compare_exchange_weak(left, left > 0 ? left - 1 : left)) {
+  }
+  return left != 0 ? error_status.load() : 0;
 }
 
 template <class Stream>
-bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& path, std::int64_t first,
+bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& name, std::int64_t first,
                                      std::int64_t last) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(FilePath(name).c_str(), "rb");
   if (!file) return false;
   std::fseek(file, static_cast<long>(first), SEEK_SET);
   // The limit is read for every block, so that a change applies to the
@@ -330,10 +363,20 @@ bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& path, st
     const std::int64_t chunk =
         limit > 0 ? std::clamp<std::int64_t>(limit / 10, 1024, kFullSpeedChunk) : kFullSpeedChunk;
     std::int64_t count = std::min(chunk, last - offset + 1);
+    const std::int64_t cut = short_at;
+    if (cut >= offset && cut <= last) {
+      count = std::min(count, cut - offset);
+      if (count == 0) {
+        whole = false;
+        break;
+      }
+    }
     std::int64_t drop = drop_at;
     if (drop >= offset && drop <= last) {
       count = std::min(count, drop - offset);
       if (count == 0 && drop_at.compare_exchange_strong(drop, -1)) {
+        // The new version is in place before the client sees the drop.
+        if (change_at_drop) ChangeFile(name);
         whole = false;
         break;
       }
@@ -374,6 +417,40 @@ bool CatalogueServer::Impl::EnsureFile(const std::string& name, const CatalogueF
   return true;
 }
 
+bool CatalogueServer::Impl::Describe(const std::string& name, std::int64_t& size,
+                                     std::string& etag) {
+  std::lock_guard<std::mutex> lock(files_mutex_);
+  std::error_code error;
+  size = static_cast<std::int64_t>(std::filesystem::file_size(FilePath(name), error));
+  if (error) return false;
+  const int version = versions_[name];
+  etag = "\"" + name + "-" + std::to_string(size) +
+         (version > 0 ? "-v" + std::to_string(version) : "") + "\"";
+  return true;
+}
+
+// Writes the new version beside the file and renames it over, so that the
+// responses under way go on reading the old one.
+void CatalogueServer::Impl::ChangeFile(const std::string& name) {
+  std::lock_guard<std::mutex> lock(files_mutex_);
+  const std::string path = FilePath(name);
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (char& byte : bytes) byte = static_cast<char>(~byte);
+  bytes.append(4096, 'v');
+  const std::string changed = path + ".changed";
+  {
+    std::ofstream out(changed, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::error_code ignored;
+  std::filesystem::rename(changed, path, ignored);
+  ++versions_[name];
+}
+
 CatalogueServer::CatalogueServer(const SongCatalogue& catalogue, std::string files_folder,
                                  std::string certificate_folder)
     : impl_(std::make_unique<Impl>(catalogue, std::move(files_folder),
@@ -401,7 +478,14 @@ void CatalogueServer::SetSpeedLimit(std::int64_t bytes_per_second) {
   impl_->speed_limit = std::max<std::int64_t>(0, bytes_per_second);
 }
 void CatalogueServer::DropAtByte(std::int64_t offset) { impl_->drop_at = offset; }
+void CatalogueServer::ChangeFileAtDrop(bool change) { impl_->change_at_drop = change; }
+void CatalogueServer::SetShortBodyAt(std::int64_t offset) { impl_->short_at = offset; }
+void CatalogueServer::AnswerWithStatus(int status, int count) {
+  impl_->error_status = status;
+  impl_->error_count = count;
+}
 void CatalogueServer::SetIgnoreRanges(bool ignore) { impl_->ignore_ranges = ignore; }
+void CatalogueServer::SetIgnoreIfRange(bool ignore) { impl_->ignore_if_range = ignore; }
 
 std::vector<std::string> CatalogueServer::SeenRanges() const {
   std::lock_guard<std::mutex> lock(impl_->seen_mutex);

@@ -3,7 +3,9 @@
 // /songs/<resource name> with ranges, If-Range and an ETag. It generates a
 // file the first time it is asked for. A speed limit lets a person watch a
 // download progress; tests can make it drop a connection at a given byte of
-// a file or ignore ranges, and read which ranges it was asked for.
+// a file, cut every body short, answer with an error status, change a file
+// between two requests or ignore ranges or If-Range, and read which ranges it was asked
+// for.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,19 @@ class CatalogueServer {
   // The next response that reaches `offset` of its file closes the
   // connection there; -1 cancels.
   void DropAtByte(std::int64_t offset);
+  // A response cut by DropAtByte also replaces its file by another version
+  // (other bytes, another length, another ETag), as a file changed on the
+  // server between two requests.
+  void ChangeFileAtDrop(bool change);
+  // Every response that reaches `offset` of its file ends there, though it
+  // announced more; -1 cancels.
+  void SetShortBodyAt(std::int64_t offset);
+  // The next `count` file requests (all of them for -1) are answered with
+  // `status` and a short text; a count of 0 cancels.
+  void AnswerWithStatus(int status, int count);
   void SetIgnoreRanges(bool ignore);
+  // Ranges are served even when If-Range names another version.
+  void SetIgnoreIfRange(bool ignore);
   // The Range header of every file request so far ("" for none).
   std::vector<std::string> SeenRanges() const;
 

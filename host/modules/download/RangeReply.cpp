@@ -32,7 +32,7 @@ bool ParseContentRange(const std::string& text, std::int64_t& first, std::int64_
 }  // namespace
 
 RangeReply::RangeReply(std::int64_t offset, long status, const std::string& content_range,
-                       std::int64_t content_length)
+                       std::int64_t content_length, Version version)
     : status_(status) {
   std::int64_t first = -1;
   std::int64_t total = -1;
@@ -43,7 +43,7 @@ RangeReply::RangeReply(std::int64_t offset, long status, const std::string& cont
       total_ = content_length;
       return;
     case 206:
-      if (!has_range || first != offset) {
+      if (!has_range || first != offset || version == Version::kOther) {
         action_ = Action::kRetryWhole;
         return;
       }

@@ -1,7 +1,8 @@
 // What a transfer does with the answer to its request, from the status and
 // the headers: a resume appends only to a 206 that starts at the part
 // file's length; a 200 (or a range the server ignored) starts the file
-// again; a 416 means done only when the announced length is the part's.
+// again; a 416 means done only when the announced length is the part's. A
+// range of another version (a server that ignores If-Range) is not used.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,11 @@ class RangeReply {
 
   // `offset` is the part file's length when the request was made;
   // `content_range` and `content_length` are the header values, or empty
-  // and -1 when absent.
+  // and -1 when absent; `version` says whether the answer's ETag names the
+  // part file's version.
+  enum class Version { kSame, kOther };
   RangeReply(std::int64_t offset, long status, const std::string& content_range,
-             std::int64_t content_length);
+             std::int64_t content_length, Version version = Version::kSame);
 
   Action action() const { return action_; }
   long status() const { return status_; }

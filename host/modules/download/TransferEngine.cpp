@@ -350,8 +350,12 @@ size_t TransferEngine::Worker::OnHeader(char* data, size_t size, size_t count, v
 
 // Decides what the body is for; false stops reading it.
 bool TransferEngine::Worker::HeadersDone(Transfer& transfer) {
+  // Only a resume has bytes that another version would not fit.
+  const bool other_version = transfer.offset > 0 && !transfer.etag.empty() &&
+                             transfer.etag != transfer.request.validator;
   transfer.reply.emplace(transfer.offset, transfer.status, transfer.content_range,
-                         transfer.content_length);
+                         transfer.content_length,
+                         other_version ? RangeReply::Version::kOther : RangeReply::Version::kSame);
   switch (transfer.reply->action()) {
     case RangeReply::Action::kStartOver:
       if (transfer.length > 0) {
@@ -379,6 +383,7 @@ bool TransferEngine::Worker::HeadersDone(Transfer& transfer) {
 size_t TransferEngine::Worker::OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
+  if (transfer.write_failed) return 0;
   if (!transfer.reply || (transfer.reply->action() != RangeReply::Action::kAppend &&
                           transfer.reply->action() != RangeReply::Action::kStartOver)) {
     return 0;
@@ -446,8 +451,9 @@ void TransferEngine::Worker::RetryOrFail(Transfer& transfer, const std::string& 
 }
 
 void TransferEngine::Worker::Finish(Transfer& transfer) {
-  std::fflush(transfer.file);
-  const bool synced = ::fsync(::fileno(transfer.file)) == 0;
+  // A full disk shows only when the buffered bytes are written.
+  const bool synced =
+      std::fflush(transfer.file) == 0 && ::fsync(::fileno(transfer.file)) == 0;
   EndAttempt(transfer);
   if (!synced) {
     Fail(transfer, TransferError::kFile, "cannot flush " + transfer.request.part_path);
@@ -487,6 +493,12 @@ void TransferEngine::Worker::ReportProgress() {
     const double seconds = std::chrono::duration<double>(now - transfer->last_report).count();
     const std::int64_t base = transfer->reported_length < 0 ? transfer->offset
                                                            : transfer->reported_length;
+    // What a report shows is in the part file, so that a host killed after
+    // it resumes from there; a write that fails ends the transfer.
+    if (std::fflush(transfer->file) != 0) {
+      transfer->write_failed = true;
+      continue;
+    }
     TransferEvent event = EventOf(*transfer, TransferEvent::Kind::kProgress);
     event.bytes_per_second =
         seconds > 0 ? static_cast<std::int64_t>((transfer->length - base) / seconds) : 0;

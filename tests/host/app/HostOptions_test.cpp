@@ -52,6 +52,9 @@ TEST(HostOptionsTest, EachOptionSetsItsValue) {
       {{"--speed-limit", "200000"}, [](auto& o) { return o.speed_limit == 200000; }, "limit"},
       {{"--speed-limit", "0"}, [](auto& o) { return o.speed_limit == 0; }, "no limit"},
       {{"--run-ms", "1500"}, [](auto& o) { return o.run_ms == 1500; }, "run time"},
+      {{"--catalogue", "http://127.0.0.1:8/"},
+       [](auto& o) { return o.catalogue_url == "http://127.0.0.1:8/"; },
+       "a test's catalogue server"},
       {{"--really-shutdown"}, [](auto& o) { return !o.dry_run_shutdown; }, "real shutdown"},
       {{"--really-shutdown", "--dry-run-shutdown"},
        [](auto& o) { return o.dry_run_shutdown; },
@@ -97,7 +100,7 @@ TEST(HostOptionsTest, TheHelpNamesEveryOptionAndAnExample) {
   const std::string usage = HostOptions::Usage();
   for (const char* option : {"--data DIR", "--config FILE", "--music DIR", "--speed-limit N",
                              "--dry-run-shutdown", "--really-shutdown", "--run-ms N",
-                             "--module PATH", "--resources DIR", "--help"}) {
+                             "--module PATH", "--resources DIR", "--catalogue URL", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("example:\n  jxhost --data"), std::string::npos) << usage;
