@@ -6,6 +6,7 @@
 #include "HostAccess.h"
 #include "ListColumns.h"
 #include "ListHelpers.h"
+#include "TaskListPage.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -13,7 +14,6 @@
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "ui/ColorMgr.h"
 #include "ui/JxMessageBox.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -31,6 +31,8 @@ constexpr const char* kNavOption = "btn_Downloading";
 constexpr const char* kNavText = "下载中";
 constexpr const char* kAccelerated = "已加速";
 constexpr const char* kAccelerate = "加速";
+constexpr task_list::Pages kPages = {names::kPageDownloading, names::kPageDownloadingEmpty,
+                                     names::kContainerDownloadEmpty};
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 constexpr DWORD kFailedColor = 0xFF0066FF;
@@ -125,10 +127,7 @@ CDownloadingList::~CDownloadingList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsNetCheck, static_cast<ICheckNetConnectObserver*>(this));
   // The list outlives the page: it must not call back into it.
-  if (listUI) {
-    if (listUI->GetListRenderCallback() == this) listUI->SetListRenderCallback(nullptr);
-    if (listUI->GetListEventCallback() == this) listUI->SetListEventCallback(nullptr);
-  }
+  task_list::Detach(listUI, this, this);
 }
 
 void CDownloadingList::FindToolbar() {
@@ -151,20 +150,9 @@ void CDownloadingList::SetUpList() {
   listUI = routes.Route(host::FindMain<CListUI>(kListControl));
   if (!listUI) return;
   paintManager = listUI->GetManager();
-  listUI->SetListRenderCallback(this);
-  listUI->SetListEventCallback(this);
-  selectColor = CColorMgr::GetInstance().GetColor("NetSong.ListSelect");
-  listUI->SetSelectedItemBkColor(selectColor);
-  listUI->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
-  listUI->SetMultiSelect(true);
   listUI->SetShowCheckBox(false);
-  header = listUI->GetHeader();
-  if (!header) return;
-  header->SetBkImage("img_uidown_headerbk.png");
-  if (header->GetCount() == 0) AddHeaderItems();
+  header = task_list::SetUp(*listUI, this, this, kColumns);
 }
-
-void CDownloadingList::AddHeaderItems() { AddListColumns(header, kColumns); }
 
 // Rows and tasks.
 
@@ -491,22 +479,7 @@ void CDownloadingList::RunMenuCommand(int command) {
 // Switching between the list and the empty-state page.
 
 void CDownloadingList::RefreshPanel() {
-  const bool empty = GetListSongCount() <= 0;
-  bool empty_selected = false;
-  if (CTabLayoutUI* tabs = RightTabs()) {
-    tabs->SelectItem(empty ? names::kPageDownloadingEmpty : names::kPageDownloading);
-    empty_selected = empty;
-  }
-  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
-  if (empty && net && net->IsConnected()) {
-    host::Send(names::kObsDownload, names::kMsgPageCreate,
-               {JxLib::Variant(std::string(names::kContainerDownloadEmpty))});
-    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
-               {JxLib::Variant(std::string(names::kContainerDownloadEmpty))});
-  }
-  host::Send(names::kObsDownload, names::kMsgPageShow,
-             {JxLib::Variant(std::string(names::kPageDownloadingEmpty)),
-              JxLib::Variant(empty_selected)});
+  task_list::SwitchPage(RightTabs(), kPages, GetListSongCount() <= 0);
 }
 
 // Observers.
@@ -553,9 +526,7 @@ void CDownloadingList::OnTasksMoved(const std::string& from, const Rows& rows,
 }
 
 void CDownloadingList::OnTasksSelect(const std::string& list, const Rows& rows) {
-  if (list != kListName || !listUI) return;
-  if (rows.size() == 1) listUI->EnsureVisible(rows.front());
-  listUI->SetSelectedIndices(rows);
+  if (list == kListName) task_list::SelectRows(listUI, rows);
 }
 
 void CDownloadingList::OnTaskStateChanged(const std::string& list, int row) { RepaintRow(row); }

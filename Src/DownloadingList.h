@@ -81,7 +81,6 @@ class CDownloadingList : public INotifyUI,
 
   void FindToolbar();
   void SetUpList();
-  void AddHeaderItems();
   void ShowContextMenu(const TNotifyUI& msg);
   void RunMenuCommand(int command);
   void DoRowButton(int row, int button);
@@ -110,7 +109,6 @@ class CDownloadingList : public INotifyUI,
   std::string accelerateLabel;
   // The name of the row being drawn.
   std::string rowText;
-  DWORD selectColor = 0;
   bool restartMark = false;
   CNotifyRoutes routes{this};
 };

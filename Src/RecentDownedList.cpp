@@ -10,6 +10,7 @@
 #include "ListHelpers.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
+#include "TaskListPage.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/Path.h"
@@ -18,7 +19,6 @@
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "ui/ColorMgr.h"
 #include "ui/JxMessageBox.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -37,6 +37,8 @@ constexpr const char* kNavOption = "btn_Downloaded";
 constexpr const char* kPlayAll = "downloadedplayall";
 constexpr const char* kDeleteAll = "downloadeddeleteall";
 constexpr const char* kSettings = "downloadsetting2";
+constexpr task_list::Pages kPages = {names::kPageDownloaded, names::kPageDownloadedEmpty,
+                                     names::kContainerDownloadedEmpty};
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 // The download module's kind of song copies for GetSongsAt.
@@ -77,11 +79,6 @@ bool IsPhoneCheckMode() {
   return phone && phone->IsCheckMode() && list_helpers::IsPhoneConnected(phone);
 }
 
-bool IsNetConnected() {
-  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
-  return net && net->IsConnected();
-}
-
 }  // namespace
 
 CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
@@ -96,10 +93,7 @@ CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
 CRecentDownedList::~CRecentDownedList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
-  if (listUI) {
-    listUI->SetListRenderCallback(nullptr);
-    listUI->SetListEventCallback(nullptr);
-  }
+  task_list::Detach(listUI, this, this);
 }
 
 void CRecentDownedList::InitToolbar() {
@@ -122,21 +116,9 @@ void CRecentDownedList::InitList() {
   listUI = routes.Route(host::FindMain<CListUI>(kListControl));
   if (!listUI) return;
   paintManager = listUI->GetManager();
-  listUI->SetListRenderCallback(this);
-  listUI->SetListEventCallback(this);
-  selectColor = CColorMgr::GetInstance().GetColor("NetSong.ListSelect");
-  listUI->SetSelectedItemBkColor(selectColor);
-  listUI->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
-  listUI->SetMultiSelect(true);
-  header = listUI->GetHeader();
-  if (header) {
-    header->SetBkImage("img_uidown_headerbk.png");
-    if (header->GetCount() == 0) AddColumns();
-  }
+  header = task_list::SetUp(*listUI, this, this, kColumns);
   ShowCheckColumn(IsPhoneCheckMode());
 }
-
-void CRecentDownedList::AddColumns() { AddListColumns(header, kColumns); }
 
 std::vector<int> CRecentDownedList::SelectedRows() const {
   return list_helpers::SelectedRows(listUI);
@@ -228,17 +210,7 @@ void CRecentDownedList::RefreshPanel() {
 
 void CRecentDownedList::SwitchPage() {
   auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
-  if (!tabs) return;
-  const bool empty = GetListSongCount() <= 0;
-  tabs->SelectItem(empty ? names::kPageDownloadedEmpty : names::kPageDownloaded);
-  if (empty && IsNetConnected()) {
-    const std::string container = names::kContainerDownloadedEmpty;
-    host::Send(names::kObsDownload, names::kMsgPageCreate, {JxLib::Variant(container)});
-    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
-               {JxLib::Variant(container)});
-  }
-  host::Send(names::kObsDownload, names::kMsgPageShow,
-             {JxLib::Variant(std::string(names::kPageDownloadedEmpty)), JxLib::Variant(empty)});
+  if (tabs) task_list::SwitchPage(tabs, kPages, GetListSongCount() <= 0);
 }
 
 void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark) {
@@ -471,9 +443,7 @@ void CRecentDownedList::OnTasksMoved(const std::string& from, const Rows& rows,
 }
 
 void CRecentDownedList::OnTasksSelect(const std::string& list, const Rows& rows) {
-  if (list != kListName || !listUI) return;
-  listUI->SetSelectedIndices(rows);
-  if (rows.size() == 1) listUI->EnsureVisible(rows.front());
+  if (list == kListName) task_list::SelectRows(listUI, rows);
 }
 
 void CRecentDownedList::OnShowLocalList(CSongListBase* list) {

@@ -76,7 +76,6 @@ class CRecentDownedList : public INotifyUI,
  private:
   void InitToolbar();
   void InitList();
-  void AddColumns();
 
   std::vector<int> SelectedRows() const;
   std::vector<int> AllRows();
@@ -101,7 +100,6 @@ class CRecentDownedList : public INotifyUI,
   CPaintManagerUI* paintManager = nullptr;
   CListUI* listUI = nullptr;
   CListHeaderUI* header = nullptr;
-  DWORD selectColor = 0;
   COptionUI* navOption = nullptr;
   CButtonUI* playAllButton = nullptr;
   CButtonUI* deleteAllButton = nullptr;

@@ -1,0 +1,60 @@
+#include "TaskListPage.h"
+
+#include <string>
+
+#include "HostAccess.h"
+#include "ui/ColorMgr.h"
+#include "ui/List.h"
+#include "ui/ListHeader.h"
+#include "ui/TabLayout.h"
+
+namespace task_list {
+
+namespace {
+
+bool IsNetConnected() {
+  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
+  return net && net->IsConnected();
+}
+
+}  // namespace
+
+CListHeaderUI* SetUp(CListUI& list, IListRenderCallbackUI* render, IListEventCallbackUI* events,
+                     std::span<const ListColumn> columns) {
+  list.SetListRenderCallback(render);
+  list.SetListEventCallback(events);
+  list.SetSelectedItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListSelect"));
+  list.SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
+  list.SetMultiSelect(true);
+  CListHeaderUI* header = list.GetHeader();
+  if (!header) return nullptr;
+  header->SetBkImage("img_uidown_headerbk.png");
+  if (header->GetCount() == 0) AddListColumns(header, columns);
+  return header;
+}
+
+void Detach(CListUI* list, IListRenderCallbackUI* render, IListEventCallbackUI* events) {
+  if (!list) return;
+  if (list->GetListRenderCallback() == render) list->SetListRenderCallback(nullptr);
+  if (list->GetListEventCallback() == events) list->SetListEventCallback(nullptr);
+}
+
+void SelectRows(CListUI* list, const std::vector<int>& rows) {
+  if (!list) return;
+  list->SetSelectedIndices(rows);
+  if (rows.size() == 1) list->EnsureVisible(rows.front());
+}
+
+void SwitchPage(CTabLayoutUI* tabs, const Pages& pages, bool empty) {
+  if (tabs) tabs->SelectItem(empty ? pages.empty : pages.list);
+  if (empty && IsNetConnected()) {
+    const std::string container = pages.empty_container;
+    host::Send(names::kObsDownload, names::kMsgPageCreate, {JxLib::Variant(container)});
+    host::Post(names::kObsDownload, names::kMsgPageReload, names::kPageReloadDelayMs,
+               {JxLib::Variant(container)});
+  }
+  host::Send(names::kObsDownload, names::kMsgPageShow,
+             {JxLib::Variant(std::string(pages.empty)), JxLib::Variant(empty && tabs)});
+}
+
+}  // namespace task_list
