@@ -9,29 +9,49 @@ CNotifyRoutes::CNotifyRoutes(INotifyUI* page) : page_(page) {}
 
 CNotifyRoutes::~CNotifyRoutes() { RemoveAll(); }
 
+namespace {
+
+bool IsWithin(CControlUI* control, CControlUI* ancestor) {
+  for (; control; control = control->GetParent()) {
+    if (control == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CNotifyRoutes::Add(CControlUI* control, const std::string& type, Handler handler) {
-  const bool routed = std::any_of(entries_.begin(), entries_.end(),
-                                  [&](const Entry& entry) { return entry.control == control; });
   entries_.push_back(Entry{control, type, std::move(handler)});
-  if (routed) return;
-  if (IMainFrame* frame = host::MainFrame()) frame->AddNotifier(this, control);
+  // The frame hands this object every notification from inside a registered
+  // control, so one registration per subtree keeps each delivered once.
+  const bool covered = std::any_of(registered_.begin(), registered_.end(), [&](CControlUI* root) {
+    return IsWithin(control, root);
+  });
+  if (covered) return;
+  IMainFrame* frame = host::MainFrame();
+  if (!frame) return;
+  std::erase_if(registered_, [&](CControlUI* root) {
+    if (!IsWithin(root, control)) return false;
+    frame->RemoveNotifier(this, root);
+    return true;
+  });
+  registered_.push_back(control);
+  frame->AddNotifier(this, control);
 }
 
 void CNotifyRoutes::RemoveAll() {
-  std::vector<Entry> entries;
-  entries.swap(entries_);
+  entries_.clear();
+  std::vector<CControlUI*> registered;
+  registered.swap(registered_);
   IMainFrame* frame = host::MainFrame();
   if (!frame) return;
-  for (const Entry& entry : entries) frame->RemoveNotifier(this, entry.control);
+  for (CControlUI* root : registered) frame->RemoveNotifier(this, root);
 }
 
 bool CNotifyRoutes::IsRoutedToPage(CControlUI* sender) const {
-  for (CControlUI* control = sender; control; control = control->GetParent()) {
-    for (const Entry& entry : entries_) {
-      if (entry.control == control && !entry.handler) return true;
-    }
-  }
-  return false;
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    return !entry.handler && IsWithin(sender, entry.control);
+  });
 }
 
 void CNotifyRoutes::Notify(TNotifyUI& msg) {

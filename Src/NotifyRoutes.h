@@ -57,4 +57,6 @@ class CNotifyRoutes : public INotifyUI {
 
   INotifyUI* page_;
   std::vector<Entry> entries_;
+  // The outermost routed controls, each added to the main frame once.
+  std::vector<CControlUI*> registered_;
 };

@@ -50,6 +50,24 @@ TEST_F(NotifyRoutesTest, HandlersAndPageRoutesLeaveWithTheObject) {
   EXPECT_EQ(clicks, 1) << "no route is left behind";
 }
 
+TEST_F(NotifyRoutesTest, ControlsInsideARoutedControlHearEachNotificationOnce) {
+  CControlUI* button = host::FindMain<CButtonUI>("downloadsetting");
+  ASSERT_NE(button, nullptr);
+  CControlUI* parent = button->GetParent();
+  ASSERT_NE(parent, nullptr);
+  const std::vector<std::vector<CControlUI*>> orders = {{button, parent}, {parent, button}};
+  for (const auto& order : orders) {
+    int clicks = 0;
+    CNotifyRoutes routes;
+    for (CControlUI* control : order) {
+      routes.On(control, "click", [&](TNotifyUI&) { ++clicks; });
+    }
+    TNotifyUI msg{"click", button, 0, 0, {}};
+    host_.main_frame().Notify(msg);
+    EXPECT_EQ(clicks, 1) << (order.front() == button ? "button first" : "its parent first");
+  }
+}
+
 TEST_F(NotifyRoutesTest, AHandlerMayDestroyItsRoutes) {
   auto routes = std::make_unique<CNotifyRoutes>();
   int clicks = 0;
