@@ -100,7 +100,10 @@ CDownloadChannel::CDownloadChannel() {
   registered_ = true;
   RestorePlannedShutdown();
   CDownloadingIcon::Instance();
-  routes_.Route(RightTabs());
+  // Pages lay their web views out again when the right-hand area changes size.
+  routes_.On(RightTabs(), "size", [this](TNotifyUI&) {
+    if (host::IsChannelShown()) SendSelectedPage(names::kMsgPageLayout);
+  });
 }
 
 CDownloadChannel::~CDownloadChannel() {
@@ -209,12 +212,6 @@ void CDownloadChannel::SendSelectedPage(int message) {
 void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
   if (!g_channel || id != GetModuleState().channel_timer || !host::IsChannelShown()) return;
   g_channel->SendSelectedPage(names::kMsgPageLayout);
-}
-
-void CDownloadChannel::Notify(TNotifyUI& msg) {
-  if (!host::IsChannelShown() || !msg.pSender) return;
-  if (msg.pSender->GetName() != names::kRightTabs || msg.sType != "size") return;
-  SendSelectedPage(names::kMsgPageLayout);
 }
 
 void CDownloadChannel::UnregisterObservers() {
