@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "DialogRoutes.h"
 #include "ui/JxBaseDialog.h"
 
 class CDownloadChannel;
@@ -30,5 +31,10 @@ class CExitTipDialog : public CJxBaseDialog {
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
+  // The "no tip" check box's state, kept in the settings.
+  void SaveNoTip();
+
   CDownloadChannel* channel_;
+  CDialogRoutes routes_;
 };

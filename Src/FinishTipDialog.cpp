@@ -63,6 +63,7 @@ void CFinishTipDialog::SetFinishData(const std::set<CSongInfoBase*>& finished,
 LRESULT CFinishTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   m_PaintManager.SetLayered(true);
+  WireControls();
   FillCounts();
   os::Backend().PlaySoundAsync(GetJxPath(kJxPathProgram) + "res\\jxfinish.wav");
   if (FillVipLine()) {
@@ -134,20 +135,19 @@ LRESULT CFinishTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lpara
   return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
 }
 
-void CFinishTipDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click" || !msg.pSender) return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == "button_Close") {
-    Close();
-  } else if (name == "label_veiwtast") {
-    ShowDownloadedTasks();
-  } else if (name == "label_opendir") {
+void CFinishTipDialog::WireControls() {
+  routes_.Clear();
+  routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { Close(); });
+  routes_.On(FindControl("label_veiwtast"), "click",
+             [this](TNotifyUI&) { ShowDownloadedTasks(); });
+  routes_.On(FindControl("label_opendir"), "click", [this](TNotifyUI&) {
     OpenSongFolder();
     Close();
-  } else if (name == "label_playall") {
+  });
+  routes_.On(FindControl("label_playall"), "click", [this](TNotifyUI&) {
     PlayAll();
     Close();
-  }
+  });
 }
 
 void CFinishTipDialog::ShowDownloadedTasks() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogRoutes.h"
 #include "ui/JxBaseDialog.h"
 
 class CSongInfoBase;
@@ -32,7 +33,7 @@ class CFinishTipDialog : public CJxBaseDialog {
   // ISkinImplementer:
   std::string GetSkinStyle() override { return "PopWnd"; }
   // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
  protected:
   // CJxBaseDialog:
@@ -41,6 +42,7 @@ class CFinishTipDialog : public CJxBaseDialog {
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   void FillCounts();
   // True when the VIP line was added (the window then grows).
   bool FillVipLine();
@@ -56,4 +58,5 @@ class CFinishTipDialog : public CJxBaseDialog {
   std::set<CSongInfoBase*> failed_;
   int elapsed_seconds_ = 0;
   UINT_PTR close_timer_ = 0;
+  CDialogRoutes routes_;
 };

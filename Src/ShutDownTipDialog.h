@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "DialogRoutes.h"
 #include "ui/JxBaseDialog.h"
 #include "ui/UIDefs.h"
 
@@ -35,6 +36,7 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   friend class ShutDownTipDialogTestApi;
 
   // Stops the countdown and drops the plan.
@@ -43,6 +45,7 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   int m_nRemainSeconds = kCountdownSeconds;
   UINT_PTR m_nCountdownTimer = 0;
   CControlUI* m_pTextLayout = nullptr;
+  CDialogRoutes routes_;
 };
 
 // Shuts the computer down (forced) when the process gets the right to.

@@ -1,0 +1,17 @@
+#include "DialogRoutes.h"
+
+void CDialogRoutes::Add(CControlUI* control, const std::string& type, Handler handler) {
+  entries_.push_back(Entry{control, type, std::move(handler)});
+}
+
+bool CDialogRoutes::Dispatch(TNotifyUI& msg) const {
+  for (const Entry& entry : entries_) {
+    if (entry.control != msg.pSender || entry.type != msg.sType) continue;
+    // A handler may close the dialog and this object with it: it runs from
+    // a copy, and nothing of this object is touched after it.
+    Handler handler = entry.handler;
+    handler(msg);
+    return true;
+  }
+  return false;
+}
