@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "DialogRoutes.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CSongInfoBase;
@@ -52,7 +52,7 @@ class CAlreadDownDialog : public CJxBaseDialog {
   UINT_PTR m_nHoverTimer = 0;
   UINT_PTR m_nFadeTimer = 0;
   bool m_bHasSource = false;
-  CDialogRoutes routes_;
+  CControlHandlers routes_;
 };
 
 // Whether `song` already has a task: 0 none, 1 queued, 2 downloaded, 3

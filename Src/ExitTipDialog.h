@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "DialogRoutes.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CDownloadChannel;
@@ -36,5 +36,5 @@ class CExitTipDialog : public CJxBaseDialog {
   void SaveNoTip();
 
   CDownloadChannel* channel_;
-  CDialogRoutes routes_;
+  CControlHandlers routes_;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogRoutes.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CSongInfoBase;
@@ -58,5 +58,5 @@ class CFinishTipDialog : public CJxBaseDialog {
   std::set<CSongInfoBase*> failed_;
   int elapsed_seconds_ = 0;
   UINT_PTR close_timer_ = 0;
-  CDialogRoutes routes_;
+  CControlHandlers routes_;
 };

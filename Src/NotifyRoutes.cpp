@@ -20,8 +20,7 @@ bool IsWithin(CControlUI* control, CControlUI* ancestor) {
 
 }  // namespace
 
-void CNotifyRoutes::Add(CControlUI* control, const std::string& type, Handler handler) {
-  entries_.push_back(Entry{control, type, std::move(handler)});
+void CNotifyRoutes::Register(CControlUI* control) {
   // The frame hands this object every notification from inside a registered
   // control, so one registration per subtree keeps each delivered once.
   const bool covered = std::any_of(registered_.begin(), registered_.end(), [&](CControlUI* root) {
@@ -40,7 +39,8 @@ void CNotifyRoutes::Add(CControlUI* control, const std::string& type, Handler ha
 }
 
 void CNotifyRoutes::RemoveAll() {
-  entries_.clear();
+  handlers_.Clear();
+  page_controls_.clear();
   std::vector<CControlUI*> registered;
   registered.swap(registered_);
   IMainFrame* frame = host::MainFrame();
@@ -49,20 +49,13 @@ void CNotifyRoutes::RemoveAll() {
 }
 
 bool CNotifyRoutes::IsRoutedToPage(CControlUI* sender) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-    return !entry.handler && IsWithin(sender, entry.control);
-  });
+  return std::any_of(page_controls_.begin(), page_controls_.end(),
+                     [&](CControlUI* control) { return IsWithin(sender, control); });
 }
 
 void CNotifyRoutes::Notify(TNotifyUI& msg) {
-  // A handler may close the page and this object with it: it runs from a
-  // copy, and nothing of this object is touched after it.
-  for (const Entry& entry : entries_) {
-    if (entry.handler && entry.control == msg.pSender && entry.type == msg.sType) {
-      Handler handler = entry.handler;
-      handler(msg);
-      return;
-    }
-  }
+  // A handler may close the page and this object with it: nothing of this
+  // object is touched after one ran.
+  if (handlers_.Dispatch(msg)) return;
   if (page_ && IsRoutedToPage(msg.pSender)) page_->Notify(msg);
 }

@@ -9,17 +9,17 @@
 //   listUI = routes_.Route(host::FindMain<CListUI>("DownloadingList"));
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "ControlHandlers.h"
 #include "ui/UIDefs.h"
 
 class CControlUI;
 
 class CNotifyRoutes : public INotifyUI {
  public:
-  using Handler = std::function<void(TNotifyUI&)>;
+  using Handler = CControlHandlers::Handler;
 
   // `page` receives the notifications of the controls given to Route.
   explicit CNotifyRoutes(INotifyUI* page = nullptr);
@@ -31,13 +31,17 @@ class CNotifyRoutes : public INotifyUI {
   // A null control (missing from the skin) routes nothing; returns `control`.
   template <typename T>
   T* Route(T* control) {
-    if (control) Add(control, {}, {});
+    if (!control) return nullptr;
+    page_controls_.push_back(control);
+    Register(control);
     return control;
   }
   // Notifications of `type` sent by `control` itself go to `handler`.
   template <typename T>
   T* On(T* control, const std::string& type, Handler handler) {
-    if (control) Add(control, type, std::move(handler));
+    if (!control) return nullptr;
+    handlers_.On(control, type, std::move(handler));
+    Register(control);
     return control;
   }
   // Removes every route from the main frame.
@@ -47,16 +51,14 @@ class CNotifyRoutes : public INotifyUI {
   void Notify(TNotifyUI& msg) override;
 
  private:
-  struct Entry {
-    CControlUI* control;
-    std::string type;
-    Handler handler;
-  };
-  void Add(CControlUI* control, const std::string& type, Handler handler);
+  // Adds `control` to the main frame unless a routed control holds it.
+  void Register(CControlUI* control);
   bool IsRoutedToPage(CControlUI* sender) const;
 
   INotifyUI* page_;
-  std::vector<Entry> entries_;
+  CControlHandlers handlers_;
+  // The controls whose every notification goes to the page.
+  std::vector<CControlUI*> page_controls_;
   // The outermost routed controls, each added to the main frame once.
   std::vector<CControlUI*> registered_;
 };

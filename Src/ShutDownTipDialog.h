@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "DialogRoutes.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 #include "ui/UIDefs.h"
 
@@ -45,7 +45,7 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   int m_nRemainSeconds = kCountdownSeconds;
   UINT_PTR m_nCountdownTimer = 0;
   CControlUI* m_pTextLayout = nullptr;
-  CDialogRoutes routes_;
+  CControlHandlers routes_;
 };
 
 // Shuts the computer down (forced) when the process gets the right to.

@@ -1,7 +1,8 @@
-// The handlers of one dialog's controls. A dialog finds each control once
-// its skin is loaded and wires it here in the same line; its Notify hands
-// every notification to Dispatch. Wiring again (a window made anew) starts
-// from no handlers.
+// The handlers of one page's or dialog's controls, one per control and
+// notification type. A dialog finds each control once its skin is loaded and
+// wires it here in the same line; its Notify hands every notification to
+// Dispatch. Wiring again (a window made anew) starts from Clear. The main
+// window's pages reach it through CNotifyRoutes.
 //
 //   routes_.Clear();
 //   routes_.On(Find<CButtonUI>("button_Close"), "click", [this](TNotifyUI&) { Close(); });
@@ -15,7 +16,7 @@
 
 class CControlUI;
 
-class CDialogRoutes {
+class CControlHandlers {
  public:
   using Handler = std::function<void(TNotifyUI&)>;
 

@@ -1,10 +1,10 @@
-#include "DialogRoutes.h"
+#include "ControlHandlers.h"
 
-void CDialogRoutes::Add(CControlUI* control, const std::string& type, Handler handler) {
+void CControlHandlers::Add(CControlUI* control, const std::string& type, Handler handler) {
   entries_.push_back(Entry{control, type, std::move(handler)});
 }
 
-bool CDialogRoutes::Dispatch(TNotifyUI& msg) const {
+bool CControlHandlers::Dispatch(TNotifyUI& msg) const {
   for (const Entry& entry : entries_) {
     if (entry.control != msg.pSender || entry.type != msg.sType) continue;
     // A handler may close the dialog and this object with it: it runs from
