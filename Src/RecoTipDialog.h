@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CCheckBoxUI;
@@ -20,16 +21,18 @@ class CRecoTipDialog : public CJxBaseDialog {
   void SetAddedCount(int count) { m_nAddedCount = count; }
 
   // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
  protected:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   // Stores the no-tip choice; a missing check box counts as not ticked.
   void StoreNoTipChoice();
 
   int m_nAddedCount = 0;
   CCheckBoxUI* m_pNoTipCheck = nullptr;
+  CControlHandlers routes_;
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CComboUI;
@@ -45,7 +46,7 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   // ISkinImplementer:
   std::string GetSkinStyle() override { return "PopWnd"; }
   // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
  protected:
   // CJxBaseDialog:
@@ -53,6 +54,7 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   static void PlanTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
   void Fill();
@@ -66,4 +68,5 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   COptionUI* m_pOptionTiming = nullptr;
   COptionUI* m_pOptionDownFinish = nullptr;
   COptionUI* m_pOptionSetNull = nullptr;
+  CControlHandlers routes_;
 };
