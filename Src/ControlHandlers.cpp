@@ -4,6 +4,10 @@ void CControlHandlers::Add(CControlUI* control, const std::string& type, Handler
   entries_.push_back(Entry{control, type, std::move(handler)});
 }
 
+void CControlHandlers::Forget(CControlUI* control) {
+  std::erase_if(entries_, [control](const Entry& entry) { return entry.control == control; });
+}
+
 bool CControlHandlers::Dispatch(TNotifyUI& msg) const {
   for (const Entry& entry : entries_) {
     if (entry.control != msg.pSender || entry.type != msg.sType) continue;

@@ -31,6 +31,8 @@ class CControlHandlers {
   // there is none.
   bool Dispatch(TNotifyUI& msg) const;
   void Clear() { entries_.clear(); }
+  // Drops the handlers of a control that goes; null drops nothing.
+  void Forget(CControlUI* control);
 
  private:
   struct Entry {

@@ -21,6 +21,7 @@
 #include "JxModSynlist/ICheckNetObserver.h"
 #include "datadef/NetResource.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 #include "ui/UIDefs.h"
 
@@ -51,7 +52,7 @@ class CDownSettingDialog : public CJxBaseDialog,
   std::string GetWindowClassName() const override { return "DownSettingDialog"; }
   std::string GetSkinStyle() override { return "PopWnd"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
   // Takes the request to serve, before the dialog is shown.
   void Serve(DownloadRequest request, CDownloadChannel* channel);
@@ -86,6 +87,9 @@ class CDownSettingDialog : public CJxBaseDialog,
   LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
+  // The download level of the format option just selected.
+  void OnFormatSelected(COptionUI* option);
   friend class DownSettingDialogTestApi;
 
   // What the single song offers, level by level (from the resource set).
@@ -169,4 +173,5 @@ class CDownSettingDialog : public CJxBaseDialog,
   bool m_bRegistered = false;
   // The window written into the channel, cleared there on close.
   HWND m_hRecordedWnd = nullptr;
+  CControlHandlers routes_;
 };
