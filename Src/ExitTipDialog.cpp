@@ -37,12 +37,6 @@ LRESULT CExitTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CExitTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                     BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
 void CExitTipDialog::WireControls() {
   routes_.Clear();
   auto stay = [this](TNotifyUI&) {

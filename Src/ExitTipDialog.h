@@ -7,12 +7,11 @@
 
 #include <string>
 
-#include "ControlHandlers.h"
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CDownloadChannel;
 
-class CExitTipDialog : public CJxBaseDialog {
+class CExitTipDialog : public CTipDialog {
  public:
   explicit CExitTipDialog(CDownloadChannel* channel);
   ~CExitTipDialog() override;
@@ -20,15 +19,12 @@ class CExitTipDialog : public CJxBaseDialog {
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "ExitTipDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
   // INotifyUI:
   void Notify(TNotifyUI& msg) override;
 
  protected:
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   void WireControls();
@@ -36,5 +32,4 @@ class CExitTipDialog : public CJxBaseDialog {
   void SaveNoTip();
 
   CDownloadChannel* channel_;
-  CControlHandlers routes_;
 };

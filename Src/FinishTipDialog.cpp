@@ -129,12 +129,6 @@ LRESULT CFinishTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CFinishTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                       BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
 void CFinishTipDialog::WireControls() {
   routes_.Clear();
   routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { Close(); });

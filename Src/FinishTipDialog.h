@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ControlHandlers.h"
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CSongInfoBase;
 
-class CFinishTipDialog : public CJxBaseDialog {
+class CFinishTipDialog : public CTipDialog {
  public:
   static constexpr UINT_PTR kCloseTimerId = 1000;
   static constexpr UINT kCloseTimerPeriodMs = 15000;
@@ -30,16 +29,11 @@ class CFinishTipDialog : public CJxBaseDialog {
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "FinishTipDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
  protected:
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
   LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   void WireControls();
@@ -58,5 +52,4 @@ class CFinishTipDialog : public CJxBaseDialog {
   std::set<CSongInfoBase*> failed_;
   int elapsed_seconds_ = 0;
   UINT_PTR close_timer_ = 0;
-  CControlHandlers routes_;
 };

@@ -27,15 +27,6 @@ LRESULT CRecoTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOO
   return 0;
 }
 
-LRESULT CRecoTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                     BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) {
-    handled = 1;
-    return 0;
-  }
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
 void CRecoTipDialog::WireControls() {
   routes_.Clear();
   auto close = [this](TNotifyUI&) {

@@ -5,27 +5,21 @@
 
 #include <string>
 
-#include "ControlHandlers.h"
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CCheckBoxUI;
 
-class CRecoTipDialog : public CJxBaseDialog {
+class CRecoTipDialog : public CTipDialog {
  public:
   CRecoTipDialog();
   ~CRecoTipDialog() override;
 
   std::string GetWindowClassName() const override { return "RecoTipDialog"; }
-  std::string GetSkinStyle() override { return "PopWnd"; }
 
   void SetAddedCount(int count) { m_nAddedCount = count; }
 
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
-
  protected:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   void WireControls();
@@ -34,5 +28,4 @@ class CRecoTipDialog : public CJxBaseDialog {
 
   int m_nAddedCount = 0;
   CCheckBoxUI* m_pNoTipCheck = nullptr;
-  CControlHandlers routes_;
 };

@@ -149,12 +149,6 @@ LRESULT CShutDownSettingDialog::HandleMessage(UINT message, WPARAM wparam, LPARA
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CShutDownSettingDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                             BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
 void CShutDownSettingDialog::WireControls() {
   routes_.Clear();
   auto close = [this](TNotifyUI&) { Close(); };

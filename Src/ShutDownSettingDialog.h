@@ -12,13 +12,12 @@
 #include <cstdint>
 #include <string>
 
-#include "ControlHandlers.h"
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CComboUI;
 class COptionUI;
 
-class CShutDownSettingDialog : public CJxBaseDialog {
+class CShutDownSettingDialog : public CTipDialog {
  public:
   static constexpr UINT_PTR kPlanTimerId = 20110307;
   // The countdown opens this long before the planned moment.
@@ -43,15 +42,10 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "ShutDownSettingDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
  protected:
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
   void WireControls();
@@ -68,5 +62,4 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   COptionUI* m_pOptionTiming = nullptr;
   COptionUI* m_pOptionDownFinish = nullptr;
   COptionUI* m_pOptionSetNull = nullptr;
-  CControlHandlers routes_;
 };

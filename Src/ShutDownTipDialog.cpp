@@ -96,12 +96,6 @@ LRESULT CShutDownTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CShutDownTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                         BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
 void CShutDownTipDialog::WireControls() {
   routes_.Clear();
   auto close = [this](TNotifyUI&) { Close(); };
