@@ -141,9 +141,7 @@ void CDownloadingList::FindToolbar() {
     host::Post(names::kObsDownload, names::kMsgShutDownNotify, 0,
                {JxLib::Variant(kShutDownOpenSettings)});
   });
-  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
-    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
-  });
+  navOption = task_list::RouteNavOption(routes, kNavOption, kListName);
 }
 
 void CDownloadingList::SetUpList() {
@@ -180,9 +178,7 @@ void CDownloadingList::Repaint() {
 }
 
 void CDownloadingList::UpdateNavText() {
-  if (!navOption) return;
-  const int count = GetListSongCount();
-  navOption->SetText(list_helpers::NavText(kNavText, count));
+  task_list::ShowCount(navOption, kNavText, GetListSongCount());
 }
 
 // Drawing.

@@ -107,9 +107,7 @@ void CRecentDownedList::InitToolbar() {
   });
   routes.On(host::FindMain<CButtonUI>(kSettings), "click",
             [](TNotifyUI&) { ShowDownloadSettings(); });
-  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
-    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
-  });
+  navOption = task_list::RouteNavOption(routes, kNavOption, kListName);
 }
 
 void CRecentDownedList::InitList() {
@@ -142,9 +140,7 @@ CSongListBase* CRecentDownedList::TaskList() {
 }
 
 void CRecentDownedList::UpdateNavText() {
-  if (!navOption) return;
-  const int count = GetListSongCount();
-  navOption->SetText(list_helpers::NavText("已下载", count));
+  task_list::ShowCount(navOption, "已下载", GetListSongCount());
 }
 
 void CRecentDownedList::RebuildRows() {

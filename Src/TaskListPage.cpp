@@ -3,9 +3,12 @@
 #include <string>
 
 #include "HostAccess.h"
+#include "ListHelpers.h"
+#include "NotifyRoutes.h"
 #include "ui/ColorMgr.h"
 #include "ui/List.h"
 #include "ui/ListHeader.h"
+#include "ui/Option.h"
 #include "ui/TabLayout.h"
 
 namespace task_list {
@@ -31,6 +34,17 @@ CListHeaderUI* SetUp(CListUI& list, IListRenderCallbackUI* render, IListEventCal
   header->SetBkImage("img_uidown_headerbk.png");
   if (header->GetCount() == 0) AddListColumns(header, columns);
   return header;
+}
+
+COptionUI* RouteNavOption(CNotifyRoutes& routes, const char* option_name, const char* list_name) {
+  const std::string list = list_name;
+  return routes.On(host::FindMain<COptionUI>(option_name), "click", [list](TNotifyUI&) {
+    if (IDownloadData* download = host::Download()) download->ShowSongList(list);
+  });
+}
+
+void ShowCount(COptionUI* nav_option, const char* title, int count) {
+  if (nav_option) nav_option->SetText(list_helpers::NavText(title, count));
 }
 
 void Detach(CListUI* list, IListRenderCallbackUI* render, IListEventCallbackUI* events) {

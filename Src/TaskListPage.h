@@ -12,6 +12,8 @@
 
 class CListHeaderUI;
 class CListUI;
+class CNotifyRoutes;
+class COptionUI;
 class CTabLayoutUI;
 
 namespace task_list {
@@ -28,6 +30,11 @@ struct Pages {
 // `columns`. Returns the list's header, or null.
 CListHeaderUI* SetUp(CListUI& list, IListRenderCallbackUI* render, IListEventCallbackUI* events,
                      std::span<const ListColumn> columns);
+// The main window's navigation option `option_name`, routed so that a click
+// has the download module show `list_name`; null when the skin lacks it.
+COptionUI* RouteNavOption(CNotifyRoutes& routes, const char* option_name, const char* list_name);
+// Shows "<title>(<count>)" on the navigation option, if there is one.
+void ShowCount(COptionUI* nav_option, const char* title, int count);
 // Clears the list's callbacks that still point at the page that goes.
 void Detach(CListUI* list, IListRenderCallbackUI* render, IListEventCallbackUI* events);
 // Selects the rows the download module names, scrolling to a single one.
