@@ -145,11 +145,22 @@ void CDownloadingList::FindToolbar() {
 }
 
 void CDownloadingList::SetUpList() {
-  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
+  listUI = routes.On(host::FindMain<CListUI>(kListControl), "menu",
+                     [this](TNotifyUI& msg) { ShowContextMenu(msg); });
   if (!listUI) return;
+  routes.On(listUI, "itemcheck", [this](TNotifyUI& msg) {
+    if (CSongInfoBase* task = GetSongAt(static_cast<int>(msg.lParam))) {
+      task->SetChecked(msg.wParam != 0);
+    }
+  });
+  routes.On(listUI, "itemselect", [this](TNotifyUI&) {
+    if (IDownloadData* download = host::Download())
+      download->HandleListSelection(kListName, SelectedRows());
+  });
   paintManager = listUI->GetManager();
   listUI->SetShowCheckBox(false);
   header = task_list::SetUp(*listUI, this, this, kColumns);
+  task_list::RouteSorting(routes, header, kListName, SortKeyOf);
 }
 
 // Rows and tasks.
@@ -381,21 +392,6 @@ std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) 
 }
 
 // Notifications and the menu.
-
-void CDownloadingList::Notify(TNotifyUI& msg) {
-  IDownloadData* download = host::Download();
-  if (msg.sType == "menu") {
-    if (msg.pSender == listUI) ShowContextMenu(msg);
-  } else if (msg.sType == "headerclick") {
-    if (download && msg.pSender) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
-  } else if (msg.sType == "itemcheck") {
-    if (CSongInfoBase* task = GetSongAt(static_cast<int>(msg.lParam))) {
-      task->SetChecked(msg.wParam != 0);
-    }
-  } else if (msg.sType == "itemselect") {
-    if (download && msg.pSender == listUI) download->HandleListSelection(kListName, SelectedRows());
-  }
-}
 
 void CDownloadingList::ShowContextMenu(const TNotifyUI& msg) {
   CMenuUI menu;

@@ -21,8 +21,7 @@ class CListHeaderUI;
 class COptionUI;
 class CPaintManagerUI;
 
-class CDownloadingList : public INotifyUI,
-                         public IListRenderCallbackUI,
+class CDownloadingList : public IListRenderCallbackUI,
                          public IListEventCallbackUI,
                          public IVIPDataObserver,
                          public ILocalMusicDataObserver,
@@ -34,9 +33,6 @@ class CDownloadingList : public INotifyUI,
 
   CDownloadingList();
   ~CDownloadingList() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IListRenderCallbackUI:
   void DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) override;
@@ -110,5 +106,5 @@ class CDownloadingList : public INotifyUI,
   // The name of the row being drawn.
   std::string rowText;
   bool restartMark = false;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };

@@ -5,8 +5,6 @@
 #include "HostAccess.h"
 #include "ui/Container.h"
 
-CNotifyRoutes::CNotifyRoutes(INotifyUI* page) : page_(page) {}
-
 CNotifyRoutes::~CNotifyRoutes() { RemoveAll(); }
 
 namespace {
@@ -40,7 +38,6 @@ void CNotifyRoutes::Register(CControlUI* control) {
 
 void CNotifyRoutes::RemoveAll() {
   handlers_.Clear();
-  page_controls_.clear();
   std::vector<CControlUI*> registered;
   registered.swap(registered_);
   IMainFrame* frame = host::MainFrame();
@@ -48,14 +45,8 @@ void CNotifyRoutes::RemoveAll() {
   for (CControlUI* root : registered) frame->RemoveNotifier(this, root);
 }
 
-bool CNotifyRoutes::IsRoutedToPage(CControlUI* sender) const {
-  return std::any_of(page_controls_.begin(), page_controls_.end(),
-                     [&](CControlUI* control) { return IsWithin(sender, control); });
-}
-
 void CNotifyRoutes::Notify(TNotifyUI& msg) {
   // A handler may close the page and this object with it: nothing of this
   // object is touched after one ran.
-  if (handlers_.Dispatch(msg)) return;
-  if (page_ && IsRoutedToPage(msg.pSender)) page_->Notify(msg);
+  handlers_.Dispatch(msg);
 }

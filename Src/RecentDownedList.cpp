@@ -111,10 +111,24 @@ void CRecentDownedList::InitToolbar() {
 }
 
 void CRecentDownedList::InitList() {
-  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
+  listUI = routes.On(host::FindMain<CListUI>(kListControl), "menu",
+                     [this](TNotifyUI& msg) { ShowMenu(msg); });
   if (!listUI) return;
+  routes.On(listUI, "itemcheck", [](TNotifyUI& msg) {
+    if (IDownloadData* download = host::Download())
+      download->HandleListCheck(kListName, static_cast<int>(msg.lParam), msg.wParam != 0);
+  });
+  routes.On(listUI, "itemselect", [this](TNotifyUI&) {
+    if (IDownloadData* download = host::Download())
+      download->HandleListSelection(kListName, SelectedRows());
+  });
   paintManager = listUI->GetManager();
   header = task_list::SetUp(*listUI, this, this, kColumns);
+  task_list::RouteSorting(routes, header, kListName, SortKeyOf);
+  for (int column = 0; header && column < header->GetCount(); ++column) {
+    routes.On(header->GetHeaderItem(column), "headercheck",
+              [this](TNotifyUI& msg) { CheckAllRows(msg.wParam != 0); });
+  }
   ShowCheckColumn(IsPhoneCheckMode());
 }
 
@@ -225,25 +239,11 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
              {JxLib::Variant(true), JxLib::Variant(songs)});
 }
 
-void CRecentDownedList::Notify(TNotifyUI& msg) {
-  if (!msg.pSender) return;
+void CRecentDownedList::CheckAllRows(bool checked) {
+  if (listUI) listUI->SetAllItemsCheck(checked);
   IDownloadData* download = host::Download();
-  if (msg.sType == "menu") {
-    ShowMenu(msg);
-  } else if (msg.sType == "headerclick") {
-    if (download) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
-  } else if (msg.sType == "headercheck") {
-    const bool checked = msg.wParam != 0;
-    if (listUI) listUI->SetAllItemsCheck(checked);
-    if (download) {
-      for (int row : AllRows()) download->HandleListCheck(kListName, row, checked);
-    }
-  } else if (msg.sType == "itemcheck") {
-    if (download)
-      download->HandleListCheck(kListName, static_cast<int>(msg.lParam), msg.wParam != 0);
-  } else if (msg.sType == "itemselect") {
-    if (download && msg.pSender == listUI) download->HandleListSelection(kListName, SelectedRows());
-  }
+  if (!download) return;
+  for (int row : AllRows()) download->HandleListCheck(kListName, row, checked);
 }
 
 void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) {

@@ -8,6 +8,7 @@
 #include "ui/ColorMgr.h"
 #include "ui/List.h"
 #include "ui/ListHeader.h"
+#include "ui/ListHeaderItem.h"
 #include "ui/Option.h"
 #include "ui/TabLayout.h"
 
@@ -45,6 +46,19 @@ COptionUI* RouteNavOption(CNotifyRoutes& routes, const char* option_name, const 
 
 void ShowCount(COptionUI* nav_option, const char* title, int count) {
   if (nav_option) nav_option->SetText(list_helpers::NavText(title, count));
+}
+
+void RouteSorting(CNotifyRoutes& routes, CListHeaderUI* header, const char* list_name,
+                  int (*sort_key)(const std::string& caption)) {
+  if (!header) return;
+  const std::string list = list_name;
+  for (int column = 0; column < header->GetCount(); ++column) {
+    CListHeaderItemUI* item = header->GetHeaderItem(column);
+    routes.On(item, "headerclick", [item, list, sort_key](TNotifyUI&) {
+      if (IDownloadData* download = host::Download())
+        download->SortSongList(list, sort_key(item->GetText()));
+    });
+  }
 }
 
 void Detach(CListUI* list, IListRenderCallbackUI* render, IListEventCallbackUI* events) {

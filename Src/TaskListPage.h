@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ListColumns.h"
@@ -35,6 +36,10 @@ CListHeaderUI* SetUp(CListUI& list, IListRenderCallbackUI* render, IListEventCal
 COptionUI* RouteNavOption(CNotifyRoutes& routes, const char* option_name, const char* list_name);
 // Shows "<title>(<count>)" on the navigation option, if there is one.
 void ShowCount(COptionUI* nav_option, const char* title, int count);
+// A click on any of the header's items has the download module sort
+// `list_name` by `sort_key` of the item's caption.
+void RouteSorting(CNotifyRoutes& routes, CListHeaderUI* header, const char* list_name,
+                  int (*sort_key)(const std::string& caption));
 // Clears the list's callbacks that still point at the page that goes.
 void Detach(CListUI* list, IListRenderCallbackUI* render, IListEventCallbackUI* events);
 // Selects the rows the download module names, scrolling to a single one.
