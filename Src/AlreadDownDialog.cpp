@@ -30,6 +30,7 @@ LRESULT CAlreadDownDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, 
   LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
   m_PaintManager.SetLayered(true);
+  WireControls();
   const RECT placed = PlaceAtPointer();
   if (m_nState != kStateDownloaded) {
     if (CControlUI* redownload = FindControl("button_redownload")) redownload->SetEnabled(false);
@@ -86,28 +87,32 @@ LRESULT CAlreadDownDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lpar
   return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
 }
 
-void CAlreadDownDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click" || !msg.pSender) return;
-  // The task may have changed while the bubble was up; ask again.
-  CSongInfoBase* task = nullptr;
-  GetSongDownloadState(m_pSong, task);
-  const std::string& name = msg.pSender->GetName();
-  if (name == "button_Close") {
-    PostMessage(WM_CLOSE);
-  } else if (name == "button_redownload") {
-    OnRedownload(task);
-  } else if (name == "button_opendir") {
+void CAlreadDownDialog::WireControls() {
+  routes_.Clear();
+  routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { PostMessage(WM_CLOSE); });
+  routes_.On(FindControl("button_redownload"), "click",
+             [this](TNotifyUI&) { OnRedownload(CurrentTask()); });
+  routes_.On(FindControl("button_opendir"), "click", [this](TNotifyUI&) {
     IDownloadData* download = host::Download();
+    CSongInfoBase* task = CurrentTask();
     if (download && task) {
       download->OpenTaskFolder(task);
     } else {
       WriteModuleLog(names::kLogModule, 1, kTag, "button_opendir: the task is gone");
     }
     PostMessage(WM_CLOSE);
-  } else if (name == "button_veiwtast") {
-    OnViewTask(task);
+  });
+  routes_.On(FindControl("button_veiwtast"), "click", [this](TNotifyUI&) {
+    OnViewTask(CurrentTask());
     PostMessage(WM_CLOSE);
-  }
+  });
+}
+
+CSongInfoBase* CAlreadDownDialog::CurrentTask() {
+  // The task may have changed while the bubble was up; ask again.
+  CSongInfoBase* task = nullptr;
+  GetSongDownloadState(m_pSong, task);
+  return task;
 }
 
 void CAlreadDownDialog::OnRedownload(CSongInfoBase* task) {

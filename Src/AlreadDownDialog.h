@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CSongInfoBase;
@@ -25,7 +26,7 @@ class CAlreadDownDialog : public CJxBaseDialog {
 
   std::string GetWindowClassName() const override { return "AlreadDownDialog"; }
   std::string GetSkinStyle() override { return "PopWnd"; }
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
   void SetSong(CSongInfoBase* song) { m_pSong = song; }
   void SetState(int state) { m_nState = state; }
@@ -37,6 +38,8 @@ class CAlreadDownDialog : public CJxBaseDialog {
   LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
+  CSongInfoBase* CurrentTask();
   // The bubble's rectangle: centred on the pointer, kept inside the main
   // window's right edge unless the pointer is over the play list.
   RECT PlaceAtPointer() const;
@@ -49,6 +52,7 @@ class CAlreadDownDialog : public CJxBaseDialog {
   UINT_PTR m_nHoverTimer = 0;
   UINT_PTR m_nFadeTimer = 0;
   bool m_bHasSource = false;
+  CControlHandlers routes_;
 };
 
 // Whether `song` already has a task: 0 none, 1 queued, 2 downloaded, 3

@@ -164,6 +164,7 @@ LRESULT CDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   m_pBtnStartPhone = Find<CButtonUI>("button_startdownload_phone");
   m_pEditPath = FindControl("edit_path");
   m_pAppCommend = FindControl("JxAppCommend");
+  WireControls();
   if (!OnInitDialog()) {
     if (m_Request.songs().empty())
       WriteModuleLog(names::kLogModule, 1, kLogTag, "OnInitDialog: no song to download");
@@ -375,6 +376,7 @@ void CDownSettingDialog::RemoveFormatOptions() {
   for (COptionUI** option :
        {&m_pApeFirst, &m_pMp3320First, &m_pMp3128First, &m_pWmaFirst, &m_pMkvFirst, &m_pApeSong,
         &m_pMp3320Song, &m_pMp3128Song, &m_pWmaSong, &m_pMkvSong, &m_pAacSong}) {
+    routes_.Forget(*option);
     if (*option && m_pSongInfo) m_pSongInfo->Remove(*option);
     *option = nullptr;
   }
@@ -393,6 +395,7 @@ COptionUI* CDownSettingDialog::AddFormatOption(const char* name, int slot) {
   option->SetFloatPos(RECT{kOptionLeft, top, kOptionLeft + kOptionSize, top + kOptionSize});
   m_pSongInfo->Add(std::move(owned));
   option->SetGroup(kOptionGroup);
+  routes_.On(option, "selectchanged", [this, option](TNotifyUI&) { OnFormatSelected(option); });
   return option;
 }
 
@@ -503,45 +506,37 @@ LRESULT CDownSettingDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-void CDownSettingDialog::Notify(TNotifyUI& msg) {
-  if (!msg.pSender) return;
-  const std::string& name = msg.pSender->GetName();
-  if (msg.sType == "click") {
-    if (name == "button_Close") {
-      PostMessage(WM_CLOSE);
-    } else if (name == "button_startdownload_pc") {
-      DownloadToComputer();
-    } else if (name == "button_startdownload_phone") {
-      DownloadToPhone();
-    } else if (name == "checkbox_notip") {
-      ShowFirstTimeBalloon();
-    } else if (name == "button_browserdir") {
-      BrowseFolder();
-    } else if (name == "label_moresetting") {
-      ShowDownloadSettings();
-    } else if (name == "button_selectpath") {
-      OpenPathList();
-    } else if (name == "button_viewlimit") {
-      OpenVipLimitPage();
-    } else if (name == "button_OpenVip") {
-      PostVipGuide();
-    }
-  } else if (msg.sType == "selectchanged") {
-    auto* option = ui::ControlAs<COptionUI>(msg.pSender);
-    if (!option || !option->IsSelected()) return;
-    if (option == m_pApeFirst || option == m_pApeSong) {
-      m_nDownSongType = kQualityLossless;
-    } else if (option == m_pMp3320First || option == m_pMp3320Song) {
-      m_nDownSongType = kQualitySuper;
-    } else if (option == m_pMp3128First || option == m_pMp3128Song) {
-      m_nDownSongType = kQualityHigh;
-    } else if (option == m_pWmaFirst || option == m_pWmaSong) {
-      m_nDownSongType = kQualityFluent;
-    } else if (option == m_pMkvFirst || option == m_pMkvSong) {
-      m_nDownSongType = kQualityMv;
-    }
-  } else if (msg.sType == "textchanged" && msg.pSender == m_pEditPath) {
-    m_strSavePath = m_pEditPath->GetText();
+void CDownSettingDialog::WireControls() {
+  routes_.Clear();
+  auto click = [this](const char* name, void (CDownSettingDialog::*action)()) {
+    routes_.On(FindControl(name), "click", [this, action](TNotifyUI&) { (this->*action)(); });
+  };
+  routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { PostMessage(WM_CLOSE); });
+  click("button_startdownload_pc", &CDownSettingDialog::DownloadToComputer);
+  click("button_startdownload_phone", &CDownSettingDialog::DownloadToPhone);
+  click("checkbox_notip", &CDownSettingDialog::ShowFirstTimeBalloon);
+  click("button_browserdir", &CDownSettingDialog::BrowseFolder);
+  routes_.On(FindControl("label_moresetting"), "click",
+             [](TNotifyUI&) { ShowDownloadSettings(); });
+  click("button_selectpath", &CDownSettingDialog::OpenPathList);
+  click("button_viewlimit", &CDownSettingDialog::OpenVipLimitPage);
+  routes_.On(FindControl("button_OpenVip"), "click", [](TNotifyUI&) { PostVipGuide(); });
+  routes_.On(m_pEditPath, "textchanged",
+             [this](TNotifyUI&) { m_strSavePath = m_pEditPath->GetText(); });
+}
+
+void CDownSettingDialog::OnFormatSelected(COptionUI* option) {
+  if (!option->IsSelected()) return;
+  if (option == m_pApeFirst || option == m_pApeSong) {
+    m_nDownSongType = kQualityLossless;
+  } else if (option == m_pMp3320First || option == m_pMp3320Song) {
+    m_nDownSongType = kQualitySuper;
+  } else if (option == m_pMp3128First || option == m_pMp3128Song) {
+    m_nDownSongType = kQualityHigh;
+  } else if (option == m_pWmaFirst || option == m_pWmaSong) {
+    m_nDownSongType = kQualityFluent;
+  } else if (option == m_pMkvFirst || option == m_pMkvSong) {
+    m_nDownSongType = kQualityMv;
   }
 }
 

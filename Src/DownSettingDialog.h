@@ -22,6 +22,7 @@
 #include "QualityLevel.h"
 #include "datadef/NetResource.h"
 #include "jxmodandroid/IAndroidMgrDataObserver.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 #include "ui/UIDefs.h"
 
@@ -49,7 +50,7 @@ class CDownSettingDialog : public CJxBaseDialog,
   std::string GetWindowClassName() const override { return "DownSettingDialog"; }
   std::string GetSkinStyle() override { return "PopWnd"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
   // Takes the request to serve, before the dialog is shown.
   void Serve(DownloadRequest request, CDownloadChannel* channel);
@@ -84,6 +85,9 @@ class CDownSettingDialog : public CJxBaseDialog,
   LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
+  // The download level of the format option just selected.
+  void OnFormatSelected(COptionUI* option);
   friend class DownSettingDialogTestApi;
 
   // What the single song offers, level by level (from the resource set).
@@ -167,4 +171,5 @@ class CDownSettingDialog : public CJxBaseDialog,
   bool m_bRegistered = false;
   // The window written into the channel, cleared there on close.
   HWND m_hRecordedWnd = nullptr;
+  CControlHandlers routes_;
 };

@@ -1,7 +1,6 @@
 #include "DownloadArea.h"
 
 #include "HostAccess.h"
-#include "ModuleEntryScope.h"
 #include "ui/Option.h"
 #include "ui/TabLayout.h"
 

@@ -93,7 +93,10 @@ CDownloadChannel::CDownloadChannel() {
   registered_ = true;
   RestorePlannedShutdown();
   CDownloadingIcon::Instance();
-  routes_.Route(RightTabs());
+  // Pages lay their web views out again when the right-hand area changes size.
+  routes_.On(RightTabs(), "size", [this](TNotifyUI&) {
+    if (host::IsChannelShown()) SendSelectedPage(download_events::PageLayout);
+  });
 }
 
 CDownloadChannel::~CDownloadChannel() {
@@ -206,12 +209,6 @@ void CDownloadChannel::SendSelectedPage(const PageMessage& message) {
 void CDownloadChannel::ChannelTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time) {
   if (!g_channel || id != GetModuleState().channel_timer || !host::IsChannelShown()) return;
   g_channel->SendSelectedPage(download_events::PageLayout);
-}
-
-void CDownloadChannel::Notify(TNotifyUI& msg) {
-  if (!host::IsChannelShown() || !msg.pSender) return;
-  if (msg.pSender->GetName() != names::kRightTabs || msg.sType != "size") return;
-  SendSelectedPage(download_events::PageLayout);
 }
 
 void CDownloadChannel::UnregisterObservers() {

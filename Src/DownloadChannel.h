@@ -39,7 +39,6 @@ class CRecentDownedList;
 class CShutDownSettingDialog;
 
 class CDownloadChannel : public IChannel,
-                         public INotifyUI,
                          public IDialogBuilderCallback,
                          public IDownloadDataObserver,
                          public ILocalMusicDataObserver,
@@ -71,8 +70,6 @@ class CDownloadChannel : public IChannel,
   std::string GetTitle() override { return "下载"; }
   std::string GetName() override { return "download"; }
 
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
   // IDialogBuilderCallback:
   CControlUI* CreateControl(const std::string& class_name) override { return nullptr; }
 
@@ -151,7 +148,7 @@ class CDownloadChannel : public IChannel,
 
  private:
   bool registered_ = false;
-  CNotifyRoutes routes_{this};
+  CNotifyRoutes routes_;
   HWND timer_wnd_ = nullptr;
   // Dialogs whose modal run is on the stack, and those closed meanwhile.
   std::set<CJxBaseDialog*> running_dialogs_;

@@ -2,7 +2,6 @@
 
 #include "DownloadActions.h"
 #include "HostAccess.h"
-#include "ModuleEntryScope.h"
 #include "ui/Button.h"
 #include "ui/TabLayout.h"
 

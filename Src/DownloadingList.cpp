@@ -7,6 +7,7 @@
 #include "ListColumns.h"
 #include "ListHelpers.h"
 #include "ModuleEntryScope.h"
+#include "TaskListPage.h"
 #include "datadef/LocalResource.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/SizeFormat.h"
@@ -14,7 +15,6 @@
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "ui/ColorMgr.h"
 #include "ui/JxMessageBox.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -32,6 +32,8 @@ constexpr const char* kNavOption = "btn_Downloading";
 constexpr const char* kNavText = "下载中";
 constexpr const char* kAccelerated = "已加速";
 constexpr const char* kAccelerate = "加速";
+constexpr task_list::Pages kPages = {names::kPageDownloading, names::kPageDownloadingEmpty,
+                                     names::kContainerDownloadEmpty};
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 constexpr DWORD kFailedColor = 0xFF0066FF;
@@ -126,10 +128,7 @@ CDownloadingList::~CDownloadingList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsNetCheck, static_cast<ICheckNetConnectObserver*>(this));
   // The list outlives the page: it must not call back into it.
-  if (listUI) {
-    if (listUI->GetListRenderCallback() == this) listUI->SetListRenderCallback(nullptr);
-    if (listUI->GetListEventCallback() == this) listUI->SetListEventCallback(nullptr);
-  }
+  task_list::Detach(listUI, this, this);
 }
 
 void CDownloadingList::FindToolbar() {
@@ -142,29 +141,27 @@ void CDownloadingList::FindToolbar() {
   routes.On(host::FindMain<CButtonUI>("downloadshutdown"), "click", [](TNotifyUI&) {
     download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
   });
-  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
-    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
-  });
+  navOption = task_list::RouteNavOption(routes, kNavOption, kListName);
 }
 
 void CDownloadingList::SetUpList() {
-  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
+  listUI = routes.On(host::FindMain<CListUI>(kListControl), "menu",
+                     [this](TNotifyUI& msg) { ShowContextMenu(msg); });
   if (!listUI) return;
+  routes.On(listUI, "itemcheck", [this](TNotifyUI& msg) {
+    if (CSongInfoBase* task = GetSongAt(static_cast<int>(msg.lParam))) {
+      task->SetChecked(msg.wParam != 0);
+    }
+  });
+  routes.On(listUI, "itemselect", [this](TNotifyUI&) {
+    if (IDownloadData* download = host::Download())
+      download->HandleListSelection(kListName, SelectedRows());
+  });
   paintManager = listUI->GetManager();
-  listUI->SetListRenderCallback(this);
-  listUI->SetListEventCallback(this);
-  selectColor = CColorMgr::GetInstance().GetColor("NetSong.ListSelect");
-  listUI->SetSelectedItemBkColor(selectColor);
-  listUI->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
-  listUI->SetMultiSelect(true);
   listUI->SetShowCheckBox(false);
-  header = listUI->GetHeader();
-  if (!header) return;
-  header->SetBkImage("img_uidown_headerbk.png");
-  if (header->GetCount() == 0) AddHeaderItems();
+  header = task_list::SetUp(*listUI, this, this, kColumns);
+  task_list::RouteSorting(routes, header, kListName, SortKeyOf);
 }
-
-void CDownloadingList::AddHeaderItems() { AddListColumns(header, kColumns); }
 
 // Rows and tasks.
 
@@ -192,9 +189,7 @@ void CDownloadingList::Repaint() {
 }
 
 void CDownloadingList::UpdateNavText() {
-  if (!navOption) return;
-  const int count = GetListSongCount();
-  navOption->SetText(list_helpers::NavText(kNavText, count));
+  task_list::ShowCount(navOption, kNavText, GetListSongCount());
 }
 
 // Drawing.
@@ -398,22 +393,6 @@ std::string CDownloadingList::GetItemToolTip(CListElementUI* item, POINT point) 
 
 // Notifications and the menu.
 
-void CDownloadingList::Notify(TNotifyUI& msg) {
-  ModuleEntryScope entry;
-  IDownloadData* download = host::Download();
-  if (msg.sType == "menu") {
-    if (msg.pSender == listUI) ShowContextMenu(msg);
-  } else if (msg.sType == "headerclick") {
-    if (download && msg.pSender) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
-  } else if (msg.sType == "itemcheck") {
-    if (CSongInfoBase* task = GetSongAt(static_cast<int>(msg.lParam))) {
-      task->SetChecked(msg.wParam != 0);
-    }
-  } else if (msg.sType == "itemselect") {
-    if (download && msg.pSender == listUI) download->HandleListSelection(kListName, SelectedRows());
-  }
-}
-
 void CDownloadingList::ShowContextMenu(const TNotifyUI& msg) {
   CMenuUI menu;
   menu.AddItem(kCmdStart, "启动任务");
@@ -492,18 +471,7 @@ void CDownloadingList::RunMenuCommand(int command) {
 // Switching between the list and the empty-state page.
 
 void CDownloadingList::RefreshPanel() {
-  const bool empty = GetListSongCount() <= 0;
-  bool empty_selected = false;
-  if (CTabLayoutUI* tabs = RightTabs()) {
-    tabs->SelectItem(empty ? names::kPageDownloadingEmpty : names::kPageDownloading);
-    empty_selected = empty;
-  }
-  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
-  if (empty && net && net->IsConnected()) {
-    download_events::PageCreate(names::kContainerDownloadEmpty);
-    download_events::PageReload.Post(names::kPageReloadDelayMs, names::kContainerDownloadEmpty);
-  }
-  download_events::PageShow(names::kPageDownloadingEmpty, empty_selected);
+  task_list::SwitchPage(RightTabs(), kPages, GetListSongCount() <= 0);
 }
 
 // Observers.
@@ -550,9 +518,7 @@ void CDownloadingList::OnTasksMoved(const std::string& from, const Rows& rows,
 }
 
 void CDownloadingList::OnTasksSelect(const std::string& list, const Rows& rows) {
-  if (list != kListName || !listUI) return;
-  if (rows.size() == 1) listUI->EnsureVisible(rows.front());
-  listUI->SetSelectedIndices(rows);
+  if (list == kListName) task_list::SelectRows(listUI, rows);
 }
 
 void CDownloadingList::OnTaskStateChanged(const std::string& list, int row) { RepaintRow(row); }

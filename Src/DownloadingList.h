@@ -21,8 +21,7 @@ class CListHeaderUI;
 class COptionUI;
 class CPaintManagerUI;
 
-class CDownloadingList : public INotifyUI,
-                         public IListRenderCallbackUI,
+class CDownloadingList : public IListRenderCallbackUI,
                          public IListEventCallbackUI,
                          public IVIPDataObserver,
                          public ILocalMusicDataObserver,
@@ -34,9 +33,6 @@ class CDownloadingList : public INotifyUI,
 
   CDownloadingList();
   ~CDownloadingList() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IListRenderCallbackUI:
   void DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) override;
@@ -81,7 +77,6 @@ class CDownloadingList : public INotifyUI,
 
   void FindToolbar();
   void SetUpList();
-  void AddHeaderItems();
   void ShowContextMenu(const TNotifyUI& msg);
   void RunMenuCommand(int command);
   void DoRowButton(int row, int button);
@@ -110,7 +105,6 @@ class CDownloadingList : public INotifyUI,
   std::string accelerateLabel;
   // The name of the row being drawn.
   std::string rowText;
-  DWORD selectColor = 0;
   bool restartMark = false;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };

@@ -27,6 +27,7 @@ LRESULT CExitTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOO
   const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   m_PaintManager.SetLayered(true);
   CenterOnScreen();
+  WireControls();
   return result;
 }
 
@@ -36,28 +37,34 @@ LRESULT CExitTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CExitTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                     BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
-void CExitTipDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click") return;
-  if (auto* no_tip = Find<CCheckBoxUI>("checkbox_notip")) {
-    host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit,
-                        no_tip->GetCheck());
-  }
-  const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
-  if (name == "button_Close" || name == "button_no") {
+void CExitTipDialog::WireControls() {
+  routes_.Clear();
+  auto stay = [this](TNotifyUI&) {
     AnswerExit(false);
     Close();
-  } else if (name == "button_shutdown") {
+  };
+  routes_.On(FindControl("button_Close"), "click", stay);
+  routes_.On(FindControl("button_no"), "click", stay);
+  routes_.On(FindControl("button_shutdown"), "click", [this](TNotifyUI&) {
     Close();
     AnswerExit(false);
     download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
-  } else if (name == "button_yes") {
+  });
+  routes_.On(FindControl("button_yes"), "click", [this](TNotifyUI&) {
     AnswerExit(true);
     Close();
+  });
+}
+
+void CExitTipDialog::Notify(TNotifyUI& msg) {
+  // Every click keeps the "no tip" check box's state, whatever it answers.
+  if (msg.sType == "click") SaveNoTip();
+  routes_.Dispatch(msg);
+}
+
+void CExitTipDialog::SaveNoTip() {
+  if (auto* no_tip = Find<CCheckBoxUI>("checkbox_notip")) {
+    host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownloadAppExit,
+                        no_tip->GetCheck());
   }
 }

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CDownloadChannel;
 
-class CExitTipDialog : public CJxBaseDialog {
+class CExitTipDialog : public CTipDialog {
  public:
   explicit CExitTipDialog(CDownloadChannel* channel);
   ~CExitTipDialog() override;
@@ -19,16 +19,17 @@ class CExitTipDialog : public CJxBaseDialog {
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "ExitTipDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
   // INotifyUI:
   void Notify(TNotifyUI& msg) override;
 
  protected:
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
+  // The "no tip" check box's state, kept in the settings.
+  void SaveNoTip();
+
   CDownloadChannel* channel_;
 };

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "HostAccess.h"
-#include "ModuleEntryScope.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/JxPath.h"
@@ -64,6 +63,7 @@ void CFinishTipDialog::SetFinishData(const std::set<CSongInfoBase*>& finished,
 LRESULT CFinishTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   m_PaintManager.SetLayered(true);
+  WireControls();
   FillCounts();
   os::Backend().PlaySoundAsync(GetJxPath(kJxPathProgram) + "res\\jxfinish.wav");
   if (FillVipLine()) {
@@ -129,27 +129,19 @@ LRESULT CFinishTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CFinishTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                       BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
-void CFinishTipDialog::Notify(TNotifyUI& msg) {
-  ModuleEntryScope entry;
-  if (msg.sType != "click" || !msg.pSender) return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == "button_Close") {
-    Close();
-  } else if (name == "label_veiwtast") {
-    ShowDownloadedTasks();
-  } else if (name == "label_opendir") {
+void CFinishTipDialog::WireControls() {
+  routes_.Clear();
+  routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { Close(); });
+  routes_.On(FindControl("label_veiwtast"), "click",
+             [this](TNotifyUI&) { ShowDownloadedTasks(); });
+  routes_.On(FindControl("label_opendir"), "click", [this](TNotifyUI&) {
     OpenSongFolder();
     Close();
-  } else if (name == "label_playall") {
+  });
+  routes_.On(FindControl("label_playall"), "click", [this](TNotifyUI&) {
     PlayAll();
     Close();
-  }
+  });
 }
 
 void CFinishTipDialog::ShowDownloadedTasks() {

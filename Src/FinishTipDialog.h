@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CSongInfoBase;
 
-class CFinishTipDialog : public CJxBaseDialog {
+class CFinishTipDialog : public CTipDialog {
  public:
   static constexpr UINT_PTR kCloseTimerId = 1000;
   static constexpr UINT kCloseTimerPeriodMs = 15000;
@@ -29,18 +29,14 @@ class CFinishTipDialog : public CJxBaseDialog {
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "FinishTipDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
  protected:
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
   LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   void FillCounts();
   // True when the VIP line was added (the window then grows).
   bool FillVipLine();

@@ -7,7 +7,6 @@
 #include "ListColumns.h"
 #include "ListHelpers.h"
 #include "LocalPages.h"
-#include "ModuleEntryScope.h"
 #include "PlayListActions.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/StringUtil.h"
@@ -116,7 +115,9 @@ bool IsBusy(ILocalMusicData* local) { return local && local->GetWorkState() != k
 }  // namespace
 
 CLocalArrangeList::CLocalArrangeList() {
-  m_pList = routes.Route(host::FindMain<CListUI>(kListName));
+  m_pList = routes.On(host::FindMain<CListUI>(kListName), "menu",
+                      [this](TNotifyUI& msg) { ShowContextMenu(msg.ptMouse); });
+  routes.On(m_pList, "itemeditorkillfocus", [this](TNotifyUI&) { CommitRename(); });
   if (m_pList) {
     m_pList->SetListRenderCallback(this);
     m_pList->SetListEventCallback(this);
@@ -137,16 +138,6 @@ CLocalArrangeList::~CLocalArrangeList() {
   if (!m_pList) return;
   m_pList->SetListRenderCallback(nullptr);
   m_pList->SetListEventCallback(nullptr);
-}
-
-void CLocalArrangeList::Notify(TNotifyUI& msg) {
-  ModuleEntryScope entry;
-  if (!m_pList || msg.pSender != m_pList) return;
-  if (msg.sType == "menu") {
-    ShowContextMenu(msg.ptMouse);
-  } else if (msg.sType == "itemeditorkillfocus") {
-    CommitRename();
-  }
 }
 
 void CLocalArrangeList::FillList() {

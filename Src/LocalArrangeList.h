@@ -16,8 +16,7 @@ class CListUI;
 class CPaintManagerUI;
 class CSongListBase;
 
-class CLocalArrangeList : public INotifyUI,
-                          public IListRenderCallbackUI,
+class CLocalArrangeList : public IListRenderCallbackUI,
                           public IListEventCallbackUI,
                           public IDownloadDataObserver,
                           public ILocalMusicDataObserver {
@@ -26,9 +25,6 @@ class CLocalArrangeList : public INotifyUI,
   CLocalArrangeList(const CLocalArrangeList&) = delete;
   CLocalArrangeList& operator=(const CLocalArrangeList&) = delete;
   ~CLocalArrangeList() override;
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IListRenderCallbackUI:
   void DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) override;
@@ -72,5 +68,5 @@ class CLocalArrangeList : public INotifyUI,
   int m_nHotRow = -1;
   // The text of the row being drawn.
   std::string m_strRowText;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };

@@ -5,7 +5,6 @@
 
 #include "FolderChoice.h"
 #include "HostAccess.h"
-#include "ModuleEntryScope.h"
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"

@@ -7,7 +7,6 @@
 #include "ListColumns.h"
 #include "ListHelpers.h"
 #include "LocalPages.h"
-#include "ModuleEntryScope.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
 #include "datadef/SongInfoBase.h"
@@ -140,8 +139,13 @@ std::string CLocalMusicList::FormatName(int code) {
 }
 
 void CLocalMusicList::InitList() {
-  list = routes.Route(host::FindMain<CListUI>(kListName));
+  list = routes.On(host::FindMain<CListUI>(kListName), "menu",
+                   [this](TNotifyUI& msg) { ShowMenu(msg); });
   if (!list) return;
+  routes.On(list, "itemeditorkillfocus", [this](TNotifyUI&) { CommitEditor(); });
+  routes.On(list, "itemcheck", [this](TNotifyUI& msg) {
+    SetPhoneSelection({static_cast<int>(msg.lParam)}, msg.wParam != 0);
+  });
   paintManager = list->GetManager();
   list->SetListRenderCallback(this);
   list->SetListEventCallback(this);
@@ -153,11 +157,25 @@ void CLocalMusicList::InitList() {
   if (header) {
     header->SetBkImage("img_uidown_headerbk.png");
     if (header->GetCount() == 0) AddColumns();
+    RouteHeaderItems();
   }
   ShowCheckColumn(IsPhoneReady());
 }
 
 void CLocalMusicList::AddColumns() { AddListColumns(header, kColumns); }
+
+void CLocalMusicList::RouteHeaderItems() {
+  for (int column = 0; column < header->GetCount(); ++column) {
+    CListHeaderItemUI* item = header->GetHeaderItem(column);
+    routes.On(item, "headerclick", [item](TNotifyUI&) {
+      if (ILocalMusicData* local = host::LocalMusic())
+        local->SortCurList(SortKeyOf(item->GetName()));
+    });
+    routes.On(item, "headercheck", [this](TNotifyUI& msg) {
+      SetPhoneSelection(list_helpers::AllRows(GetRowCount()), msg.wParam != 0);
+    });
+  }
+}
 
 void CLocalMusicList::ShowCheckColumn(bool show) {
   if (!list) return;
@@ -226,24 +244,6 @@ void CLocalMusicList::Repaint() {
 
 void CLocalMusicList::UpdateHeaderCheck(CSongListBase* shown) {
   if (list && shown && list->IsShowCheckBox() && shown->IsAllChecked()) list->SetHeaderCheck(true);
-}
-
-void CLocalMusicList::Notify(TNotifyUI& msg) {
-  ModuleEntryScope entry;
-  if (msg.sType == "menu") {
-    ShowMenu(msg);
-  } else if (msg.sType == "itemeditorkillfocus") {
-    CommitEditor();
-  } else if (msg.sType == "headerclick") {
-    ILocalMusicData* local = host::LocalMusic();
-    if (local && msg.pSender) local->SortCurList(SortKeyOf(msg.pSender->GetName()));
-  } else if (msg.sType == "headercheck") {
-    std::vector<int> rows(GetRowCount());
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) rows[row] = row;
-    SetPhoneSelection(rows, msg.wParam != 0);
-  } else if (msg.sType == "itemcheck") {
-    SetPhoneSelection({static_cast<int>(msg.lParam)}, msg.wParam != 0);
-  }
 }
 
 void CLocalMusicList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) {

@@ -21,8 +21,7 @@ class CSongInfoBase;
 class CSongListBase;
 class CMenuUI;
 
-class CLocalMusicList : public INotifyUI,
-                        public IListRenderCallbackUI,
+class CLocalMusicList : public IListRenderCallbackUI,
                         public IListEventCallbackUI,
                         public ILocalMusicDataObserver,
                         public IAndroidMgrDataObserver {
@@ -34,9 +33,6 @@ class CLocalMusicList : public INotifyUI,
 
   // The text of a local file's format code ("" for unknown codes).
   static std::string FormatName(int code);
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IListRenderCallbackUI:
   void DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) override;
@@ -76,6 +72,8 @@ class CLocalMusicList : public INotifyUI,
  private:
   void InitList();
   void AddColumns();
+  // Sorting and the header check box, wired once per header item.
+  void RouteHeaderItems();
   void ShowCheckColumn(bool show);
 
   // The module's current list, or null.
@@ -115,5 +113,5 @@ class CLocalMusicList : public INotifyUI,
   int clickedColumn = -1;
   // The name of the row being drawn.
   std::string rowText;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };

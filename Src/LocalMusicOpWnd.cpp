@@ -6,7 +6,6 @@
 
 #include "FolderChoice.h"
 #include "HostAccess.h"
-#include "ModuleEntryScope.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/StringUtil.h"
 #include "os/Window.h"

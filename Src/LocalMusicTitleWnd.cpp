@@ -2,7 +2,6 @@
 
 
 #include "HostAccess.h"
-#include "ModuleEntryScope.h"
 #include "datadef/SongListBase.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"

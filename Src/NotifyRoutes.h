@@ -1,43 +1,37 @@
 // The routes of one page's main-window controls. A page finds each control
-// once at set-up and routes it here in the same line, either with the handler
-// of one notification (`On`) or to the page's own Notify (`Route`); the routes
-// are added to the main frame as they are made and all removed when the
-// object goes, so no AddNotifier is left without its removal.
+// once at set-up and routes it here in the same line with the handler of one
+// notification; the routes are added to the main frame as they are made and
+// all removed when the object goes, so no AddNotifier is left without its
+// removal.
 //
 //   m_pAddButton = routes_.On(host::FindMain<CButtonUI>("button_add"), "click",
 //                             [this](TNotifyUI&) { AddSongs(); });
-//   listUI = routes_.Route(host::FindMain<CListUI>("DownloadingList"));
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "ControlHandlers.h"
 #include "ui/UIDefs.h"
 
 class CControlUI;
 
 class CNotifyRoutes : public INotifyUI {
  public:
-  using Handler = std::function<void(TNotifyUI&)>;
+  using Handler = CControlHandlers::Handler;
 
-  // `page` receives the notifications of the controls given to Route.
-  explicit CNotifyRoutes(INotifyUI* page = nullptr);
+  CNotifyRoutes() = default;
   CNotifyRoutes(const CNotifyRoutes&) = delete;
   CNotifyRoutes& operator=(const CNotifyRoutes&) = delete;
   ~CNotifyRoutes() override;
 
-  // Every notification of `control` and its descendants goes to the page.
-  // A null control (missing from the skin) routes nothing; returns `control`.
-  template <typename T>
-  T* Route(T* control) {
-    if (control) Add(control, {}, {});
-    return control;
-  }
-  // Notifications of `type` sent by `control` itself go to `handler`.
+  // Notifications of `type` sent by `control` itself go to `handler`. A null
+  // control (missing from the skin) routes nothing; returns `control`.
   template <typename T>
   T* On(T* control, const std::string& type, Handler handler) {
-    if (control) Add(control, type, std::move(handler));
+    if (!control) return nullptr;
+    handlers_.On(control, type, std::move(handler));
+    Register(control);
     return control;
   }
   // Removes every route from the main frame.
@@ -47,14 +41,10 @@ class CNotifyRoutes : public INotifyUI {
   void Notify(TNotifyUI& msg) override;
 
  private:
-  struct Entry {
-    CControlUI* control;
-    std::string type;
-    Handler handler;
-  };
-  void Add(CControlUI* control, const std::string& type, Handler handler);
-  bool IsRoutedToPage(CControlUI* sender) const;
+  // Adds `control` to the main frame unless a routed control holds it.
+  void Register(CControlUI* control);
 
-  INotifyUI* page_;
-  std::vector<Entry> entries_;
+  CControlHandlers handlers_;
+  // The outermost routed controls, each added to the main frame once.
+  std::vector<CControlUI*> registered_;
 };

@@ -11,6 +11,7 @@
 #include "ModuleEntryScope.h"
 #include "PhoneKeyIndex.h"
 #include "PlayListActions.h"
+#include "TaskListPage.h"
 #include "datadef/SongInfoBase.h"
 #include "datadef/SongListBase.h"
 #include "jxlib/Path.h"
@@ -19,7 +20,6 @@
 #include "os/Window.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "ui/ColorMgr.h"
 #include "ui/JxMessageBox.h"
 #include "ui/List.h"
 #include "ui/ListElement.h"
@@ -38,6 +38,8 @@ constexpr const char* kNavOption = "btn_Downloaded";
 constexpr const char* kPlayAll = "downloadedplayall";
 constexpr const char* kDeleteAll = "downloadeddeleteall";
 constexpr const char* kSettings = "downloadsetting2";
+constexpr task_list::Pages kPages = {names::kPageDownloaded, names::kPageDownloadedEmpty,
+                                     names::kContainerDownloadedEmpty};
 
 constexpr DWORD kTextColor = 0xFF6A6A6A;
 
@@ -76,11 +78,6 @@ bool IsPhoneCheckMode() {
   return phone && phone->IsCheckMode() && list_helpers::IsPhoneConnected(phone);
 }
 
-bool IsNetConnected() {
-  auto* net = GetDataAs<ICheckNetData>(names::kModNetCheck);
-  return net && net->IsConnected();
-}
-
 }  // namespace
 
 CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
@@ -95,10 +92,7 @@ CRecentDownedList::CRecentDownedList() : CBaseDownloadList(kListName) {
 CRecentDownedList::~CRecentDownedList() {
   host::Unregister(names::kObsLocalMusic, static_cast<ILocalMusicDataObserver*>(this));
   host::Unregister(names::kObsAndroid, static_cast<IAndroidMgrDataObserver*>(this));
-  if (listUI) {
-    listUI->SetListRenderCallback(nullptr);
-    listUI->SetListEventCallback(nullptr);
-  }
+  task_list::Detach(listUI, this, this);
 }
 
 void CRecentDownedList::InitToolbar() {
@@ -112,30 +106,30 @@ void CRecentDownedList::InitToolbar() {
   });
   routes.On(host::FindMain<CButtonUI>(kSettings), "click",
             [](TNotifyUI&) { ShowDownloadSettings(); });
-  navOption = routes.On(host::FindMain<COptionUI>(kNavOption), "click", [](TNotifyUI&) {
-    if (IDownloadData* download = host::Download()) download->ShowSongList(kListName);
-  });
+  navOption = task_list::RouteNavOption(routes, kNavOption, kListName);
 }
 
 void CRecentDownedList::InitList() {
-  listUI = routes.Route(host::FindMain<CListUI>(kListControl));
+  listUI = routes.On(host::FindMain<CListUI>(kListControl), "menu",
+                     [this](TNotifyUI& msg) { ShowMenu(msg); });
   if (!listUI) return;
+  routes.On(listUI, "itemcheck", [](TNotifyUI& msg) {
+    if (IDownloadData* download = host::Download())
+      download->HandleListCheck(kListName, static_cast<int>(msg.lParam), msg.wParam != 0);
+  });
+  routes.On(listUI, "itemselect", [this](TNotifyUI&) {
+    if (IDownloadData* download = host::Download())
+      download->HandleListSelection(kListName, SelectedRows());
+  });
   paintManager = listUI->GetManager();
-  listUI->SetListRenderCallback(this);
-  listUI->SetListEventCallback(this);
-  selectColor = CColorMgr::GetInstance().GetColor("NetSong.ListSelect");
-  listUI->SetSelectedItemBkColor(selectColor);
-  listUI->SetHotItemBkColor(CColorMgr::GetInstance().GetColor("NetSong.ListHover"));
-  listUI->SetMultiSelect(true);
-  header = listUI->GetHeader();
-  if (header) {
-    header->SetBkImage("img_uidown_headerbk.png");
-    if (header->GetCount() == 0) AddColumns();
+  header = task_list::SetUp(*listUI, this, this, kColumns);
+  task_list::RouteSorting(routes, header, kListName, SortKeyOf);
+  for (int column = 0; header && column < header->GetCount(); ++column) {
+    routes.On(header->GetHeaderItem(column), "headercheck",
+              [this](TNotifyUI& msg) { CheckAllRows(msg.wParam != 0); });
   }
   ShowCheckColumn(IsPhoneCheckMode());
 }
-
-void CRecentDownedList::AddColumns() { AddListColumns(header, kColumns); }
 
 std::vector<int> CRecentDownedList::SelectedRows() const {
   return list_helpers::SelectedRows(listUI);
@@ -160,9 +154,7 @@ CSongListBase* CRecentDownedList::TaskList() {
 }
 
 void CRecentDownedList::UpdateNavText() {
-  if (!navOption) return;
-  const int count = GetListSongCount();
-  navOption->SetText(list_helpers::NavText("已下载", count));
+  task_list::ShowCount(navOption, "已下载", GetListSongCount());
 }
 
 void CRecentDownedList::RebuildRows() {
@@ -228,15 +220,7 @@ void CRecentDownedList::RefreshPanel() {
 
 void CRecentDownedList::SwitchPage() {
   auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
-  if (!tabs) return;
-  const bool empty = GetListSongCount() <= 0;
-  tabs->SelectItem(empty ? names::kPageDownloadedEmpty : names::kPageDownloaded);
-  if (empty && IsNetConnected()) {
-    const std::string container = names::kContainerDownloadedEmpty;
-    download_events::PageCreate(container);
-    download_events::PageReload.Post(names::kPageReloadDelayMs, container);
-  }
-  download_events::PageShow(names::kPageDownloadedEmpty, empty);
+  if (tabs) task_list::SwitchPage(tabs, kPages, GetListSongCount() <= 0);
 }
 
 void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark) {
@@ -255,26 +239,11 @@ void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark
   phone_events::PhoneCheckBoxShow.SendArguments(args);
 }
 
-void CRecentDownedList::Notify(TNotifyUI& msg) {
-  ModuleEntryScope entry;
-  if (!msg.pSender) return;
+void CRecentDownedList::CheckAllRows(bool checked) {
+  if (listUI) listUI->SetAllItemsCheck(checked);
   IDownloadData* download = host::Download();
-  if (msg.sType == "menu") {
-    ShowMenu(msg);
-  } else if (msg.sType == "headerclick") {
-    if (download) download->SortSongList(kListName, SortKeyOf(msg.pSender->GetText()));
-  } else if (msg.sType == "headercheck") {
-    const bool checked = msg.wParam != 0;
-    if (listUI) listUI->SetAllItemsCheck(checked);
-    if (download) {
-      for (int row : AllRows()) download->HandleListCheck(kListName, row, checked);
-    }
-  } else if (msg.sType == "itemcheck") {
-    if (download)
-      download->HandleListCheck(kListName, static_cast<int>(msg.lParam), msg.wParam != 0);
-  } else if (msg.sType == "itemselect") {
-    if (download && msg.pSender == listUI) download->HandleListSelection(kListName, SelectedRows());
-  }
+  if (!download) return;
+  for (int row : AllRows()) download->HandleListCheck(kListName, row, checked);
 }
 
 void CRecentDownedList::DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) {
@@ -471,9 +440,7 @@ void CRecentDownedList::OnTasksMoved(const std::string& from, const Rows& rows,
 }
 
 void CRecentDownedList::OnTasksSelect(const std::string& list, const Rows& rows) {
-  if (list != kListName || !listUI) return;
-  listUI->SetSelectedIndices(rows);
-  if (rows.size() == 1) listUI->EnsureVisible(rows.front());
+  if (list == kListName) task_list::SelectRows(listUI, rows);
 }
 
 void CRecentDownedList::OnShowLocalList(CSongListBase* list) {

@@ -23,8 +23,7 @@ class CMenuUI;
 class COptionUI;
 class CPaintManagerUI;
 
-class CRecentDownedList : public INotifyUI,
-                          public IListRenderCallbackUI,
+class CRecentDownedList : public IListRenderCallbackUI,
                           public IListEventCallbackUI,
                           public ILocalMusicDataObserver,
                           public IAndroidMgrDataObserver,
@@ -36,9 +35,6 @@ class CRecentDownedList : public INotifyUI,
   // Selects the list page or the empty-state page, and has the empty-state
   // page made and loaded when it is chosen while online.
   void SwitchPage();
-
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
   // IListRenderCallbackUI:
   void DrawItem(ICanvas& canvas, const RECT& row, CListElementUI* item) override;
@@ -76,7 +72,6 @@ class CRecentDownedList : public INotifyUI,
  private:
   void InitToolbar();
   void InitList();
-  void AddColumns();
 
   std::vector<int> SelectedRows() const;
   std::vector<int> AllRows();
@@ -93,6 +88,8 @@ class CRecentDownedList : public INotifyUI,
   void ClearCheckMarks();
 
   void ShowMenu(const TNotifyUI& msg);
+  // The header check box ticks or clears every row.
+  void CheckAllRows(bool checked);
   void EnableMenu(CMenuUI& menu, const std::vector<int>& rows);
   void RunCommand(int id);
   void RemoveFromList(const std::vector<int>& rows);
@@ -101,12 +98,11 @@ class CRecentDownedList : public INotifyUI,
   CPaintManagerUI* paintManager = nullptr;
   CListUI* listUI = nullptr;
   CListHeaderUI* header = nullptr;
-  DWORD selectColor = 0;
   COptionUI* navOption = nullptr;
   CButtonUI* playAllButton = nullptr;
   CButtonUI* deleteAllButton = nullptr;
   int rowIndent = 10;
   // The name of the row being drawn.
   std::string rowText;
-  CNotifyRoutes routes{this};
+  CNotifyRoutes routes;
 };

@@ -21,33 +21,29 @@ LRESULT CRecoTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOO
     label->SetText(std::string("您共有") + count + "首歌曲添加成功");
   }
   m_pNoTipCheck = Find<CCheckBoxUI>("checkbox_notip");
+  WireControls();
   m_PaintManager.SetLayered(true);
   CenterWindow();
   return 0;
 }
 
-LRESULT CRecoTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                     BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) {
-    handled = 1;
-    return 0;
-  }
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
-void CRecoTipDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click" || !msg.pSender) return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == "button_Close" || name == "button_cancel") {
+void CRecoTipDialog::WireControls() {
+  routes_.Clear();
+  auto close = [this](TNotifyUI&) {
     StoreNoTipChoice();
     PostMessage(WM_CLOSE);
-  } else if (name == "button_reco" || name == "button_recosmall") {
+  };
+  routes_.On(FindControl("button_Close"), "click", close);
+  routes_.On(FindControl("button_cancel"), "click", close);
+  auto recognize = [this](TNotifyUI&) {
     StoreNoTipChoice();
     ILocalMusicData* local = host::LocalMusic();
     CSongListBase* root = nullptr;
     if (local && local->GetRootList(root) && root) local->RecognizeList(root);
     PostMessage(WM_CLOSE);
-  }
+  };
+  routes_.On(FindControl("button_reco"), "click", recognize);
+  routes_.On(FindControl("button_recosmall"), "click", recognize);
 }
 
 void CRecoTipDialog::StoreNoTipChoice() {

@@ -5,28 +5,24 @@
 
 #include <string>
 
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CCheckBoxUI;
 
-class CRecoTipDialog : public CJxBaseDialog {
+class CRecoTipDialog : public CTipDialog {
  public:
   CRecoTipDialog();
   ~CRecoTipDialog() override;
 
   std::string GetWindowClassName() const override { return "RecoTipDialog"; }
-  std::string GetSkinStyle() override { return "PopWnd"; }
 
   void SetAddedCount(int count) { m_nAddedCount = count; }
 
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
-
  protected:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   // Stores the no-tip choice; a missing check box counts as not ticked.
   void StoreNoTipChoice();
 

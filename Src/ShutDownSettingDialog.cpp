@@ -86,6 +86,7 @@ LRESULT CShutDownSettingDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lpa
   const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   m_PaintManager.SetLayered(true);
   Fill();
+  WireControls();
   CenterOnScreen();
   return result;
 }
@@ -149,25 +150,21 @@ LRESULT CShutDownSettingDialog::HandleMessage(UINT message, WPARAM wparam, LPARA
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CShutDownSettingDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                             BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
-}
-
-void CShutDownSettingDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType == "selectchanged") {
-    ReadPlanFromOptions();
-    EnableTimeChoice();
-    return;
-  }
-  if (msg.sType != "click" || !msg.pSender) return;
-  const std::string& name = msg.pSender->GetName();
-  if (name == "button_Close" || name == "button_cancel") {
-    Close();
-  } else if (name == "button_comfort") {
+void CShutDownSettingDialog::WireControls() {
+  routes_.Clear();
+  auto close = [this](TNotifyUI&) { Close(); };
+  routes_.On(FindControl("button_Close"), "click", close);
+  routes_.On(FindControl("button_cancel"), "click", close);
+  routes_.On(FindControl("button_comfort"), "click", [this](TNotifyUI&) {
     Apply();
     Close();
+  });
+  auto plan_changed = [this](TNotifyUI&) {
+    ReadPlanFromOptions();
+    EnableTimeChoice();
+  };
+  for (COptionUI* option : {m_pOptionTiming, m_pOptionDownFinish, m_pOptionSetNull}) {
+    routes_.On(option, "selectchanged", plan_changed);
   }
 }
 

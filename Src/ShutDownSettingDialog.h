@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 
 class CComboUI;
 class COptionUI;
@@ -24,7 +24,7 @@ enum ShutDownPlan : int {
   kShutDownPlanWhenDownloadsFinish = 2,
 };
 
-class CShutDownSettingDialog : public CJxBaseDialog {
+class CShutDownSettingDialog : public CTipDialog {
  public:
   static constexpr UINT_PTR kPlanTimerId = 20110307;
   // The countdown opens this long before the planned moment.
@@ -49,17 +49,13 @@ class CShutDownSettingDialog : public CJxBaseDialog {
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "ShutDownSettingDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
-  // INotifyUI:
-  void Notify(TNotifyUI& msg) override;
 
  protected:
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   static void PlanTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
   void Fill();

@@ -39,6 +39,7 @@ LRESULT CShutDownTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
   m_PaintManager.SetLayered(true);
   CenterOnScreen();
   SetWindowTopmost(hwnd_, true);
+  WireControls();
   m_pTextLayout = Find<CVerticalLayoutUI>("layout_text1");
   if (m_pTextLayout) m_pTextLayout->SetRenderCallback(this);
   m_nCountdownTimer = ::SetTimer(hwnd_, kCountdownTimerId, kCountdownTimerPeriodMs, nullptr);
@@ -95,23 +96,23 @@ LRESULT CShutDownTipDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CShutDownTipDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam,
-                                         BOOL& handled) {
-  if (wparam == SC_MAXIMIZE_BY_CAPTION) return 0;
-  return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
+void CShutDownTipDialog::WireControls() {
+  routes_.Clear();
+  auto close = [this](TNotifyUI&) { Close(); };
+  routes_.On(FindControl("button_Close"), "click", close);
+  routes_.On(FindControl("button_cancel"), "click", close);
+  routes_.On(FindControl("button_shutdown"), "click", [this](TNotifyUI&) {
+    Close();
+    ShutDownComputer();
+  });
+  routes_.On(FindControl("button_reset"), "click", [this](TNotifyUI&) {
+    Close();
+    download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
+  });
 }
 
 void CShutDownTipDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType != "click") return;
-  Cancel();
-  const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
-  if (name == "button_Close" || name == "button_cancel") {
-    Close();
-  } else if (name == "button_shutdown") {
-    Close();
-    ShutDownComputer();
-  } else if (name == "button_reset") {
-    Close();
-    download_events::ShutDownNotify.Post(0, kShutDownOpenSettings);
-  }
+  // A click anywhere stops the countdown, whatever it answers.
+  if (msg.sType == "click") Cancel();
+  routes_.Dispatch(msg);
 }

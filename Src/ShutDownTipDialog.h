@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "ui/JxBaseDialog.h"
+#include "TipDialog.h"
 #include "ui/UIDefs.h"
 
-class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI {
+class CShutDownTipDialog : public CTipDialog, public IControlRenderCallbackUI {
  public:
   static constexpr UINT_PTR kCountdownTimerId = 100;
   static constexpr UINT kCountdownTimerPeriodMs = 1000;
@@ -21,8 +21,6 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   // CWindowWnd:
   std::string GetWindowClassName() const override { return "ShutDownTipDialog"; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  // ISkinImplementer:
-  std::string GetSkinStyle() override { return "PopWnd"; }
   // INotifyUI:
   void Notify(TNotifyUI& msg) override;
   // IControlRenderCallbackUI:
@@ -32,9 +30,9 @@ class CShutDownTipDialog : public CJxBaseDialog, public IControlRenderCallbackUI
   // CJxBaseDialog:
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
   LRESULT OnTimer(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
-  LRESULT OnSysCommand(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
 
  private:
+  void WireControls();
   friend class ShutDownTipDialogTestApi;
 
   // Stops the countdown and drops the plan.

@@ -48,15 +48,12 @@ LRESULT CWebDownloadDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lp
   return CJxBaseDialog::HandleMessage(message, wparam, lparam);
 }
 
-void CWebDownloadDialog::Notify(TNotifyUI& msg) {
-  if (msg.sType == "click" && msg.pSender && msg.pSender->GetName() == "button_Close")
-    PostClose();
-}
-
 LRESULT CWebDownloadDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
                                      BOOL& handled) {
   const LRESULT result = CJxBaseDialog::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
+  routes_.Clear();
+  routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { PostClose(); });
   OnInitDialog();
   CenterWindow();
   RegisterObservers();

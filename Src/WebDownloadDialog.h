@@ -20,6 +20,7 @@
 #include "DownloadRequest.h"
 #include "JxModUser/IUserDataObserver.h"
 #include "PageSongItem.h"
+#include "ControlHandlers.h"
 #include "ui/JxBaseDialog.h"
 
 class CDialogPageFolder;
@@ -41,7 +42,7 @@ class CWebDownloadDialog : public CJxBaseDialog,
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void OnFinalMessage(HWND hwnd) override {}
   std::string GetSkinStyle() override { return "PopWnd"; }
-  void Notify(TNotifyUI& msg) override;
+  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
 
   // IWebAction:
   void Web_CallMusic(std::string call, std::string* result) override;
@@ -127,4 +128,5 @@ class CWebDownloadDialog : public CJxBaseDialog,
   // that the page's "pos" maps back to the folder itself.
   std::string m_strPickedFolder;
   std::string m_strPickedDisplay;
+  CControlHandlers routes_;
 };

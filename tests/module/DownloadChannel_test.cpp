@@ -109,7 +109,7 @@ TEST_F(DownloadChannelTest, SizeOfTheRightTabsLaysPagesOut) {
     TNotifyUI msg;
     msg.sType = type;
     msg.pSender = host.Find(sender);
-    channel->Notify(msg);
+    host.main_frame().Notify(msg);
   };
   notify("size", "downloadrightwnd");
   notify("click", "downloadrightwnd");

@@ -272,7 +272,7 @@ TEST_F(LocalArrangeListTest, NoMenuForOtherKindsWhileBusyOrWithoutCurrentList) {
   TNotifyUI menu;
   menu.sType = "menu";
   menu.pSender = list();
-  page_->Notify(menu);
+  host_.main_frame().Notify(menu);
   EXPECT_EQ(host_.menus().shown().size(), 0u);
 }
 

@@ -74,7 +74,7 @@ class LocalMusicListTest : public testing::Test {
     TNotifyUI msg;
     msg.sType = type;
     msg.pSender = list();
-    page_->Notify(msg);
+    host_.main_frame().Notify(msg);
   }
 
   bool NoticeOn() {
@@ -275,7 +275,7 @@ TEST_F(LocalMusicListTest, HeaderClickSortsByColumnKey) {
     TNotifyUI msg;
     msg.sType = "headerclick";
     msg.pSender = list()->GetHeader()->GetHeaderItem(column);
-    page_->Notify(msg);
+    host_.main_frame().Notify(msg);
     ASSERT_NE(local().Last("SortCurList"), nullptr);
     EXPECT_EQ(local().Last("SortCurList")->args[0], key) << column;
   }

@@ -13,12 +13,6 @@
 
 namespace {
 
-class PageRecorder : public INotifyUI {
- public:
-  void Notify(TNotifyUI& msg) override { seen.push_back(msg.sType); }
-  std::vector<std::string> seen;
-};
-
 class NotifyRoutesTest : public testing::Test {
  protected:
   // What the main window does with a notification of one of its controls.
@@ -28,26 +22,46 @@ class NotifyRoutesTest : public testing::Test {
   }
 
   TestHost host_;
-  PageRecorder page_;
 };
 
-TEST_F(NotifyRoutesTest, HandlersAndPageRoutesLeaveWithTheObject) {
+TEST_F(NotifyRoutesTest, HandlersTakeTheirOwnNotificationsAndLeaveWithTheObject) {
   int clicks = 0;
-  auto routes = std::make_unique<CNotifyRoutes>(&page_);
+  int selections = 0;
+  auto routes = std::make_unique<CNotifyRoutes>();
   CButtonUI* button = routes->On(host::FindMain<CButtonUI>("downloadsetting"), "click",
                                  [&](TNotifyUI&) { ++clicks; });
   ASSERT_NE(button, nullptr);
-  routes->Route(host::FindMain<CListUI>("DownloadingList"));
-  EXPECT_EQ(routes->Route(host::FindMain<CButtonUI>("no_such_control")), nullptr);
+  routes->On(host::FindMain<CListUI>("DownloadingList"), "itemselect",
+             [&](TNotifyUI&) { ++selections; });
+  EXPECT_EQ(routes->On(host::FindMain<CButtonUI>("no_such_control"), "click", {}), nullptr);
 
   Dispatch("click", "downloadsetting");
+  Dispatch("itemselect", "downloadsetting");
   Dispatch("itemselect", "DownloadingList");
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(page_.seen, std::vector<std::string>{"itemselect"}) << "the handled click stays out";
+  EXPECT_EQ(selections, 1) << "a handler hears only its control and type";
 
   routes.reset();
   Dispatch("click", "downloadsetting");
   EXPECT_EQ(clicks, 1) << "no route is left behind";
+}
+
+TEST_F(NotifyRoutesTest, ControlsInsideARoutedControlHearEachNotificationOnce) {
+  CControlUI* button = host::FindMain<CButtonUI>("downloadsetting");
+  ASSERT_NE(button, nullptr);
+  CControlUI* parent = button->GetParent();
+  ASSERT_NE(parent, nullptr);
+  const std::vector<std::vector<CControlUI*>> orders = {{button, parent}, {parent, button}};
+  for (const auto& order : orders) {
+    int clicks = 0;
+    CNotifyRoutes routes;
+    for (CControlUI* control : order) {
+      routes.On(control, "click", [&](TNotifyUI&) { ++clicks; });
+    }
+    TNotifyUI msg{"click", button, 0, 0, {}};
+    host_.main_frame().Notify(msg);
+    EXPECT_EQ(clicks, 1) << (order.front() == button ? "button first" : "its parent first");
+  }
 }
 
 TEST_F(NotifyRoutesTest, AHandlerMayDestroyItsRoutes) {

@@ -96,12 +96,8 @@ TEST_F(RecoTipDialogTest, CaptionDoubleClickDoesNotMaximise) {
 
 TEST_F(RecoTipDialogTest, OtherClicksAndClosingStoreNothing) {
   RunTip(3, [](CJxBaseDialog& dialog) {
-    auto* check = dialog.Find<CCheckBoxUI>("checkbox_notip");
-    check->SetCheck(true);
-    TNotifyUI msg;
-    msg.sType = "click";
-    msg.pSender = check;
-    dialog.Notify(msg);
+    dialog.Find<CCheckBoxUI>("checkbox_notip")->SetCheck(true);
+    dialog.GetPaintManager().SendNotify(dialog.FindControl("checkbox_notip"), "click");
     EXPECT_TRUE(IsWindow(dialog.GetHWND())) << "the check box alone does not close the tip";
     dialog.PostMessage(WM_CLOSE);
   });
