@@ -18,7 +18,6 @@
 #include "FinishTipDialog.h"
 #include "IChannel.h"
 #include "ShutDownSettingDialog.h"
-#include "JxLib/Variant.h"
 #include "TestHost.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/JxPath.h"
@@ -32,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using JxLib::Variant;
 using SongList = std::vector<CSongInfoBase*>;
 using SongSet = std::set<CSongInfoBase*>;
 
@@ -145,12 +143,9 @@ void DriveTheChannel(TestHost& host) {
     SelectPage(host, page);
     host.AdvanceBy(std::chrono::milliseconds(150));
   }
-  host.Send("moddownloadobserver", 5, {Variant(std::string(kDownloading)), Variant(0), Variant(1)});
-  host.Send("moddownloadobserver", 12,
-            {Variant(std::string(kDownloading)), Variant(0), Variant(3)});
-  host.Send("moddownloadobserver", 16,
-            {Variant(std::string(kDownloading)), Variant(std::vector<int>{0}),
-             Variant(std::string(kDownloaded))});
+  host.download_events().TaskInserted(kDownloading, 0, 1, "");
+  host.download_events().TaskError(kDownloading, 0, 3);
+  host.download_events().TasksMoved(kDownloading, {0}, kDownloaded, 0);
   for (const char* button : {"downloadstartall", "downloadpauseall", "downloaddeleteall",
                              "localaddsong", "localrecosong", "localrefreshsong"}) {
     host.Click(button);
@@ -159,11 +154,11 @@ void DriveTheChannel(TestHost& host) {
                            "LocalMusicArrangeList"}) {
     ShowMenu(host, list);
   }
-  host.Send("modlocalmusicobserver", 1, {Variant(group)});
-  host.Send("modlocalmusicobserver", 10);
-  host.Send("modlocalmusicobserver", 14, {Variant(1)});
+  host.local_music_events().ShowLocalList(group);
+  host.local_music_events().ScanStart();
+  host.local_music_events().ScanAdded(1);
   host.OnModal("RecoTipDialog", Click({"checkbox_notip", "button_reco"}));
-  host.Send("modlocalmusicobserver", 15, {Variant(1)});
+  host.local_music_events().ScanFinish(1);
 
   // The download dialogs, native and web-backed, for one song and for two.
   for (bool charge : {false, true}) {
@@ -180,35 +175,31 @@ void DriveTheChannel(TestHost& host) {
       } else {
         host.OnModal(count == 1 ? "DownSingleSongDialog" : "DownMultiSongDialog", CloseDialog);
       }
-      host.Send("moddownloadobserver", 2,
-                {Variant(songs), Variant(0), Variant(std::string("test"))});
+      host.download_events().DownloadSongs(songs, kNoReveal, "test");
     }
   }
   CSongInfoBase* known = host.download().NewSong("稻香", "周杰伦", "music_known");
   host.download().SetDownloaded("music_known", 2, finished);
   host.OnModal("AlreadDownDialog", Click({"button_veiwtast"}));
-  host.Send("moddownloadobserver", 2,
-            {Variant(SongList{known}), Variant(0), Variant(std::string("test"))});
-  host.Send("moddownloadobserver", 19,
-            {Variant(0), Variant(SongSet{finished}), Variant(SongSet{running}), Variant(30)});
+  host.download_events().DownloadSongs({known}, kNoReveal, "test");
+  host.download_events().AllTasksFinished(0, {finished}, {running}, 30);
   host.AdvanceBy(std::chrono::milliseconds(600));
   if (auto* tip = DownloadChannelTestApi(*static_cast<CDownloadChannel*>(channel)).finish_tip()) {
     TestHost::ClickIn(*tip, "label_opendir");
   }
   host.download().SetIdle(0);
   host.OnModal("ExitTipDialog", Click({"checkbox_notip", "button_yes"}));
-  host.Send("moddownloadobserver", 20);
+  host.download_events().AppExitQuery();
   host.OnModal("ShutDownSettingDialog", Click({"option_downfinish", "button_comfort"}));
-  host.Send("moddownloadobserver", 27, {Variant(0)});
+  host.download_events().ShutDownNotify(kShutDownOpenSettings);
   // The plan after downloads, when the settings could set it: the batch end
   // counts down.
-  if (CShutDownSettingDialog::ReadPlan() == 2) {
+  if (CShutDownSettingDialog::ReadPlan() == kShutDownPlanWhenDownloadsFinish) {
     host.OnModal("ShutDownTipDialog", Click({"button_cancel"}));
   }
-  host.Send("moddownloadobserver", 19,
-            {Variant(0), Variant(SongSet{finished}), Variant(SongSet{}), Variant(30)});
+  host.download_events().AllTasksFinished(0, {finished}, {}, 30);
   host.AdvanceBy(std::chrono::seconds(16));
-  host.Send("mainframe_1", 18);
+  host.main_frame_events().MainFrameClose();
   host.UnloadChannel();
   EXPECT_EQ(host.pending_modal_actions(), 0) << "every dialog opened";
 }
