@@ -80,7 +80,7 @@ void ChannelStatePrinter::CheckEverySecond() {
 ChannelStatePrinter::Lines ChannelStatePrinter::Look() {
   Lines lines;
   CControlUI* control = frame_.FindMainControl("downloadrightwnd");
-  auto* tabs = control ? static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout")) : nullptr;
+  auto* tabs = ui::ControlAs<CTabLayoutUI>(control);
   lines["page"] = tabs ? tabs->GetCurSelName() : "(none)";
   LookAtTasks(lines);
   LookAtLibrary(lines);

@@ -19,6 +19,7 @@
 #include "HostOptions.h"
 #include "HostStorage.h"
 #include "IChannel.h"
+#include "IMainFrameObserver.h"
 #include "ModuleSet.h"
 #include "PluginLoader.h"
 #include "ShutdownBackend.h"
@@ -37,14 +38,8 @@
 
 namespace {
 
-// The main frame's close message of "mainframe_1".
-constexpr int kMainFrameClose = 18;
-
 void PrintState(CMainFrame& frame, CMessageManager& messages) {
-  auto* tabs = static_cast<CTabLayoutUI*>(
-      frame.FindMainControl("downloadrightwnd")
-          ? frame.FindMainControl("downloadrightwnd")->GetInterface("TabLayout")
-          : nullptr);
+  auto* tabs = ui::ControlAs<CTabLayoutUI>(frame.FindMainControl("downloadrightwnd"));
   std::printf("channel on screen: %d\n", frame.GetCurChannel());
   std::printf("selected page: %s\n", tabs ? tabs->GetCurSelName().c_str() : "(none)");
   std::printf("observers:\n");
@@ -172,8 +167,7 @@ int main(int argc, char** argv) {
     if (stop_signal) std::printf("stopping on %s\n", StopSignalWatcher::Name(stop_signal));
     PrintState(*frame, messages);
 
-    JxLib::ArgumentList none;
-    messages.SendObserverMessage("mainframe_1", kMainFrameClose, none);
+    main_frame_events::MainFrameClose();
     module_set.Shutdown();
     frame->RemoveChannel(channel);
     plugin.Unload();

@@ -9,6 +9,7 @@
 #include "os/Window.h"
 #include "ui/BallonWnd.h"
 #include "ui/Control.h"
+#include "ui/Edit.h"
 #include "ui/FontRegistry.h"
 #include "ui/List.h"
 
@@ -43,7 +44,7 @@ nlohmann::json InputOverlay(CPaintManagerUI* manager) {
     }
   }
   CControlUI* focus = manager->GetFocus();
-  if (focus && focus->IsVisible() && focus->GetInterface("Edit")) {
+  if (ui::ControlAs<CEditUI>(focus) && focus->IsVisible()) {
     return TextBox("edit", focus->GetPos(), focus->GetText(), focus->GetFont(), focus->GetName());
   }
   return nullptr;

@@ -10,6 +10,7 @@
 #include "ui/Control.h"
 #include "ui/Edit.h"
 #include "ui/List.h"
+#include "ui/ListElement.h"
 #include "ui/PaintManager.h"
 
 namespace frontend {
@@ -38,7 +39,7 @@ std::string StringField(const nlohmann::json& message, const char* name) {
 
 CListUI* ListAround(CControlUI* control) {
   for (; control; control = control->GetParent()) {
-    if (auto* list = static_cast<CListUI*>(control->GetInterface("List"))) return list;
+    if (auto* list = ui::ControlAs<CListUI>(control)) return list;
   }
   return nullptr;
 }
@@ -75,7 +76,7 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
     // A pressed row takes the keyboard, as in the system's lists (Delete
     // deletes the selected tasks); edits take it themselves.
     CControlUI* pressed = manager->FindControlAt(point);
-    if (pressed && pressed->GetInterface("ListElement")) pressed->SetFocus();
+    if (ui::ControlAs<CListElementUI>(pressed)) pressed->SetFocus();
   }
   if (event->second == UIEVENT_MOUSEMOVE) SetCursorShape(CursorShape::kArrow);
   manager->DispatchEvent(event->second, point);
@@ -110,7 +111,7 @@ void InputRouter::OnText(const nlohmann::json& message) {
     return;
   }
   CControlUI* focus = manager->GetFocus();
-  if (auto* edit = focus ? static_cast<CEditUI*>(focus->GetInterface("Edit")) : nullptr) {
+  if (auto* edit = ui::ControlAs<CEditUI>(focus)) {
     if (edit->GetText() != value) edit->TypeText(value);
   }
 }

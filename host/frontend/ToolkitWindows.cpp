@@ -13,10 +13,10 @@ namespace {
 // Rows of lists are not searched: only lists hold cell editors.
 CListUI* FindOpenEditorUnder(CControlUI* control) {
   if (!control || !control->IsVisible()) return nullptr;
-  if (auto* list = static_cast<CListUI*>(control->GetInterface("List"))) {
+  if (auto* list = ui::ControlAs<CListUI>(control)) {
     return list->GetItemEditor()->IsOpen() ? list : nullptr;
   }
-  auto* container = static_cast<CContainerUI*>(control->GetInterface("Container"));
+  auto* container = ui::ControlAs<CContainerUI>(control);
   if (!container) return nullptr;
   for (int i = 0; i < container->GetCount(); ++i) {
     if (CListUI* list = FindOpenEditorUnder(container->GetItemAt(i))) return list;

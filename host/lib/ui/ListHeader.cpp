@@ -16,7 +16,7 @@ CListHeaderItemUI* CListHeaderUI::GetHeaderItem(int index) const {
 void CListHeaderUI::SetPos(const RECT& rect) {
   CHorizontalLayoutUI::SetPos(rect);
   CControlUI* parent = GetParent();
-  if (auto* list = parent ? static_cast<CListUI*>(parent->GetInterface("List")) : nullptr) {
+  if (auto* list = ui::ControlAs<CListUI>(parent)) {
     list->OnHeaderLaidOut();
   }
 }
