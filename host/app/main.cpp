@@ -2,6 +2,7 @@
 // download channel's plug-in with dlopen, shows the channel on the reference
 // skin and drives the UI loop until it is stopped (SIGINT, SIGTERM or
 // --run-ms), then closes the channel, the modules and the stores in order.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BrowserLauncher.h"
 #include "ChannelStatePrinter.h"
@@ -23,6 +25,7 @@
 #include "StopSignalWatcher.h"
 #include "WindowModeSetting.h"
 #include "core/ConfigStore.h"
+#include "download/SongCatalogue.h"
 #include "core/DataManager.h"
 #include "core/HostServices.h"
 #include "core/LogSink.h"
@@ -63,6 +66,17 @@ modules::ModuleOptions ModuleOptionsFor(const HostOptions& options, const HostSt
   module_options.speed_limit = options.speed_limit;
   module_options.dry_run_shutdown = options.dry_run_shutdown;
   return module_options;
+}
+
+// The catalogue's songs as the front end's catalogue page lists them.
+std::vector<frontend::CatalogueEntry> CatalogueEntries() {
+  constexpr int kMvLevel = 4;
+  std::vector<frontend::CatalogueEntry> entries;
+  for (const modules::CatalogueSong& song : modules::SongCatalogue::Shipped().songs()) {
+    const bool mv = std::find(song.levels.begin(), song.levels.end(), kMvLevel) != song.levels.end();
+    entries.push_back({song.rid, song.name, song.artist, song.album, mv});
+  }
+  return entries;
 }
 
 }  // namespace
@@ -116,6 +130,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "jxhost: %s\n", front_end.error().c_str());
     return 1;
   }
+  front_end.catalogue()->SetCatalogue(CatalogueEntries());
 
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->Create(options.resource_dir + "skin/base/MainFrame.xml", RECT{80, 60, 1080, 730})) {

@@ -66,8 +66,9 @@ test("the main window and its dialogs in the browser", async (t) => {
       const layout = await session.layout();
       return layout.windows.length > 1 ? layout.windows[layout.windows.length - 1] : null;
     });
-    const main = (await session.layout()).windows.find((w) => w.cls === "JxMainFrame");
-    assert.strictEqual(main.blocked, true, "the owner is blocked");
+    // The dialog may be listed a turn before its owner is marked blocked.
+    await waitFor("the owner to be blocked", async () =>
+      (await session.layout()).windows.find((w) => w.cls === "JxMainFrame").blocked);
     // The browser gets the layout on the host's next flush.
     await page.locator('.jx-window[data-cls="JxMainFrame"].blocked').waitFor({ timeout: 10000 });
     await session.screenshot("modal-dialog");
