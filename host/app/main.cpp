@@ -19,6 +19,7 @@
 #include "HostOptions.h"
 #include "HostStorage.h"
 #include "IChannel.h"
+#include "LocalMusicNavigation.h"
 #include "ModuleSet.h"
 #include "PluginLoader.h"
 #include "ShutdownBackend.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
       ChannelStatePrinter printer(loop, messages, data, *frame, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
       });
+      LocalMusicNavigation local_navigation(*frame);
       if (options.run_ms > 0) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
       std::printf("running until %s\n",
                   options.run_ms > 0 ? "--run-ms ends" : "stopped (Ctrl+C or SIGTERM)");
