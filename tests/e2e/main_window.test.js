@@ -5,7 +5,8 @@ const assert = require("node:assert");
 const { Session, waitFor } = require("./fixture");
 
 test("the main window and its dialogs in the browser", async (t) => {
-  const session = await Session.open();
+  // The demo tasks keep running: the badge, the rows and their menu need them.
+  const session = await Session.open({ args: ["--speed-limit", "5000"] });
   t.after(() => session.close());
   const { page } = session;
 
@@ -87,7 +88,7 @@ test("the main window and its dialogs in the browser", async (t) => {
 });
 
 test("one tab controls the host and a reloaded tab gets everything again", async (t) => {
-  const session = await Session.open();
+  const session = await Session.open({ args: ["--speed-limit", "5000"] });
   t.after(() => session.close());
   await session.page.reload();
   await session.waitForWindow("JxMainFrame");

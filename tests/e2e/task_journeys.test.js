@@ -61,6 +61,9 @@ test("the downloading list and the exit tip", async (t) => {
   });
 
   await t.test("exit while downloading asks first, and staying keeps the host", async () => {
+    // The catalogue page waits while a message box blocks the window.
+    await page.locator(".jx-modal-back").waitFor({ state: "detached", timeout: 10000 });
+    await page.locator('.jx-window[data-cls="JxMainFrame"]:not(.blocked)').waitFor({ timeout: 10000 });
     await page.locator('#catalogue [data-op="exit"]').click();
     await session.waitForWindow("ExitTipDialog");
     assert.ok((await session.texts("ExitTipDialog")).includes("还有歌曲正在下载，确定要退出吗？"));
