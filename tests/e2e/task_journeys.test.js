@@ -61,10 +61,13 @@ test("the downloading list and the exit tip", async (t) => {
   });
 
   await t.test("exit while downloading asks first, and staying keeps the host", async () => {
-    // The catalogue page waits while a message box blocks the window.
-    await page.locator(".jx-modal-back").waitFor({ state: "detached", timeout: 10000 });
-    await page.locator('.jx-window[data-cls="JxMainFrame"]:not(.blocked)').waitFor({ timeout: 10000 });
-    await page.locator('#catalogue [data-op="exit"]').click();
+    // The catalogue page ignores clicks while a dialog or message box blocks the window.
+    const exit = async () => {
+      await page.locator(".jx-modal-back").waitFor({ state: "detached", timeout: 10000 });
+      await page.locator('.jx-window[data-cls="JxMainFrame"]:not(.blocked)').waitFor({ timeout: 10000 });
+      await page.locator('#catalogue [data-op="exit"]').click();
+    };
+    await exit();
     await session.waitForWindow("ExitTipDialog");
     assert.ok((await session.texts("ExitTipDialog")).includes("还有歌曲正在下载，确定要退出吗？"));
     await session.docScreenshot("exit-tip");
@@ -72,7 +75,7 @@ test("the downloading list and the exit tip", async (t) => {
     await page.locator("#catalogue .answer", { hasText: "继续下载，未退出。" }).waitFor({ timeout: 10000 });
     assert.strictEqual(session.host.proc.exitCode, null, "the host runs on");
 
-    await page.locator('#catalogue [data-op="exit"]').click();
+    await exit();
     await session.waitForWindow("ExitTipDialog");
     await session.click("button_yes");
     await waitFor("the host to exit", () => session.host.proc.exitCode !== null);
