@@ -2,6 +2,7 @@
 // download channel's plug-in with dlopen, shows the channel on the reference
 // skin and drives the UI loop until it is stopped (SIGINT, SIGTERM or
 // --run-ms), then closes the channel, the modules and the stores in order.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,14 @@
 #include "HostStorage.h"
 #include "IChannel.h"
 #include "IMainFrameObserver.h"
+#include "LocalMusicNavigation.h"
 #include "ModuleSet.h"
 #include "PluginLoader.h"
 #include "ShutdownBackend.h"
 #include "StopSignalWatcher.h"
 #include "WindowModeSetting.h"
 #include "core/ConfigStore.h"
+#include "download/SongCatalogue.h"
 #include "core/DataManager.h"
 #include "core/HostServices.h"
 #include "core/LogSink.h"
@@ -62,6 +65,17 @@ modules::ModuleOptions ModuleOptionsFor(const HostOptions& options, const HostSt
   module_options.catalogue_url = options.catalogue_url;
   module_options.dry_run_shutdown = options.dry_run_shutdown;
   return module_options;
+}
+
+// The catalogue's songs as the front end's catalogue page lists them.
+std::vector<frontend::CatalogueEntry> CatalogueEntries() {
+  constexpr int kMvLevel = 4;
+  std::vector<frontend::CatalogueEntry> entries;
+  for (const modules::CatalogueSong& song : modules::SongCatalogue::Shipped().songs()) {
+    const bool mv = std::find(song.levels.begin(), song.levels.end(), kMvLevel) != song.levels.end();
+    entries.push_back({song.rid, song.name, song.artist, song.album, mv});
+  }
+  return entries;
 }
 
 }  // namespace
@@ -127,6 +141,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "jxhost: %s\n", front_end.error().c_str());
     return 1;
   }
+  front_end.catalogue()->SetCatalogue(CatalogueEntries());
 
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->Create(options.resource_dir + "skin/base/MainFrame.xml", RECT{80, 60, 1080, 730})) {
@@ -157,6 +172,7 @@ int main(int argc, char** argv) {
       ChannelStatePrinter printer(loop, messages, data, *frame, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
       });
+      LocalMusicNavigation local_navigation(*frame);
       if (options.run_ms > 0) loop.PostTask([&loop] { loop.Quit(); }, options.run_ms);
       std::printf("running until %s\n",
                   options.run_ms > 0 ? "--run-ms ends" : "stopped (Ctrl+C or SIGTERM)");

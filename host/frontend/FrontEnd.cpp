@@ -39,6 +39,7 @@ FrontEnd::FrontEnd(os::UiLoop* loop, FrontEndOptions options)
       input_(this),
       html_host_(this, [this](const std::string& url) { return ResolvePage(url); }),
       test_queries_(&frames_, &html_host_),
+      catalogue_(this, [loop] { loop->Quit(); }),
       server_(loop, this, FoldersUnder(options_.resource_dir)) {}
 
 FrontEnd::~FrontEnd() { Stop(); }
@@ -74,6 +75,7 @@ void FrontEnd::OnClientConnected(int client) {
   frames_.Flush();
   html_host_.ResendAll();
   prompts_.ResendAll();
+  catalogue_.ResendAll();
 }
 
 void FrontEnd::OnClientClosed(int client) {
@@ -116,6 +118,8 @@ void FrontEnd::Dispatch(const nlohmann::json& message) {
     SetWorkArea(RECT{0, 0, std::max(number("w"), 1), std::max(number("h"), 1)});
   } else if (type == "call") {
     html_host_.OnPageCall(message);
+  } else if (type == "catalogue") {
+    catalogue_.OnRequest(message);
   } else if (type == "loadError") {
     html_host_.OnPageLoadError(message);
   } else {

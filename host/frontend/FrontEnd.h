@@ -19,6 +19,7 @@
 #include "BrowserHtmlHost.h"
 #include "BrowserOsBackend.h"
 #include "BrowserPrompts.h"
+#include "CatalogueRequests.h"
 #include "ClientLink.h"
 #include "FramePublisher.h"
 #include "InputRouter.h"
@@ -56,6 +57,7 @@ class FrontEnd : public ServerDelegate, public ClientLink {
   // The address to open, with the secret.
   std::string Address() const { return server_.MainUrl(); }
   BrowserHtmlHost* html_host() { return &html_host_; }
+  CatalogueRequests* catalogue() { return &catalogue_; }
 
   // ServerDelegate:
   void OnClientConnected(int client) override;
@@ -84,6 +86,7 @@ class FrontEnd : public ServerDelegate, public ClientLink {
   InputRouter input_;
   BrowserHtmlHost html_host_;
   TestQueries test_queries_;
+  CatalogueRequests catalogue_;
   // Last, so that its thread stops before the parts it reports to go.
   LoopbackServer server_;
 };

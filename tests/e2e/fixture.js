@@ -14,6 +14,7 @@ const { chromium } = require("playwright-core");
 const repo = path.resolve(__dirname, "..", "..");
 const jxhostPath = process.env.JXHOST || path.join(repo, "build", "default", "jxhost");
 const screenshotDir = path.join(repo, "build", "e2e-screenshots");
+const docsScreenshotDir = path.join(repo, "docs", "screenshots");
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -47,21 +48,53 @@ function request(port, target, headers = {}) {
   });
 }
 
+// The songs of the generated music folder: [file, title, artist].
+const MUSIC = [
+  ["海边.mp3", "海边的歌", "测试乐队"],
+  ["夜曲.mp3", "夜曲", "测试歌手"],
+  ["lossless.flac", "Lossless Song", "Test Artist"],
+];
+
+// A music folder of short tagged files written by ffmpeg.
+function writeMusicFolder(folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  MUSIC.forEach(([file, title, artist], i) => {
+    execFileSync("ffmpeg", ["-loglevel", "error", "-f", "lavfi", "-i", `sine=frequency=${440 + 110 * i}:duration=1`,
+      "-metadata", `title=${title}`, "-metadata", `artist=${artist}`, "-y", path.join(folder, file)]);
+  });
+}
+
+// Settings in the host's store before it starts: [section, key, value].
+function writeSettings(data, settings) {
+  if (!settings.length) return;
+  const quote = (text) => `'${String(text).replace(/'/g, "''")}'`;
+  const rows = settings.map((row) => `(${row.map(quote).join(", ")})`).join(", ");
+  execFileSync("sqlite3", [path.join(data, "config.db"),
+    "CREATE TABLE IF NOT EXISTS config (section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, " +
+    `PRIMARY KEY (section, key)); INSERT OR REPLACE INTO config VALUES ${rows};`]);
+}
+
+// The charge mode on: downloads go through the host's web-page dialogs.
+const CHARGE_ON = ["jxhost.charge", "enabled", "1"];
+
 class Host {
-  static async start() {
+  // `args`: more options of jxhost (as --speed-limit); `settings`: rows of
+  // its store.
+  static async start({ args = [], settings = [] } = {}) {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-e2e-"));
-    // A slow catalogue server keeps the demo tasks downloading while a journey runs.
-    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data,
-      "--speed-limit", "4000"], {
+    const music = path.join(data, "music");
+    writeMusicFolder(music);
+    writeSettings(data, settings);
+    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data, "--music", music, ...args], {
       env: { ...process.env, XDG_DATA_HOME: data, HOME: data },
       stdio: ["ignore", "pipe", "pipe"],
     });
     let output = "";
+    let stdout = "";
     proc.stderr.on("data", (chunk) => { output += chunk; });
+    proc.stdout.on("data", (chunk) => { stdout += chunk; });
     const address = await new Promise((resolve, reject) => {
-      let stdout = "";
-      proc.stdout.on("data", (chunk) => {
-        stdout += chunk;
+      proc.stdout.on("data", () => {
         const found = stdout.match(/^open (http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+)$/m);
         if (found) resolve(found[1]);
       });
@@ -69,7 +102,12 @@ class Host {
       setTimeout(() => reject(new Error("jxhost printed no address")), 15000);
     });
     const url = new URL(address);
-    return new Host(proc, data, address, Number(url.port), url.searchParams.get("s"));
+    const host = new Host(proc, data, address, Number(url.port), url.searchParams.get("s"));
+    host.music = music;
+    // What jxhost printed: a line per change of what the channel shows.
+    host.printed = () => stdout;
+    host.errors = () => output;
+    return host;
   }
 
   constructor(proc, data, address, port, secret) {
@@ -96,8 +134,8 @@ class Host {
 }
 
 class Session {
-  static async open() {
-    const host = await Host.start();
+  static async open(options = {}) {
+    const host = await Host.start(options);
     const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
       args: ["--no-sandbox"] });
     const context = await browser.newContext({ deviceScaleFactor: 1, viewport: { width: 1280, height: 800 } });
@@ -148,6 +186,13 @@ class Session {
     fs.mkdirSync(screenshotDir, { recursive: true });
     await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`) });
   }
+
+  // A screenshot for the README: the main window with what is over it.
+  async docScreenshot(name) {
+    const main = (await this.layout()).windows.find((w) => w.cls === "JxMainFrame");
+    await this.page.screenshot({ path: path.join(docsScreenshotDir, `${name}.png`),
+      clip: { x: main.x, y: main.y, width: main.w, height: main.h } });
+  }
 }
 
-module.exports = { Session, Host, request, waitFor };
+module.exports = { Session, Host, MUSIC, CHARGE_ON, request, waitFor };

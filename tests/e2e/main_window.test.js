@@ -5,7 +5,8 @@ const assert = require("node:assert");
 const { Session, waitFor } = require("./fixture");
 
 test("the main window and its dialogs in the browser", async (t) => {
-  const session = await Session.open();
+  // The demo tasks keep running: the badge, the rows and their menu need them.
+  const session = await Session.open({ args: ["--speed-limit", "5000"] });
   t.after(() => session.close());
   const { page } = session;
 
@@ -69,8 +70,9 @@ test("the main window and its dialogs in the browser", async (t) => {
       const layout = await session.layout();
       return layout.windows.length > 1 ? layout.windows[layout.windows.length - 1] : null;
     });
-    const main = (await session.layout()).windows.find((w) => w.cls === "JxMainFrame");
-    assert.strictEqual(main.blocked, true, "the owner is blocked");
+    // The dialog may be listed a turn before its owner is marked blocked.
+    await waitFor("the owner to be blocked", async () =>
+      (await session.layout()).windows.find((w) => w.cls === "JxMainFrame").blocked);
     // The browser gets the layout on the host's next flush.
     await page.locator('.jx-window[data-cls="JxMainFrame"].blocked').waitFor({ timeout: 10000 });
     await session.screenshot("modal-dialog");
@@ -89,7 +91,7 @@ test("the main window and its dialogs in the browser", async (t) => {
 });
 
 test("one tab controls the host and a reloaded tab gets everything again", async (t) => {
-  const session = await Session.open();
+  const session = await Session.open({ args: ["--speed-limit", "5000"] });
   t.after(() => session.close());
   await session.page.reload();
   await session.waitForWindow("JxMainFrame");

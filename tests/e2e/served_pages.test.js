@@ -21,6 +21,7 @@ test("the host's pages and media through jxhost", async (t) => {
     await frame.locator("h1", { hasText: "下载专区" }).waitFor({ timeout: 10000 });
     assert.ok((await frame.locator(".pack").count()) > 0, "the area lists its packs");
     await session.screenshot("download-area");
+    await session.docScreenshot("download-area");
   });
 
   await t.test("every page loads from the page site and makes its first call", async () => {

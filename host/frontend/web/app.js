@@ -572,6 +572,9 @@ const handlers = {
   replaced: () => { replaced = true; showStatus("另一个标签页已接管了 jxhost。"); },
 };
 
+// For the host's own pages beside the main window.
+window.jxApp = { send, handlers };
+
 function connect() {
   socket = new WebSocket(`ws://${location.host}/ws`);
   socket.onmessage = (e) => {

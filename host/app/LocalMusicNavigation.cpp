@@ -1,0 +1,34 @@
+#include "LocalMusicNavigation.h"
+
+#include "JxLib/Variant.h"
+#include "datadef/SongListBase.h"
+#include "host/DataManager.h"
+#include "host/IMainFrame.h"
+#include "host/LocalMusicData.h"
+#include "host/MessageManager.h"
+
+namespace {
+
+constexpr char kEntryName[] = "btn_LocalMusic";
+// "modlocalmusicobserver" message 1: the list that the player shows.
+constexpr int kShowLocalList = 1;
+
+}  // namespace
+
+LocalMusicNavigation::LocalMusicNavigation(IMainFrame& frame) : frame_(frame) {
+  entry_ = frame_.FindMainControl(kEntryName);
+  if (entry_) frame_.AddNotifier(this, entry_);
+}
+
+LocalMusicNavigation::~LocalMusicNavigation() {
+  if (entry_) frame_.RemoveNotifier(this, entry_);
+}
+
+void LocalMusicNavigation::Notify(TNotifyUI& msg) {
+  if (msg.sType != "click") return;
+  auto* library = GetDataAs<ILocalMusicData>("modlocalmusicdata");
+  CSongListBase* root = nullptr;
+  if (!library || !library->GetRootList(root) || !root) return;
+  JxLib::ArgumentList args{JxLib::Variant(root)};
+  AfxGetMessageManager()->SendObserverMessage("modlocalmusicobserver", kShowLocalList, args);
+}
