@@ -52,7 +52,7 @@ DownloadCommit DownloadCommit::For(HWND owner, const std::string& save_path,
   return commit;
 }
 
-CommitResult CommitDownload(const DownloadCommit& commit) {
+CommitResult CommitDownload(DownloadCommit commit) {
   CommitResult result;
   if (!ValidateSavePath(commit.owner, commit.save_path)) {
     result.outcome = CommitOutcome::kBadFolder;

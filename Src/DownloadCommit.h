@@ -47,7 +47,7 @@ struct CommitResult {
   int handed_over = 0;
 };
 
-CommitResult CommitDownload(const DownloadCommit& commit);
+CommitResult CommitDownload(DownloadCommit commit);
 
 // The steps of a download to the phone: the level and folder are stored,
 // the pack source is recorded, and the request's songs are logged.
