@@ -1,8 +1,6 @@
 // The library's tag reader on arbitrary files: the first byte picks the
 // extension (so the type TagLib reads it as), the rest is the file. The
 // legacy field texts are decoded and encoded from the same bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "library/LegacyTagText.h"
 #include "library/TagReader.h"
 
@@ -21,13 +20,7 @@ constexpr const char* kExtensions[] = {".mp3", ".flac", ".ape", ".wav", ".wma",
                                        ".ogg", ".m4a",  ".tta", ".mp2", ".txt"};
 
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path base =
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path path = base / ("fuzz-tags-" + std::to_string(getpid()));
-    fs::create_directories(path);
-    return path;
-  }();
+  static const fs::path folder = MakeScratchFolder("tags");
   return folder;
 }
 
