@@ -1,7 +1,8 @@
 // Observer messages with random ids and argument lists (wrong types,
 // missing and extra items): first through each observer interface's own
 // dispatcher, then into the loaded channel over the message manager, where
-// dialogs open modally and the script goes on inside their modal runs. The
+// dialogs open modally and the script goes on inside their modal runs (with
+// page calls from the dialogs' pages among its steps). The
 // input is a script of operations (see Step); a modal run that outlives the
 // script is closed.
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "IDownloadDataObserver.h"
 #include "ILocalMusicDataObserver.h"
 #include "IMainFrameObserver.h"
+#include "IWebAction.h"
 #include "IVIPDataObserver.h"
 #include "JxLib/DateTime.h"
 #include "JxModSynlist/ICheckNetObserver.h"
@@ -52,8 +54,8 @@ class Script {
   Script(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool done() const { return at_ >= size_; }
   int Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::string Text() {
-    const int length = Byte() % 24;
+  std::string Text(int longest = 24) {
+    const int length = Byte() % (longest + 1);
     std::string text;
     for (int i = 0; i < length && !done(); ++i) text += static_cast<char>(Byte());
     return text;
@@ -98,7 +100,9 @@ class ObserverRun {
       case 2: return Variant(value % 2 == 0);
       case 3: return Variant(script_.Text());
       case 4: return Variant(std::vector<int>{value - 1, value % 3, -value});
-      case 5: return Variant(std::vector<CSongInfoBase*>{song, songs_[value % songs_.size()]});
+      case 5:
+        if (value % 2 == 0) return Variant(std::vector<CSongInfoBase*>{song});
+        return Variant(std::vector<CSongInfoBase*>{song, songs_[value / 2 % songs_.size()]});
       case 6: return Variant(std::set<CSongInfoBase*>{song});
       case 7: return Variant(value % 2 ? group_ : host_.local().root());
       case 8: return Variant(static_cast<CSongListBase*>(nullptr));
@@ -165,12 +169,26 @@ class ObserverRun {
       }
       return true;
     }
-    if (script_.Byte() % 4 == 0) {
-      CloseModal(modal, script_.Byte());
-      return true;
+    switch (script_.Byte() % 4) {
+      case 0:
+        CloseModal(modal, script_.Byte());
+        break;
+      case 1:
+        CallPage(modal);
+        break;
+      default:
+        Step();
+        break;
     }
-    Step();
     return true;
+  }
+
+  // A call from the page of the modal dialog, while its view is up.
+  void CallPage(HWND modal) {
+    const std::string call = script_.Text(255);
+    auto* action = dynamic_cast<IWebAction*>(CWindowWnd::FromHandle(modal));
+    ScriptedHtmlView* page = action ? host_.html().ViewOf(action) : nullptr;
+    if (page && !page->released()) page->Call(call);
   }
 
   // One operation: a message through a bare dispatcher, a message sent or
