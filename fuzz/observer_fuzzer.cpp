@@ -192,9 +192,10 @@ class ObserverRun {
   }
 
   // One operation: a message through a bare dispatcher, a message sent or
-  // posted to an observer name, the channel loaded, activated or unloaded,
-  // or time passing.
+  // posted to an observer name, the channel loaded and activated, the module
+  // ended (JxDllExit), or time passing.
   void Step() {
+    if (host_.loop().modal_depth() == 0) unloaded_in_modal_ = false;
     switch (script_.Byte() % 8) {
       case 0: {
         const int which = script_.Byte();
@@ -220,6 +221,8 @@ class ObserverRun {
         break;
       }
       case 4:
+        // A host loads the module again only once the runs it ended have returned.
+        if (unloaded_in_modal_) break;
         if (IChannel* channel = host_.LoadChannel()) channel->Activate();
         break;
       case 5:
@@ -229,7 +232,9 @@ class ObserverRun {
         host_.RunUntilIdle();
         break;
       default:
-        if (host_.loop().modal_depth() == 0) host_.UnloadChannel();
+        // From inside a modal run too, as a host that quits from a dialog does.
+        if (host_.loop().modal_depth() > 0) unloaded_in_modal_ = true;
+        host_.UnloadChannel();
         break;
     }
   }
@@ -240,6 +245,7 @@ class ObserverRun {
   CSongListBase* group_ = nullptr;
   std::string text_ = "晴天";
   int closes_at_end_ = 0;
+  bool unloaded_in_modal_ = false;
 };
 
 }  // namespace
