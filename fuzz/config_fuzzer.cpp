@@ -2,8 +2,6 @@
 // written: whatever the file holds, the store opens (moving a damaged file
 // aside or falling back to memory), answers with values or defaults and
 // keeps what is written.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "JxLib/Diagnostics.h"
+#include "ScratchFolder.h"
 #include "core/ConfigStore.h"
 
 namespace {
@@ -20,13 +19,8 @@ namespace fs = std::filesystem;
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    // Memory-backed where there is one: every run writes and flushes a store.
-    const fs::path base =
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path path = base / ("fuzz-config-" + std::to_string(getpid()));
-    fs::create_directories(path);
     JxLib::SetDiagnosticHandler([](const std::string&, const std::string&) {});
-    return path;
+    return MakeScratchFolder("config");
   }();
   return folder;
 }
