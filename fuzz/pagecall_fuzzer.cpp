@@ -52,7 +52,7 @@ class PageCallRun {
     host::SetConfigBool("ModDownloadConf", "AppRecommend", true);
     host::SetConfigString("netsong", "htmlpath", "/pages/netsong");
     host_.download().SetSavePathValue(host_.temp_dir());
-    host_.FindAs<CTabLayoutUI>("TabMainBody", "TabLayout")->SelectItem("DownloadLayout");
+    host_.Find<CTabLayoutUI>("TabMainBody")->SelectItem("DownloadLayout");
     for (int i = 0; i < song_count; ++i) {
       songs_.push_back(host_.download().NewSong("歌" + std::to_string(i), "周杰伦",
                                                 "music_" + std::to_string(i + 1)));
