@@ -187,11 +187,18 @@ class Session {
     await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`) });
   }
 
-  // A screenshot for the README: the main window with what is over it.
+  // A screenshot for the README: the main window with what is over it. It
+  // goes beside the others; JX_UPDATE_SCREENSHOTS=1 also replaces the
+  // committed picture, which otherwise a test run leaves alone.
   async docScreenshot(name) {
     const main = (await this.layout()).windows.find((w) => w.cls === "JxMainFrame");
-    await this.page.screenshot({ path: path.join(docsScreenshotDir, `${name}.png`),
-      clip: { x: main.x, y: main.y, width: main.w, height: main.h } });
+    const folders = [screenshotDir];
+    if (process.env.JX_UPDATE_SCREENSHOTS === "1") folders.push(docsScreenshotDir);
+    for (const folder of folders) {
+      fs.mkdirSync(folder, { recursive: true });
+      await this.page.screenshot({ path: path.join(folder, `${name}.png`),
+        clip: { x: main.x, y: main.y, width: main.w, height: main.h } });
+    }
   }
 }
 
