@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
 #include <utility>
 
 #include "IDownloadDataObserver.h"
@@ -13,10 +12,16 @@
 #include "jxlib/Path.h"
 #include "os/OsServices.h"
 #include "os/Time.h"
+#include "TaskRules.h"
 
 namespace modules {
 
 namespace {
+
+using task_rules::FolderKey;
+using task_rules::IsSortKey;
+using task_rules::RunsOrWaits;
+using task_rules::SortsBefore;
 
 constexpr const char* kDownloading = "正在下载";
 constexpr const char* kDownloaded = "已下载";
@@ -59,15 +64,6 @@ std::string SafeFileName(const std::string& name) {
   return safe.substr(first, last - first + 1);
 }
 
-std::string FolderKey(const std::string& folder) {
-  return Dir::ToNative(Dir::ConfirmDirectory(folder));
-}
-
-bool RunsOrWaits(const CSongInfoBase& task) {
-  return task.GetDownState() == kDownStateDownloading ||
-         task.GetDownState() == kDownStateWaiting;
-}
-
 int FormatForLevel(int level) {
   switch (level) {
     case 0: return 1;
@@ -82,30 +78,6 @@ int FormatForLevel(int level) {
   }
 }
 
-// Sort keys of the task list headers.
-bool IsSortKey(int key) {
-  return key == 0 || key == 1 || key == 2 || key == 1000 || key == 1001 || key == 1003 ||
-         key == 1006;
-}
-
-bool SortsBefore(const CSongInfoBase& a, const CSongInfoBase& b, int key) {
-  auto size = [](const CSongInfoBase& s) {
-    return s.GetLocalRes() ? s.GetLocalRes()->GetFileSize() : 0;
-  };
-  auto finish = [](const CSongInfoBase& s) {
-    const JxLib::DateTime& t = s.GetFinishTime();
-    return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second);
-  };
-  switch (key) {
-    case 0: return a.GetSongName() < b.GetSongName();
-    case 1: return a.GetArtist() < b.GetArtist();
-    case 2: return a.GetAlbum() < b.GetAlbum();
-    case 1000: return a.GetDownProgress() < b.GetDownProgress();
-    case 1001: return a.GetDownSpeed() < b.GetDownSpeed();
-    case 1003: return size(a) < size(b);
-    default: return finish(a) < finish(b);
-  }
-}
 
 }  // namespace
 

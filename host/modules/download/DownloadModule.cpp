@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +19,16 @@
 #include "os/OsServices.h"
 #include "os/Time.h"
 #include "os/UiLoop.h"
+#include "TaskRules.h"
 
 namespace modules {
 
 namespace {
+
+using task_rules::FolderKey;
+using task_rules::IsSortKey;
+using task_rules::RunsOrWaits;
+using task_rules::SortsBefore;
 
 constexpr const char* kWhere = "modules::DownloadModule";
 constexpr const char* kStoreFile = "downloads.db";
@@ -46,15 +51,6 @@ int ConfiguredLevel() {
   return level;
 }
 
-std::string FolderKey(const std::string& folder) {
-  return Dir::ToNative(Dir::ConfirmDirectory(folder));
-}
-
-bool RunsOrWaits(const CSongInfoBase& task) {
-  return task.GetDownState() == kDownStateDownloading ||
-         task.GetDownState() == kDownStateWaiting;
-}
-
 int LocalFormatOf(const std::string& extension) {
   if (extension == ".mp3") return kFormatMp3;
   if (extension == ".wma") return kFormatWma;
@@ -63,30 +59,6 @@ int LocalFormatOf(const std::string& extension) {
   return 0;
 }
 
-// Sort keys of the task list headers.
-bool IsSortKey(int key) {
-  return key == 0 || key == 1 || key == 2 || key == 1000 || key == 1001 || key == 1003 ||
-         key == 1006;
-}
-
-bool SortsBefore(const CSongInfoBase& a, const CSongInfoBase& b, int key) {
-  auto size = [](const CSongInfoBase& s) {
-    return s.GetLocalRes() ? s.GetLocalRes()->GetFileSize() : 0;
-  };
-  auto finish = [](const CSongInfoBase& s) {
-    const JxLib::DateTime& t = s.GetFinishTime();
-    return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second);
-  };
-  switch (key) {
-    case 0: return a.GetSongName() < b.GetSongName();
-    case 1: return a.GetArtist() < b.GetArtist();
-    case 2: return a.GetAlbum() < b.GetAlbum();
-    case 1000: return a.GetDownProgress() < b.GetDownProgress();
-    case 1001: return a.GetDownSpeed() < b.GetDownSpeed();
-    case 1003: return size(a) < size(b);
-    default: return finish(a) < finish(b);
-  }
-}
 
 bool FileExists(const std::string& path) {
   std::error_code error;
