@@ -56,7 +56,7 @@ void StreamCanvas::DrawImage(const std::string& image, const RECT& dest) {
 void StreamCanvas::DrawText(const std::string& text, const RECT& rect, const std::string& font,
                             DWORD argb, UINT format) {
   if (text.empty() || RectWidth(rect) <= 0) return;
-  const ui::FontSpec spec = ui::FontRegistry::Get().Find(font);
+  const ui::FontSpec face = ui::FontRegistry::Get().Find(font);
   std::string shown = text;
   SIZE size = MeasureText(shown, font);
   const int width = RectWidth(rect);
@@ -72,11 +72,11 @@ void StreamCanvas::DrawText(const std::string& text, const RECT& rect, const std
   }
   int top = rect.top;
   if (format & DT_VCENTER) top = rect.top + (RectHeight(rect) - size.cy) / 2;
-  const int style = (spec.bold ? kBold : 0) | (spec.underline ? kUnderline : 0);
+  const int style = (face.bold ? kBold : 0) | (face.underline ? kUnderline : 0);
   // Text that overflows without an ellipsis is cut at its rectangle.
   const bool clip = size.cx > width || size.cy > RectHeight(rect);
   if (clip) PushClip(rect);
-  ops_.push_back(nlohmann::json::array({"t", x, top, size.cy, shown, spec.size_px, style, argb}));
+  ops_.push_back(nlohmann::json::array({"t", x, top, size.cy, shown, face.size_px, style, argb}));
   if (clip) PopClip();
 }
 

@@ -68,9 +68,9 @@ std::optional<std::string> TestQueries::Answer(const std::string& name, const st
   if (name == "measure") {
     const SIZE size =
         ui::FontRegistry::Get().Measure(Parameter(query, "text"), Parameter(query, "font"));
-    const ui::FontSpec spec = ui::FontRegistry::Get().Find(Parameter(query, "font"));
+    const ui::FontSpec face = ui::FontRegistry::Get().Find(Parameter(query, "font"));
     return nlohmann::json(
-               {{"w", size.cx}, {"h", size.cy}, {"size", spec.size_px}, {"bold", spec.bold}})
+               {{"w", size.cx}, {"h", size.cy}, {"size", face.size_px}, {"bold", face.bold}})
         .dump();
   }
   if (name == "openview") return OpenView(Parameter(query, "file"));

@@ -173,18 +173,18 @@ function createWindow(info) {
 }
 
 function updateInput(win) {
-  const spec = win.info.input;
-  if (!spec) {
+  const box = win.info.input;
+  if (!box) {
     if (win.input) { win.input.remove(); win.input = null; }
     return;
   }
   let input = win.input;
-  if (!input || input.dataset.kind !== spec.kind || input.dataset.name !== spec.name) {
+  if (!input || input.dataset.kind !== box.kind || input.dataset.name !== box.name) {
     if (input) input.remove();
     input = document.createElement("input");
     input.className = "jx-input";
-    input.dataset.kind = spec.kind;
-    input.dataset.name = spec.name;
+    input.dataset.kind = box.kind;
+    input.dataset.name = box.name;
     input.addEventListener("input", () => send({ t: "text", win: win.info.id, value: input.value }));
     const done = () => send({ t: "textDone", win: win.info.id });
     input.addEventListener("keydown", (e) => {
@@ -192,15 +192,15 @@ function updateInput(win) {
       if (e.key === "Escape") { e.preventDefault(); send({ t: "key", win: win.info.id, key: "Escape" }); }
     });
     input.addEventListener("blur", done);
-    input.value = spec.text;
+    input.value = box.text;
     win.el.appendChild(input);
     win.input = input;
     setTimeout(() => input.focus(), 0);
   } else if (document.activeElement !== input) {
-    input.value = spec.text;
+    input.value = box.text;
   }
-  Object.assign(input.style, { left: spec.x + "px", top: spec.y + "px", width: spec.w + "px",
-    height: spec.h + "px", fontSize: spec.size + "px" });
+  Object.assign(input.style, { left: box.x + "px", top: box.y + "px", width: box.w + "px",
+    height: box.h + "px", fontSize: box.size + "px" });
 }
 
 function onLayout(message) {
