@@ -3,25 +3,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "JxLib/Variant.h"
+#include "IDownloadDataObserver.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
 #include "host/ConfigManager.h"
 #include "host/DataManager.h"
 #include "host/DownloadData.h"
-#include "host/MessageManager.h"
 
 namespace frontend {
 
 namespace {
-
-constexpr const char* kDownloadObserver = "moddownloadobserver";
-// Download messages: songs; songs of a task list; songs or an MV; may the
-// host exit.
-constexpr int kDownloadSongs = 2;
-constexpr int kDownloadListSongs = 3;
-constexpr int kDownloadSongsEx = 4;
-constexpr int kAppExitQuery = 20;
 
 std::vector<std::string> RidsOf(const nlohmann::json& message) {
   std::vector<std::string> rids;
@@ -106,11 +97,11 @@ void CatalogueRequests::SendSongs(const std::vector<std::string>& rids, bool mv)
   for (const auto& record : records) songs.push_back(record.get());
   // A request for one song reveals its task when it is already queued.
   const int reveal = 1;
-  JxLib::ArgumentList args{JxLib::Variant(songs), JxLib::Variant(reveal),
-                           JxLib::Variant(std::string())};
-  if (mv) args.push_back(JxLib::Variant(1));
-  AfxGetMessageManager()->SendObserverMessage(kDownloadObserver,
-                                              mv ? kDownloadSongsEx : kDownloadSongs, args);
+  if (mv) {
+    download_events::DownloadSongsEx(songs, reveal, std::string(), 1);
+  } else {
+    download_events::DownloadSongs(songs, reveal, std::string());
+  }
 }
 
 void CatalogueRequests::SendListSongs(const std::string& list) {
@@ -122,15 +113,13 @@ void CatalogueRequests::SendListSongs(const std::string& list) {
     rows.push_back(static_cast<int>(row));
   }
   if (rows.empty()) return;
-  JxLib::ArgumentList args{JxLib::Variant(list), JxLib::Variant(rows), JxLib::Variant(false)};
-  AfxGetMessageManager()->SendObserverMessage(kDownloadObserver, kDownloadListSongs, args);
+  download_events::DownloadListSongs(list, rows, false);
 }
 
 void CatalogueRequests::AskExit() {
   // A stale answer of an earlier query must not end the host.
   AfxGetConfigManager()->SetConfigBool("Setting", "IsExitWhenDowning", false);
-  JxLib::ArgumentList none;
-  AfxGetMessageManager()->SendObserverMessage(kDownloadObserver, kAppExitQuery, none);
+  download_events::AppExitQuery();
   bool may_exit = false;
   AfxGetConfigManager()->GetConfigBool("Setting", "IsExitWhenDowning", may_exit, false);
   link_->SendToClient({{"t", "catalogueExit"}, {"exit", may_exit}});
