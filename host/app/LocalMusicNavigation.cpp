@@ -1,17 +1,14 @@
 #include "LocalMusicNavigation.h"
 
-#include "JxLib/Variant.h"
+#include "ILocalMusicDataObserver.h"
 #include "datadef/SongListBase.h"
 #include "host/DataManager.h"
 #include "host/IMainFrame.h"
 #include "host/LocalMusicData.h"
-#include "host/MessageManager.h"
 
 namespace {
 
 constexpr char kEntryName[] = "btn_LocalMusic";
-// "modlocalmusicobserver" message 1: the list that the player shows.
-constexpr int kShowLocalList = 1;
 
 }  // namespace
 
@@ -29,6 +26,5 @@ void LocalMusicNavigation::Notify(TNotifyUI& msg) {
   auto* library = GetDataAs<ILocalMusicData>("modlocalmusicdata");
   CSongListBase* root = nullptr;
   if (!library || !library->GetRootList(root) || !root) return;
-  JxLib::ArgumentList args{JxLib::Variant(root)};
-  AfxGetMessageManager()->SendObserverMessage("modlocalmusicobserver", kShowLocalList, args);
+  local_music_events::ShowLocalList(root);
 }
