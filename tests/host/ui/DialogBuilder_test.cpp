@@ -146,6 +146,39 @@ TEST_F(DialogBuilderTest, MissingOrMalformedSkinGivesNullAndADiagnostic) {
   EXPECT_EQ(diagnostics_, expected);
 }
 
+TEST_F(DialogBuilderTest, AGroupKeepsOneSelectedAndAnUnreadableImageIsToldAndDrawsNothing) {
+  constexpr char kGroup[] = R"(<Window size="200,100">
+  <VerticalLayout name="root">
+    <Option name="a" group="plan" selected="true" selectedimage="on.png" height="20"/>
+    <Option name="b" selected="true" group="plan" selectedimage="on.png" height="20"/>
+    <Option name="c" group="plan" height="20" normalimage="off.png"
+            selectedimage="file='on.png' dest='0,0,16'"/>
+  </VerticalLayout>
+</Window>)";
+  CDialogBuilder builder;
+  CControlUI* root = builder.CreateFromString(kGroup, &manager_);
+  ASSERT_NE(root, nullptr);
+  manager_.AttachRoot(root);
+  manager_.SetClientSize(SIZE{200, 100});
+
+  EXPECT_FALSE(Find<COptionUI>("a", "Option")->IsSelected()) << "the later one of the skin wins";
+  EXPECT_TRUE(Find<COptionUI>("b", "Option")->IsSelected());
+  RecordingCanvas canvas;
+  manager_.Paint(canvas);
+  EXPECT_EQ(canvas.Images("on.png").size(), 1u);
+  ASSERT_EQ(diagnostics_.size(), 1u);
+  EXPECT_EQ(diagnostics_[0],
+            "skin image@attribute \"selectedimage\" of <string>: \"file='on.png' dest='0,0,16'\", "
+            "dest needs four whole numbers l,t,r,b; nothing drawn");
+
+  auto* c = Find<COptionUI>("c", "Option");
+  c->Activate();
+  EXPECT_FALSE(Find<COptionUI>("b", "Option")->IsSelected());
+  canvas.Clear();
+  c->DoPaint(canvas);
+  EXPECT_TRUE(canvas.ops().empty()) << "not the normal image: that would show it unselected";
+}
+
 TEST_F(DialogBuilderTest, NumbersOutOfRangeAreToldWithTheirAttributeAndFileAndGiveTheDefault) {
   const std::string path = testing::TempDir() + "numbers_skin.xml";
   std::ofstream(path) << R"(<Window size="99999999999,300">
