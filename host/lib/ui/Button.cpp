@@ -1,33 +1,12 @@
 #include "ui/Button.h"
 
-
 void* CButtonUI::GetInterface(const std::string& name) {
   if (name == kInterfaceName) return static_cast<CButtonUI*>(this);
   return CLabelUI::GetInterface(name);
 }
 
-void CButtonUI::SetNormalImage(const std::string& image) {
-  normal_image_ = ui::ImageRef(image);
-  Invalidate();
-}
-
-void CButtonUI::SetHotImage(const std::string& image) {
-  hot_image_ = ui::ImageRef(image);
-  Invalidate();
-}
-
-void CButtonUI::SetPushedImage(const std::string& image) {
-  pushed_image_ = ui::ImageRef(image);
-  Invalidate();
-}
-
-void CButtonUI::SetDisabledImage(const std::string& image) {
-  disabled_image_ = ui::ImageRef(image);
-  Invalidate();
-}
-
-void CButtonUI::SetIcon(const std::string& image) {
-  icon_ = ui::ImageRef(image);
+void CButtonUI::SetImage(ui::ImageRef& image, const std::string& text) {
+  image = ui::ImageRef(text);
   Invalidate();
 }
 

@@ -55,11 +55,6 @@ void COptionUI::SetManager(CPaintManagerUI* manager) {
   JoinGroup();
 }
 
-void COptionUI::SetSelectedImage(const std::string& image) {
-  selected_image_ = ui::ImageRef(image);
-  Invalidate();
-}
-
 void COptionUI::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "group") {
     SetGroup(value);

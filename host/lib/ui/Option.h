@@ -17,7 +17,7 @@ class COptionUI : public CButtonUI {
   virtual void Selected(bool selected, bool send_notify = true);
   const std::string& GetGroup() const { return group_; }
   void SetGroup(const std::string& group);
-  void SetSelectedImage(const std::string& image);
+  void SetSelectedImage(const std::string& image) { SetImage(selected_image_, image); }
 
   void SetManager(CPaintManagerUI* manager) override;
   void SetAttribute(const std::string& name, const std::string& value) override;

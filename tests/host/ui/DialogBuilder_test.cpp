@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "JxLib/Diagnostics.h"
+#include "../../support/DiagnosticRecorder.h"
 #include "ui/Button.h"
 #include "ui/ColorMgr.h"
 #include "ui/Combo.h"
@@ -72,13 +72,6 @@ class Callback : public IDialogBuilderCallback {
 
 class DialogBuilderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = JxLib::SetDiagnosticHandler(
-        [this](const std::string& expression, const std::string& where) {
-          diagnostics_.push_back(expression + "@" + where);
-        });
-  }
-  void TearDown() override { JxLib::SetDiagnosticHandler(previous_); }
 
   template <typename T>
   T* Find(const std::string& name, const std::string& interface_name) {
@@ -86,9 +79,19 @@ class DialogBuilderTest : public testing::Test {
     return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
   }
 
+  // Builds `skin` and lays it out at `client`; null when it does not build.
+  CControlUI* Show(const char* skin, SIZE client) {
+    CDialogBuilder builder;
+    CControlUI* root = builder.CreateFromString(skin, &manager_);
+    if (!root) return nullptr;
+    manager_.AttachRoot(root);
+    manager_.SetClientSize(client);
+    return root;
+  }
+
   CPaintManagerUI manager_;
-  std::vector<std::string> diagnostics_;
-  JxLib::DiagnosticHandler previous_;
+  DiagnosticRecorder recorder_;
+  std::vector<std::string>& diagnostics_ = recorder_.reports();
 };
 
 TEST_F(DialogBuilderTest, BuildsTheTreeFontsAndColours) {
@@ -155,11 +158,7 @@ TEST_F(DialogBuilderTest, AGroupKeepsOneSelectedAndAnUnreadableImageIsToldAndDra
             selectedimage="file='on.png' dest='0,0,16'"/>
   </VerticalLayout>
 </Window>)";
-  CDialogBuilder builder;
-  CControlUI* root = builder.CreateFromString(kGroup, &manager_);
-  ASSERT_NE(root, nullptr);
-  manager_.AttachRoot(root);
-  manager_.SetClientSize(SIZE{200, 100});
+  ASSERT_NE(Show(kGroup, SIZE{200, 100}), nullptr);
 
   EXPECT_FALSE(Find<COptionUI>("a", "Option")->IsSelected()) << "the later one of the skin wins";
   EXPECT_TRUE(Find<COptionUI>("b", "Option")->IsSelected());
@@ -244,11 +243,8 @@ TEST_F(DialogBuilderTest, ExtremeNumbersThatParseLayOutWithoutOverflow) {
     </List>
   </VerticalLayout>
 </Window>)";
-  CDialogBuilder builder;
-  CControlUI* root = builder.CreateFromString(kExtremes, &manager_);
+  CControlUI* root = Show(kExtremes, SIZE{400, 300});
   ASSERT_NE(root, nullptr);
-  manager_.AttachRoot(root);
-  manager_.SetClientSize(SIZE{400, 300});
   root->SetPos(RECT{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647});
   RecordingCanvas canvas;
   manager_.Paint(canvas);

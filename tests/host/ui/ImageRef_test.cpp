@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "JxLib/Diagnostics.h"
+#include "../../support/DiagnosticRecorder.h"
 #include "ui/AttributeSource.h"
 #include "ui/ImageRef.h"
 #include "ui/RecordingCanvas.h"
@@ -14,16 +13,8 @@ namespace {
 
 class ImageRefTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = JxLib::SetDiagnosticHandler(
-        [this](const std::string& expression, const std::string& where) {
-          diagnostics_.push_back(expression + "@" + where);
-        });
-  }
-  void TearDown() override { JxLib::SetDiagnosticHandler(previous_); }
-
-  std::vector<std::string> diagnostics_;
-  JxLib::DiagnosticHandler previous_;
+  DiagnosticRecorder recorder_;
+  std::vector<std::string>& diagnostics_ = recorder_.reports();
 };
 
 TEST_F(ImageRefTest, ReadsBareNamesAndFileWithDest) {
