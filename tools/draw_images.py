@@ -206,15 +206,17 @@ def header_separator():
     return image
 
 
-def check_box(checked):
-    image = Image(12, 12)
-    if checked:
-        image.fill(rounded(0, 0, 12, 12, 2), BLUE)
-        image.fill(union(capsule(3, 6.2, 5.2, 8.4, 0.8), capsule(5.2, 8.4, 9.2, 3.6, 0.8)),
-                   (255, 255, 255))
+def check_box(state, size=12):
+    """"normal", "hot" (a blue frame) or "selected", drawn on a 12-unit grid."""
+    image = Image(size, size)
+    k = size / 12
+    if state == "selected":
+        image.fill(rounded(0, 0, size, size, 2 * k), BLUE)
+        image.fill(union(capsule(3 * k, 6.2 * k, 5.2 * k, 8.4 * k, 0.8 * k),
+                         capsule(5.2 * k, 8.4 * k, 9.2 * k, 3.6 * k, 0.8 * k)), (255, 255, 255))
     else:
-        image.fill(rounded(0, 0, 12, 12, 2), (178, 186, 196))
-        image.fill(rounded(1, 1, 11, 11, 1.4), (255, 255, 255))
+        image.fill(rounded(0, 0, size, size, 2 * k), BLUE if state == "hot" else (178, 186, 196))
+        image.fill(rounded(1, 1, size - 1, size - 1, 1.4 * k), (255, 255, 255))
     return image
 
 
@@ -315,6 +317,34 @@ def radio(state):
     return image
 
 
+def nav_item(state):
+    """The background of a navigation entry; the selected one has a blue bar."""
+    image = Image(144, 32)
+    image.fill(rounded(0, 0, 144, 32, 4), (227, 238, 251) if state == "selected" else (234, 239, 246))
+    if state == "selected":
+        image.fill(rounded(0, 7, 3, 25, 1.5), BLUE)
+    return image
+
+
+def channel_tab(state):
+    """A channel of the blue title bar: lighter, and underlined when selected."""
+    image = Image(72, 32)
+    image.fill(rounded(0, 0, 72, 32, 4), (255, 255, 255), 0.22 if state == "selected" else 0.12)
+    if state == "selected":
+        image.fill(rounded(24, 27, 48, 29, 1), (255, 255, 255))
+    return image
+
+
+def toggle_tab(state):
+    """One of the side-by-side view toggles of the local music title bar."""
+    image = Image(60, 28)
+    fill = {"normal": (255, 255, 255), "hot": (242, 247, 253), "selected": (227, 238, 251)}[state]
+    frame = BLUE if state == "selected" else LIGHT_GREY
+    image.fill(rounded(0, 0, 60, 28, 4), frame)
+    image.fill(rounded(1, 1, 59, 27, 3), fill)
+    return image
+
+
 def count_badge(count):
     image = Image(22, 22)
     image.fill(circle(11, 11, 9), (232, 72, 60))
@@ -351,8 +381,8 @@ def catalogue():
         "list_netsong_head_2.png": lambda: flat(8, 30, BLUE, 0.07),
         "list_netsong_head_3.png": lambda: flat(8, 30, BLUE, 0.15),
         "list_netsong_headsep.png": header_separator,
-        "list_check_normal.png": lambda: check_box(False),
-        "list_check_selected.png": lambda: check_box(True),
+        "list_check_normal.png": lambda: check_box("normal"),
+        "list_check_selected.png": lambda: check_box("selected"),
         "icon_uidownload_aac.png": aac_badge,
         "icon_download_phone.png": lambda: phone_button_icon(True),
         "icon_download_phone_disable.png": lambda: phone_button_icon(False),
@@ -370,6 +400,12 @@ def catalogue():
             images[f"icon_uidownload_{kind}_{lit}.png"] = lambda k=kind, s=selected: row_button(k, s)
     for number, state in enumerate(("normal", "hot", "selected", "disabled"), start=1):
         images[f"Download_Radio_{number}.png"] = lambda s=state: radio(s)
+    for state in ("normal", "hot", "selected"):
+        images[f"checkbox_{state}.png"] = lambda s=state: check_box(s, 14)
+        images[f"toggle_tab_{state}.png"] = lambda s=state: toggle_tab(s)
+    for state in ("hot", "selected"):
+        images[f"nav_item_{state}.png"] = lambda s=state: nav_item(s)
+        images[f"channel_tab_{state}.png"] = lambda s=state: channel_tab(s)
     for count in range(1, 11):
         images[f"icon_tool_AddToolBtn_{count}.png"] = lambda c=count: count_badge(c)
     return images

@@ -25,6 +25,8 @@ PREFIX_VALUES = {
 }
 
 LITERAL = re.compile(r'"([A-Za-z0-9_]+\.png)"')
+# A skin image with a destination: file='name.png' dest='l,t,r,b'.
+FILE_REF = re.compile(r"""file\s*=\s*['"]\s*([A-Za-z0-9_]+\.png)\s*['"]""")
 FORMAT = re.compile(r'"([A-Za-z0-9_]*%d[A-Za-z0-9_]*\.png)"')
 PAGE = re.compile(r'"([A-Za-z0-9_]+\.html)')
 PREFIX = re.compile(r'"([A-Za-z0-9_]+_)"')
@@ -45,6 +47,7 @@ def named_files(root):
     images, pages, problems = set(), set(), []
     for path, text in sources(root):
         images.update(LITERAL.findall(text))
+        images.update(FILE_REF.findall(text))
         pages.update(PAGE.findall(text))
         for pattern in FORMAT.findall(text):
             if pattern not in FORMAT_VALUES:

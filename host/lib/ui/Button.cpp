@@ -1,10 +1,13 @@
 #include "ui/Button.h"
 
-#include "ui/Canvas.h"
-
 void* CButtonUI::GetInterface(const std::string& name) {
   if (name == kInterfaceName) return static_cast<CButtonUI*>(this);
   return CLabelUI::GetInterface(name);
+}
+
+void CButtonUI::SetImage(ui::ImageRef& image, const std::string& text) {
+  image = ui::ImageRef(text);
+  Invalidate();
 }
 
 void CButtonUI::SetAttribute(const std::string& name, const std::string& value) {
@@ -23,17 +26,16 @@ void CButtonUI::SetAttribute(const std::string& name, const std::string& value) 
   }
 }
 
-const std::string& CButtonUI::StateImage() const {
-  if (!enabled_ && !disabled_image_.empty()) return disabled_image_;
-  if (pushed_ && !pushed_image_.empty()) return pushed_image_;
-  if (hot_ && !hot_image_.empty()) return hot_image_;
+const ui::ImageRef& CButtonUI::StateImage() const {
+  if (!enabled_ && !disabled_image_.IsEmpty()) return disabled_image_;
+  if (pushed_ && !pushed_image_.IsEmpty()) return pushed_image_;
+  if (hot_ && !hot_image_.IsEmpty()) return hot_image_;
   return normal_image_;
 }
 
 void CButtonUI::PaintStatusImage(ICanvas& canvas) {
-  const std::string& image = StateImage();
-  if (!image.empty()) canvas.DrawImage(image, pos_);
-  if (!icon_.empty()) canvas.DrawImage(icon_, pos_);
+  StateImage().Draw(canvas, pos_);
+  icon_.Draw(canvas, pos_);
 }
 
 void CButtonUI::DoEvent(TEventUI& event) {

@@ -18,14 +18,23 @@ bool COptionUI::ApplySelection(bool selected) {
   if (selected_ == selected) return false;
   selected_ = selected;
   Invalidate();
-  if (selected && manager_ && !group_.empty()) {
-    // A copy: deselecting cannot change the group, but stays safe if it did.
-    std::vector<COptionUI*> group = manager_->GetOptionGroup(group_);
-    for (COptionUI* other : group) {
-      if (other != this) other->ApplySelection(false);
-    }
-  }
+  if (selected) DeselectOthersOfGroup();
   return true;
+}
+
+void COptionUI::DeselectOthersOfGroup() {
+  if (!manager_ || group_.empty()) return;
+  // A copy: deselecting cannot change the group, but stays safe if it did.
+  std::vector<COptionUI*> group = manager_->GetOptionGroup(group_);
+  for (COptionUI* other : group) {
+    if (other != this) other->ApplySelection(false);
+  }
+}
+
+void COptionUI::JoinGroup() {
+  if (!manager_ || group_.empty()) return;
+  manager_->AddOptionGroup(group_, this);
+  if (selected_) DeselectOthersOfGroup();
 }
 
 void COptionUI::Selected(bool selected, bool send_notify) {
@@ -36,14 +45,14 @@ void COptionUI::SetGroup(const std::string& group) {
   if (group_ == group) return;
   if (manager_ && !group_.empty()) manager_->RemoveOptionGroup(group_, this);
   group_ = group;
-  if (manager_ && !group_.empty()) manager_->AddOptionGroup(group_, this);
+  JoinGroup();
 }
 
 void COptionUI::SetManager(CPaintManagerUI* manager) {
   if (manager_ == manager) return;
   if (manager_ && !group_.empty()) manager_->RemoveOptionGroup(group_, this);
   CButtonUI::SetManager(manager);
-  if (manager_ && !group_.empty()) manager_->AddOptionGroup(group_, this);
+  JoinGroup();
 }
 
 void COptionUI::SetAttribute(const std::string& name, const std::string& value) {
@@ -58,8 +67,8 @@ void COptionUI::SetAttribute(const std::string& name, const std::string& value) 
   }
 }
 
-const std::string& COptionUI::StateImage() const {
-  if (selected_ && !selected_image_.empty() && enabled_) return selected_image_;
+const ui::ImageRef& COptionUI::StateImage() const {
+  if (selected_ && !selected_image_.IsEmpty() && enabled_) return selected_image_;
   return CButtonUI::StateImage();
 }
 

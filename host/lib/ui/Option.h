@@ -17,7 +17,7 @@ class COptionUI : public CButtonUI {
   virtual void Selected(bool selected, bool send_notify = true);
   const std::string& GetGroup() const { return group_; }
   void SetGroup(const std::string& group);
-  void SetSelectedImage(const std::string& image) { selected_image_ = image; }
+  void SetSelectedImage(const std::string& image) { SetImage(selected_image_, image); }
 
   void SetManager(CPaintManagerUI* manager) override;
   void SetAttribute(const std::string& name, const std::string& value) override;
@@ -28,9 +28,15 @@ class COptionUI : public CButtonUI {
  protected:
   // Changes the state (and the group) without notifying; true when changed.
   bool ApplySelection(bool selected);
-  const std::string& StateImage() const override;
+  const ui::ImageRef& StateImage() const override;
 
   bool selected_ = false;
   std::string group_;
-  std::string selected_image_;
+  ui::ImageRef selected_image_;
+
+ private:
+  // Joins the manager's group; a selected option deselects the others, so a
+  // skin that selects two of a group still shows one.
+  void JoinGroup();
+  void DeselectOthersOfGroup();
 };

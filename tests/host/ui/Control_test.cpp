@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/Window.h"
@@ -190,6 +191,54 @@ TEST_F(ControlTest, CheckBoxTogglesAndClickSeesTheNewState) {
   std::vector<std::string> expected = {"click", "selectchanged", "click", "selectchanged"};
   EXPECT_EQ(recorder_.Types(), expected);
   manager_.RemoveNotifier(&reader);
+}
+
+// The one image that `control` paints, with its rectangle.
+std::pair<std::string, RECT> PaintedImage(CControlUI* control) {
+  RecordingCanvas canvas;
+  control->DoPaint(canvas);
+  std::vector<std::pair<std::string, RECT>> images;
+  for (const DrawOp& op : canvas.ops()) {
+    if (op.kind == DrawOp::Kind::kImage) images.emplace_back(op.image, op.rect);
+  }
+  EXPECT_EQ(images.size(), 1u) << control->GetName();
+  return images.empty() ? std::pair<std::string, RECT>{} : images[0];
+}
+
+TEST_F(ControlTest, CheckBoxAndOptionDrawTheImageOfTheirStateAtItsDest) {
+  auto* check = Add<CCheckBoxUI>("checkbox_notip");
+  check->SetFixedHeight(22);
+  check->SetAttribute("normalimage", "file='box.png' dest='0,4,14,18'");
+  check->SetAttribute("hotimage", "file='box_hot.png' dest='0,4,14,18'");
+  check->SetAttribute("selectedimage", "file='box_on.png' dest='0,4,14,18'");
+  check->SetAttribute("textpadding", "20,0,0,0");
+  check->SetText("不再提示");
+  COptionUI* option = AddOption("option_setnull", "shutdownplan");
+  option->SetFixedHeight(26);
+  option->SetNormalImage("file='radio.png' dest='0,5,16,21'");
+  option->SetSelectedImage("file='radio_on.png' dest='0,5,16,21'");
+  option->SetDisabledImage("file='radio_off.png' dest='0,5,16,21'");
+  manager_.SetClientSize(SIZE{100, 60});
+  const RECT box{0, 4, 14, 18};
+  const RECT circle{0, 27, 16, 43};
+
+  EXPECT_EQ(PaintedImage(check), std::make_pair(std::string("box.png"), box));
+  RecordingCanvas canvas;
+  check->DoPaint(canvas);
+  ASSERT_NE(canvas.FindText("不再提示"), nullptr);
+  EXPECT_EQ(canvas.FindText("不再提示")->rect, (RECT{20, 0, 100, 22})) << "right of the box";
+  check->Activate();
+  EXPECT_EQ(PaintedImage(check), std::make_pair(std::string("box_on.png"), box));
+  manager_.DispatchEvent(UIEVENT_MOUSEMOVE, POINT{50, 10});
+  EXPECT_EQ(PaintedImage(check).first, "box_on.png") << "selected shows over hot";
+  check->Activate();
+  EXPECT_EQ(PaintedImage(check), std::make_pair(std::string("box_hot.png"), box));
+
+  EXPECT_EQ(PaintedImage(option), std::make_pair(std::string("radio.png"), circle));
+  option->Selected(true);
+  EXPECT_EQ(PaintedImage(option), std::make_pair(std::string("radio_on.png"), circle));
+  option->SetEnabled(false);
+  EXPECT_EQ(PaintedImage(option).first, "radio_off.png") << "as the download dialog's options";
 }
 
 TEST_F(ControlTest, DisabledOrHiddenControlsDoNotActivate) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "JxLib/Diagnostics.h"
+#include "../../support/DiagnosticRecorder.h"
 #include "ui/Button.h"
 #include "ui/ColorMgr.h"
 #include "ui/Combo.h"
@@ -72,13 +72,6 @@ class Callback : public IDialogBuilderCallback {
 
 class DialogBuilderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = JxLib::SetDiagnosticHandler(
-        [this](const std::string& expression, const std::string& where) {
-          diagnostics_.push_back(expression + "@" + where);
-        });
-  }
-  void TearDown() override { JxLib::SetDiagnosticHandler(previous_); }
 
   template <typename T>
   T* Find(const std::string& name, const std::string& interface_name) {
@@ -86,9 +79,19 @@ class DialogBuilderTest : public testing::Test {
     return control ? static_cast<T*>(control->GetInterface(interface_name)) : nullptr;
   }
 
+  // Builds `skin` and lays it out at `client`; null when it does not build.
+  CControlUI* Show(const char* skin, SIZE client) {
+    CDialogBuilder builder;
+    CControlUI* root = builder.CreateFromString(skin, &manager_);
+    if (!root) return nullptr;
+    manager_.AttachRoot(root);
+    manager_.SetClientSize(client);
+    return root;
+  }
+
   CPaintManagerUI manager_;
-  std::vector<std::string> diagnostics_;
-  JxLib::DiagnosticHandler previous_;
+  DiagnosticRecorder recorder_;
+  std::vector<std::string>& diagnostics_ = recorder_.reports();
 };
 
 TEST_F(DialogBuilderTest, BuildsTheTreeFontsAndColours) {
@@ -144,6 +147,35 @@ TEST_F(DialogBuilderTest, MissingOrMalformedSkinGivesNullAndADiagnostic) {
   std::vector<std::string> expected = {"skin@skin\\base\\NoSuchDialog.xml", "skin@<string>",
                                        "skin@<string>"};
   EXPECT_EQ(diagnostics_, expected);
+}
+
+TEST_F(DialogBuilderTest, AGroupKeepsOneSelectedAndAnUnreadableImageIsToldAndDrawsNothing) {
+  constexpr char kGroup[] = R"(<Window size="200,100">
+  <VerticalLayout name="root">
+    <Option name="a" group="plan" selected="true" selectedimage="on.png" height="20"/>
+    <Option name="b" selected="true" group="plan" selectedimage="on.png" height="20"/>
+    <Option name="c" group="plan" height="20" normalimage="off.png"
+            selectedimage="file='on.png' dest='0,0,16'"/>
+  </VerticalLayout>
+</Window>)";
+  ASSERT_NE(Show(kGroup, SIZE{200, 100}), nullptr);
+
+  EXPECT_FALSE(Find<COptionUI>("a", "Option")->IsSelected()) << "the later one of the skin wins";
+  EXPECT_TRUE(Find<COptionUI>("b", "Option")->IsSelected());
+  RecordingCanvas canvas;
+  manager_.Paint(canvas);
+  EXPECT_EQ(canvas.Images("on.png").size(), 1u);
+  ASSERT_EQ(diagnostics_.size(), 1u);
+  EXPECT_EQ(diagnostics_[0],
+            "skin image@attribute \"selectedimage\" of <string>: \"file='on.png' dest='0,0,16'\", "
+            "dest needs four whole numbers l,t,r,b; nothing drawn");
+
+  auto* c = Find<COptionUI>("c", "Option");
+  c->Activate();
+  EXPECT_FALSE(Find<COptionUI>("b", "Option")->IsSelected());
+  canvas.Clear();
+  c->DoPaint(canvas);
+  EXPECT_TRUE(canvas.ops().empty()) << "not the normal image: that would show it unselected";
 }
 
 TEST_F(DialogBuilderTest, NumbersOutOfRangeAreToldWithTheirAttributeAndFileAndGiveTheDefault) {
@@ -211,11 +243,8 @@ TEST_F(DialogBuilderTest, ExtremeNumbersThatParseLayOutWithoutOverflow) {
     </List>
   </VerticalLayout>
 </Window>)";
-  CDialogBuilder builder;
-  CControlUI* root = builder.CreateFromString(kExtremes, &manager_);
+  CControlUI* root = Show(kExtremes, SIZE{400, 300});
   ASSERT_NE(root, nullptr);
-  manager_.AttachRoot(root);
-  manager_.SetClientSize(SIZE{400, 300});
   root->SetPos(RECT{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647});
   RecordingCanvas canvas;
   manager_.Paint(canvas);
