@@ -538,6 +538,24 @@ function showNotice(text) {
   setTimeout(() => notice.remove(), 6000);
 }
 
+// ---- The tray -------------------------------------------------------------
+
+// The player's icon in the notification area while the main window is in
+// the tray (mode 4); clicking it brings the window back.
+const WINDOW_MODE_TRAY = 4;
+const trayIcon = document.createElement("button");
+trayIcon.id = "tray-icon";
+trayIcon.title = "Jx音乐 - 点击显示主窗口";
+trayIcon.textContent = "♪";
+trayIcon.hidden = true;
+trayIcon.addEventListener("click", () => send({ t: "windowMode", mode: 0 }));
+document.body.appendChild(trayIcon);
+
+function onWindowMode(message) {
+  document.body.dataset.windowMode = String(message.mode);
+  trayIcon.hidden = message.mode !== WINDOW_MODE_TRAY;
+}
+
 // ---- The connection ------------------------------------------------------
 
 function reset() {
@@ -548,6 +566,7 @@ function reset() {
   for (const el of prompts.values()) el.remove();
   prompts.clear();
   showBalloon(null);
+  onWindowMode({ mode: 0 });
 }
 
 const handlers = {
@@ -568,12 +587,13 @@ const handlers = {
   folder: (m) => { const el = prompts.get(m.id); if (el && el.prompt.render) el.prompt.render(m); },
   sound: (m) => { new Audio(m.url).play().catch(() => showNotice("♪ " + m.url)); },
   notice: (m) => showNotice(m.text),
+  windowMode: onWindowMode,
   open: (m) => { if (/^https?:\/\//.test(m.url)) window.open(m.url, "_blank", "noopener"); },
   replaced: () => { replaced = true; showStatus("另一个标签页已接管了 jxhost。"); },
 };
 
 // For the host's own pages beside the main window.
-window.jxApp = { send, handlers };
+window.jxApp = { send, handlers, WINDOW_MODE_TRAY };
 
 function connect() {
   socket = new WebSocket(`ws://${location.host}/ws`);
