@@ -55,9 +55,9 @@ test("the finish tip of a batch that ends in the tray", async (t) => {
     const said = await session.texts("FinishTipDialog");
     assert.ok(said.includes("1个下载任务已完成，其中："), said.join("|"));
     assert.ok(said.some((text) => /^成功1个，用时\d+秒$/.test(text)), said.join("|"));
-    // At the bottom right of the page, as over a task bar.
-    const viewport = page.viewportSize();
-    assert.deepStrictEqual([tip.x + tip.w, tip.y + tip.h], [viewport.width, viewport.height]);
+    // At the bottom right of the work area, above the tray's strip.
+    const bar = await page.locator("#tray-bar").boundingBox();
+    assert.deepStrictEqual([tip.x + tip.w, tip.y + tip.h], [page.viewportSize().width, bar.y]);
     assert.ok(tip.topmost);
 
     const sounds = await waitFor("the chime", () => page.evaluate(() => window.playedSounds.length && window.playedSounds));

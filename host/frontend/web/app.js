@@ -541,19 +541,32 @@ function showNotice(text) {
 // ---- The tray -------------------------------------------------------------
 
 // The player's icon in the notification area while the main window is in
-// the tray (mode 4); clicking it brings the window back.
+// the tray (mode 4); clicking it brings the window back. Its strip along
+// the bottom is not part of the work area, so that tips stand above it as
+// they stand above a task bar.
 const WINDOW_MODE_TRAY = 4;
+const trayBar = document.createElement("div");
+trayBar.id = "tray-bar";
+trayBar.hidden = true;
 const trayIcon = document.createElement("button");
 trayIcon.id = "tray-icon";
 trayIcon.title = "Jx音乐 - 点击显示主窗口";
 trayIcon.textContent = "♪";
-trayIcon.hidden = true;
 trayIcon.addEventListener("click", () => send({ t: "windowMode", mode: 0 }));
-document.body.appendChild(trayIcon);
+trayBar.appendChild(trayIcon);
+document.body.appendChild(trayBar);
+
+function sendViewport() {
+  const bar = trayBar.hidden ? 0 : trayBar.offsetHeight;
+  send({ t: "viewport", w: window.innerWidth, h: window.innerHeight - bar });
+}
 
 function onWindowMode(message) {
   document.body.dataset.windowMode = String(message.mode);
-  trayIcon.hidden = message.mode !== WINDOW_MODE_TRAY;
+  const hidden = message.mode !== WINDOW_MODE_TRAY;
+  if (trayBar.hidden === hidden) return;
+  trayBar.hidden = hidden;
+  sendViewport();
 }
 
 // ---- The connection ------------------------------------------------------
@@ -573,7 +586,7 @@ const handlers = {
   hello: () => {
     reset();
     showStatus("");
-    send({ t: "viewport", w: window.innerWidth, h: window.innerHeight });
+    sendViewport();
   },
   layout: onLayout,
   frame: onFrame,
@@ -610,7 +623,7 @@ function connect() {
 }
 
 window.addEventListener("resize", () => {
-  send({ t: "viewport", w: window.innerWidth, h: window.innerHeight });
+  sendViewport();
   // Zooming changes the device pixel ratio.
   for (const win of windows.values()) replay(win);
 });
