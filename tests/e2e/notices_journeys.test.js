@@ -77,6 +77,15 @@ test("the finish tip of a batch that ends in the tray", async (t) => {
     assert.ok(await trayIcon.isVisible());
   });
 
+  await t.test("打开目录 shows the download folder and closes the tip", async () => {
+    await downloadFromCatalogue(session, "music_1009");
+    await session.waitForWindow("FinishTipDialog");
+    await session.click("label_opendir");
+    await page.locator(".jx-notice", { hasText: `打开文件夹: ${session.host.data}` }).waitFor({ timeout: 10000 });
+    await waitFor("the tip to close", async () => !(await shown(session, "FinishTipDialog")));
+    assert.strictEqual((await session.windowMode()).mode, 4, "the window stays in the tray");
+  });
+
   await t.test("查看任务 brings the main window back on the downloaded list", async () => {
     await downloadFromCatalogue(session, "music_1004");
     await session.waitForWindow("FinishTipDialog");
