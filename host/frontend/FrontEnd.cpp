@@ -76,6 +76,7 @@ void FrontEnd::OnClientConnected(int client) {
   html_host_.ResendAll();
   prompts_.ResendAll();
   catalogue_.ResendAll();
+  tray_.ResendAll();
 }
 
 void FrontEnd::OnClientClosed(int client) {
@@ -120,6 +121,8 @@ void FrontEnd::Dispatch(const nlohmann::json& message) {
     html_host_.OnPageCall(message);
   } else if (type == "catalogue") {
     catalogue_.OnRequest(message);
+  } else if (type == "windowMode") {
+    tray_.OnRequest(message);
   } else if (type == "loadError") {
     html_host_.OnPageLoadError(message);
   } else {

@@ -25,6 +25,7 @@
 #include "InputRouter.h"
 #include "LoopbackServer.h"
 #include "TestQueries.h"
+#include "TrayArea.h"
 
 namespace os {
 class UiLoop;
@@ -87,6 +88,7 @@ class FrontEnd : public ServerDelegate, public ClientLink {
   BrowserHtmlHost html_host_;
   TestQueries test_queries_;
   CatalogueRequests catalogue_;
+  TrayArea tray_{loop_, this};
   // Last, so that its thread stops before the parts it reports to go.
   LoopbackServer server_;
 };

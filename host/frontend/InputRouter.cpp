@@ -94,6 +94,15 @@ void InputRouter::OnKey(const nlohmann::json& message) {
   if (!manager) return;
   auto key = kKeys.find(StringField(message, "key"));
   if (key == kKeys.end()) return;
+  // Escape in a cell's text box drops the edit, as in-place editors do; the
+  // text typed so far must not be taken when the editor loses the focus.
+  if (key->second == VK_ESCAPE) {
+    if (CListUI* list = FindOpenCellEditor(manager)) {
+      list->GetItemEditor()->Close();
+      list->Invalidate();
+      return;
+    }
+  }
   // The window hears the key first (Escape closes the tips), then the
   // focused control, as the system delivers it.
   ::SendMessage(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key->second), 0);

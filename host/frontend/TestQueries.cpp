@@ -9,11 +9,14 @@
 #include "FramePublisher.h"
 #include "StreamCanvas.h"
 #include "ToolkitWindows.h"
+#include "frame/MainFrame.h"
+#include "host/DataManager.h"
 #include "jxlib/UrlEncode.h"
 #include "os/OsServices.h"
 #include "os/Window.h"
 #include "ui/Control.h"
 #include "ui/FontRegistry.h"
+#include "ui/List.h"
 #include "ui/Menu.h"
 #include "ui/PaintManager.h"
 
@@ -99,6 +102,13 @@ std::optional<std::string> TestQueries::Answer(const std::string& name, const st
                                                   Parameter(query, "filter")))
         .dump();
   }
+  if (name == "scroll") return ListScroll(Parameter(query, "name"));
+  if (name == "windowmode") {
+    auto* frame = GetDataAs<CMainFrame>("IMainFrame");
+    return nlohmann::json({{"mode", frame ? frame->GetWindowMode() : -1},
+                           {"shown", frame && IsWindowVisible(frame->GetHWND())}})
+        .dump();
+  }
   if (name == "viewlog") {
     return nlohmann::json({{"calls", action_.calls}, {"loadErrors", action_.load_errors}}).dump();
   }
@@ -120,6 +130,16 @@ std::string TestQueries::ControlRect(const std::string& name) const {
                            {"h", RectHeight(pos)},
                            {"text", control->GetText()}})
         .dump();
+  }
+  return "null";
+}
+
+std::string TestQueries::ListScroll(const std::string& name) const {
+  for (HWND hwnd : ListWindows()) {
+    CPaintManagerUI* manager = PaintManagerOf(hwnd);
+    auto* list = manager ? ui::ControlAs<CListUI>(manager->FindControl(name)) : nullptr;
+    if (!list) continue;
+    return nlohmann::json({{"pos", list->GetScrollPos()}, {"rows", list->GetCount()}}).dump();
   }
   return "null";
 }

@@ -10,6 +10,9 @@
 //                          with a message box) and recorded;
 //   "calljs?view=V&fn=N&arg=A" a script call into that view's page;
 //   "viewlog"              the recorded page calls and load errors;
+//   "scroll?name=N"        list N's scroll position (pixels) and row count;
+//   "windowmode"           the main frame's window mode and whether its
+//                          window is shown;
 //   "menu"                 a popup menu with a submenu; the chosen id;
 //   "pickfolder", "pickfiles?start=S&filter=F"
 //                          the OS layer's pickers over the main window; the
@@ -49,6 +52,7 @@ class TestQueries {
 
   std::string ControlRect(const std::string& name) const;
   std::string Texts(const std::string& class_name) const;
+  std::string ListScroll(const std::string& name) const;
   std::string OpenView(const std::string& file);
 
   const FramePublisher* frames_;

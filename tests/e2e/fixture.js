@@ -64,6 +64,20 @@ function writeMusicFolder(folder) {
   });
 }
 
+// More songs in a music folder: [file, title, artist] as in MUSIC.
+function addSongs(folder, songs) {
+  for (const [file, title, artist] of songs) {
+    execFileSync("ffmpeg", ["-loglevel", "error", "-f", "lavfi", "-i", "anullsrc=d=0.2", "-metadata", `title=${title}`,
+      "-metadata", `artist=${artist}`, "-y", path.join(folder, file)]);
+  }
+}
+
+// A tag of an audio file as ffprobe reads it.
+function readTag(file, tag) {
+  return execFileSync("ffprobe", ["-loglevel", "error", "-show_entries", `format_tags=${tag}`, "-of",
+    "default=noprint_wrappers=1:nokey=1", file]).toString().trim();
+}
+
 // Settings in the host's store before it starts: [section, key, value].
 function writeSettings(data, settings) {
   if (!settings.length) return;
@@ -140,6 +154,8 @@ class Session {
       args: ["--no-sandbox"] });
     const context = await browser.newContext({ deviceScaleFactor: 1, viewport: { width: 1280, height: 800 } });
     const page = await context.newPage();
+    // A script that runs in the page before the front end's own.
+    if (options.initScript) await page.addInitScript(options.initScript);
     await page.goto(host.address);
     const session = new Session(host, browser, page);
     await session.waitForWindow("JxMainFrame");
@@ -182,6 +198,20 @@ class Session {
 
   async texts(cls) { return this.host.query("texts", { cls }); }
 
+  // The texts window `cls` drew in the browser that match `pattern`, with
+  // their middles in page coordinates.
+  async drawnTexts(cls, pattern) {
+    const win = (await this.layout()).windows.find((w) => w.cls === cls);
+    if (!win) return [];
+    const texts = await this.page.evaluate(([name, source]) => {
+      const drawn = [...windows.values()].find((w) => w.info.cls === name);
+      return drawn && drawn.ops ? drawn.ops.filter((op) => op[0] === "t" && new RegExp(source).test(op[4])) : [];
+    }, [cls, pattern.source]);
+    return texts.map(([, x, top, lineHeight, text]) => ({ text, x: win.x + x, y: win.y + top + lineHeight / 2 }));
+  }
+
+  async windowMode() { return this.host.query("windowmode"); }
+
   async screenshot(name) {
     fs.mkdirSync(screenshotDir, { recursive: true });
     await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`) });
@@ -202,4 +232,4 @@ class Session {
   }
 }
 
-module.exports = { Session, Host, MUSIC, CHARGE_ON, request, waitFor };
+module.exports = { Session, Host, MUSIC, CHARGE_ON, request, waitFor, addSongs, readTag };

@@ -538,6 +538,37 @@ function showNotice(text) {
   setTimeout(() => notice.remove(), 6000);
 }
 
+// ---- The tray -------------------------------------------------------------
+
+// The player's icon in the notification area while the main window is in
+// the tray (mode 4); clicking it brings the window back. Its strip along
+// the bottom is not part of the work area, so that tips stand above it as
+// they stand above a task bar.
+const WINDOW_MODE_TRAY = 4;
+const trayBar = document.createElement("div");
+trayBar.id = "tray-bar";
+trayBar.hidden = true;
+const trayIcon = document.createElement("button");
+trayIcon.id = "tray-icon";
+trayIcon.title = "Jx音乐 - 点击显示主窗口";
+trayIcon.textContent = "♪";
+trayIcon.addEventListener("click", () => send({ t: "windowMode", mode: 0 }));
+trayBar.appendChild(trayIcon);
+document.body.appendChild(trayBar);
+
+function sendViewport() {
+  const bar = trayBar.hidden ? 0 : trayBar.offsetHeight;
+  send({ t: "viewport", w: window.innerWidth, h: window.innerHeight - bar });
+}
+
+function onWindowMode(message) {
+  document.body.dataset.windowMode = String(message.mode);
+  const hidden = message.mode !== WINDOW_MODE_TRAY;
+  if (trayBar.hidden === hidden) return;
+  trayBar.hidden = hidden;
+  sendViewport();
+}
+
 // ---- The connection ------------------------------------------------------
 
 function reset() {
@@ -548,13 +579,14 @@ function reset() {
   for (const el of prompts.values()) el.remove();
   prompts.clear();
   showBalloon(null);
+  onWindowMode({ mode: 0 });
 }
 
 const handlers = {
   hello: () => {
     reset();
     showStatus("");
-    send({ t: "viewport", w: window.innerWidth, h: window.innerHeight });
+    sendViewport();
   },
   layout: onLayout,
   frame: onFrame,
@@ -568,12 +600,13 @@ const handlers = {
   folder: (m) => { const el = prompts.get(m.id); if (el && el.prompt.render) el.prompt.render(m); },
   sound: (m) => { new Audio(m.url).play().catch(() => showNotice("♪ " + m.url)); },
   notice: (m) => showNotice(m.text),
+  windowMode: onWindowMode,
   open: (m) => { if (/^https?:\/\//.test(m.url)) window.open(m.url, "_blank", "noopener"); },
   replaced: () => { replaced = true; showStatus("另一个标签页已接管了 jxhost。"); },
 };
 
 // For the host's own pages beside the main window.
-window.jxApp = { send, handlers };
+window.jxApp = { send, handlers, WINDOW_MODE_TRAY };
 
 function connect() {
   socket = new WebSocket(`ws://${location.host}/ws`);
@@ -590,7 +623,7 @@ function connect() {
 }
 
 window.addEventListener("resize", () => {
-  send({ t: "viewport", w: window.innerWidth, h: window.innerHeight });
+  sendViewport();
   // Zooming changes the device pixel ratio.
   for (const win of windows.values()) replay(win);
 });

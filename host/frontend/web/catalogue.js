@@ -1,11 +1,11 @@
 // The host's catalogue page beside the main window: the catalogue server's
 // songs and MVs with buttons that ask for downloads the way the player's
 // other pages do, and the exit button. Blocked while a modal dialog blocks
-// the main window.
+// the main window. It also sends the main window to the tray.
 "use strict";
 
 (function () {
-  const { send, handlers } = window.jxApp;
+  const { send, handlers, WINDOW_MODE_TRAY } = window.jxApp;
   const panel = document.createElement("section");
   panel.id = "catalogue";
   panel.innerHTML = `
@@ -14,6 +14,7 @@
     <div class="actions">
       <button data-op="songs">下载选中歌曲</button>
       <button data-op="list">重新下载已下载</button>
+      <button data-op="tray">最小化到托盘</button>
       <button data-op="exit">退出</button>
     </div>
     <div class="answer"></div>`;
@@ -21,9 +22,12 @@
   const list = panel.querySelector(".songs");
   const answer = panel.querySelector(".answer");
 
+  // In the tray the main window is hidden, and the page works without it.
   function blocked() {
+    if (document.querySelector(".jx-modal-back")) return true;
+    if (document.body.dataset.windowMode === String(WINDOW_MODE_TRAY)) return false;
     const main = document.querySelector('.jx-window[data-cls="JxMainFrame"]');
-    return !main || main.classList.contains("blocked") || document.querySelector(".jx-modal-back");
+    return !main || main.classList.contains("blocked");
   }
 
   function ask(request) {
@@ -61,6 +65,9 @@
   };
   panel.querySelector('[data-op="list"]').onclick = () => ask({ op: "list", list: "已下载" });
   panel.querySelector('[data-op="exit"]').onclick = () => ask({ op: "exit" });
+  panel.querySelector('[data-op="tray"]').onclick = () => {
+    if (!blocked()) send({ t: "windowMode", mode: WINDOW_MODE_TRAY });
+  };
 
   handlers.catalogue = (message) => list.replaceChildren(...message.songs.map(row));
   handlers.catalogueExit = (message) => {

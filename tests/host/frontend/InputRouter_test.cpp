@@ -87,6 +87,18 @@ TEST_F(InputRouterTest, CellEditorTextGoesBackAndEndsWithKillFocus) {
   EXPECT_EQ(dialog_.editor_kill_focus, 1) << "a closed editor sends nothing";
 }
 
+TEST_F(InputRouterTest, EscapeDropsTheCellEditWithoutTakingIt) {
+  CListUI* list = dialog_.FillSongList();
+  ASSERT_NE(list, nullptr);
+  list->GetItemEditor()->Open(1, 0);
+  router_.OnText({{"win", Win()}, {"value", "不要"}});
+  router_.OnKey({{"t", "key"}, {"win", Win()}, {"key", "Escape"}});
+  EXPECT_FALSE(list->GetItemEditor()->IsOpen());
+  router_.OnTextDone({{"win", Win()}});
+  EXPECT_EQ(dialog_.editor_kill_focus, 0) << "the dropped text is not handed on";
+  EXPECT_TRUE(dialog_.keys.empty()) << "the key was the editor's";
+}
+
 TEST_F(InputRouterTest, MalformedInputIsIgnored) {
   for (const nlohmann::json& message :
        {nlohmann::json{{"kind", "down"}}, nlohmann::json{{"win", "1"}, {"kind", "down"}},
