@@ -48,6 +48,8 @@ function request(port, target, headers = {}) {
     });
     req.on("upgrade", (res, socket) => { socket.destroy(); resolve({ status: res.statusCode, headers: res.headers, body: "" }); });
     req.on("error", reject);
+    // A request the host never answers fails the test instead of hanging it.
+    req.setTimeout(30000 * timeScale, () => req.destroy(new Error(`no answer to ${target}`)));
     req.end();
   });
 }
