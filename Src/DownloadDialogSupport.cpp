@@ -99,7 +99,8 @@ bool ValidateSavePath(HWND owner, std::string& save_path) {
   // short where it touches the file system; bytes that are not UTF-8 could
   // be neither stored nor shown again.
   if (Dir::HasControlCharacter(trimmed) || !IsUtf8(trimmed)) {
-    WriteModuleLog(names::kLogModule, 1, "ValidateSavePath", "folder with a control character or not UTF-8");
+    WriteModuleLog(names::kLogModule, 1, "ValidateSavePath",
+                   "folder with a control character or not UTF-8");
     ShowBox(owner, 149, kNotWritableText, kJxBoxOk);
     return false;
   }

@@ -313,8 +313,12 @@ TEST_F(DownSingleSongDialogTest, PageFolderIsResolvedBeforeItIsCreatedAndStored)
 TEST_F(DownSingleSongDialogTest, PageFoldersThatWouldLandElsewhereAreRefused) {
   Open();
   const std::string items = "&s1=" + Item("a", "music_1", "高品音质");
-  const std::string refused[] = {"../up/", "relative/folder", "D:\\Music\\", save_ + std::string(300, 'n'),
-                                 save_ + "\xd2\xf4\xc0\xd6/", save_ + "bad\xff/"};
+  const std::string refused[] = {"../up/",
+                                 "relative/folder",
+                                 "D:\\Music\\",
+                                 save_ + std::string(300, 'n'),
+                                 save_ + "\xd2\xf4\xc0\xd6/",
+                                 save_ + "bad\xff/"};
   for (const std::string& folder : refused) {
     for (const char* call : {"DDownload", "DToPhone"}) {
       SCOPED_TRACE(std::string(call) + " " + folder.substr(0, 60));

@@ -83,5 +83,7 @@ TEST(StringUtilTest, IsUtf8AcceptsOnlyWellFormedText) {
       {"\xf4\x90\x80\x80", false},
       {"a\x80", false},
   };
-  for (const auto& [text, valid] : kCases) EXPECT_EQ(IsUtf8(text), valid) << testing::PrintToString(text);
+  for (const auto& [text, valid] : kCases) {
+    EXPECT_EQ(IsUtf8(text), valid) << testing::PrintToString(text);
+  }
 }
