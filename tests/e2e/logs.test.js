@@ -10,7 +10,8 @@ const { Session, CHARGE_ON, waitFor } = require("./fixture");
 const ACCOUNT = "e2e-listener";
 const QUERY = "私人查询zq7";
 
-test("a login and a search leave no secret in the logs", async (t) => {
+// Bounded as a whole: a browser step that never returns fails it.
+test("a login and a search leave no secret in the logs", { timeout: 300000 }, async (t) => {
   const session = await Session.open({ settings: [CHARGE_ON, ["jxhost.user", "account", ACCOUNT]] });
   t.after(() => session.close());
   const { page, host } = session;
