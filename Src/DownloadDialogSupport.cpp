@@ -27,6 +27,27 @@ constexpr const char* kNoFolderText = "请选择歌曲保存目录。";
 constexpr const char* kCreateFolderText = "您输入的文件夹好像不存在，在所选位置创建此文件夹？";
 constexpr const char* kNotWritableText = "您选择的文件夹不能写入，换个文件夹试试。";
 
+// The longest name of one folder and the longest path the file system takes.
+constexpr size_t kNameMax = 255;
+constexpr size_t kPathMax = 4095;
+
+// Why a resolved folder cannot be used at all, or nullptr. A folder is used
+// where the file system finds it, so a relative one would land beside the
+// program; names it cannot store are refused before anything is made.
+const char* UnusableFolderReason(const std::string& folder) {
+  const std::string native = Dir::ToNative(folder);
+  if (native.empty() || native.front() != '/') return "relative folder";
+  if (native.size() > kPathMax) return "folder path too long";
+  size_t start = 0;
+  while (start < native.size()) {
+    size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    if (end - start > kNameMax) return "folder name too long";
+    start = end + 1;
+  }
+  return nullptr;
+}
+
 int ShowBox(HWND owner, int height, const char* text, int style) {
   CJxMessageBox box(300, height);
   return box.ShowMessageBox(owner, text, names::kMessageBoxTitle, style);
@@ -75,15 +96,22 @@ bool ValidateSavePath(HWND owner, std::string& save_path) {
     return false;
   }
   // A control character (an encoded NUL above all) would cut the folder
-  // short where it touches the file system.
-  if (Dir::HasControlCharacter(trimmed)) {
-    WriteModuleLog(names::kLogModule, 1, "ValidateSavePath", "folder with a control character");
+  // short where it touches the file system; bytes that are not UTF-8 could
+  // be neither stored nor shown again.
+  if (Dir::HasControlCharacter(trimmed) || !IsUtf8(trimmed)) {
+    WriteModuleLog(names::kLogModule, 1, "ValidateSavePath",
+                   "folder with a control character or not UTF-8");
     ShowBox(owner, 149, kNotWritableText, kJxBoxOk);
     return false;
   }
   const std::string folder = Dir::NormalizePath(trimmed);
   if (folder.empty()) {
     ShowBox(owner, 130, kNoFolderText, kJxBoxOk);
+    return false;
+  }
+  if (const char* reason = UnusableFolderReason(folder)) {
+    WriteModuleLog(names::kLogModule, 1, "ValidateSavePath", "%s", reason);
+    ShowBox(owner, 149, kNotWritableText, kJxBoxOk);
     return false;
   }
   if (!Dir::IsDirectory(folder)) {

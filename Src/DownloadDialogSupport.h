@@ -26,7 +26,9 @@ class CDialogPageFolder {
 
 // True when the download may go on; tells the user why not otherwise (boxes
 // owned by `owner`). The folder is trimmed and resolved lexically first
-// (NormalizePath), and one with a control character is refused. May create
+// (NormalizePath). One with a control character or with bytes that are not
+// UTF-8, a relative one and one the file system cannot name (a name over 255
+// bytes, a path over 4095) are refused before anything is made. May create
 // the folder when the user agrees. On success `save_path` holds the folder as
 // resolved, so that what is stored and used is what was checked.
 bool ValidateSavePath(HWND owner, std::string& save_path);

@@ -336,11 +336,14 @@ bool LoopbackServer::Start(int port) {
   return true;
 }
 
+// The server thread copies `alive_` for every task it posts: it is reset only
+// once that thread has ended, and tasks still queued find it gone.
 void LoopbackServer::Stop() {
+  if (thread_.joinable()) {
+    impl_->io_.stop();
+    thread_.join();
+  }
   impl_->alive_.reset();
-  if (!thread_.joinable()) return;
-  impl_->io_.stop();
-  thread_.join();
 }
 
 std::string LoopbackServer::MainUrl() const {

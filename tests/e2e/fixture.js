@@ -1,7 +1,8 @@
 // The end-to-end fixture: starts the built jxhost (temporary data folder,
 // port 0, test queries on) and headless Chromium at device scale 1, and
 // offers the steps the journeys take: control rectangles by name, clicks by
-// control name, what a window draws, and bounded waits.
+// control name, what a window draws, and bounded waits. Stopping a host
+// checks that it ended cleanly and that its logs hold no secret.
 "use strict";
 
 const { spawn, execFileSync } = require("node:child_process");
@@ -15,6 +16,9 @@ const repo = path.resolve(__dirname, "..", "..");
 const jxhostPath = process.env.JXHOST || path.join(repo, "build", "default", "jxhost");
 const screenshotDir = path.join(repo, "build", "e2e-screenshots");
 const docsScreenshotDir = path.join(repo, "docs", "screenshots");
+// Instrumented builds (ThreadSanitizer) run several times slower: every
+// bounded wait of the journeys grows by this factor.
+const timeScale = Number(process.env.JX_TIMEOUT_SCALE) || 1;
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -23,7 +27,7 @@ function chromiumPath() {
 }
 
 async function waitFor(what, check, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + timeoutMs * timeScale;
   let last;
   for (;;) {
     last = await check();
@@ -44,6 +48,8 @@ function request(port, target, headers = {}) {
     });
     req.on("upgrade", (res, socket) => { socket.destroy(); resolve({ status: res.statusCode, headers: res.headers, body: "" }); });
     req.on("error", reject);
+    // A request the host never answers fails the test instead of hanging it.
+    req.setTimeout(30000 * timeScale, () => req.destroy(new Error(`no answer to ${target}`)));
     req.end();
   });
 }
@@ -113,10 +119,11 @@ class Host {
         if (found) resolve(found[1]);
       });
       proc.on("exit", (code) => reject(new Error(`jxhost exited (${code}): ${output}`)));
-      setTimeout(() => reject(new Error("jxhost printed no address")), 15000);
+      setTimeout(() => reject(new Error("jxhost printed no address")), 15000 * timeScale).unref();
     });
     const url = new URL(address);
     const host = new Host(proc, data, address, Number(url.port), url.searchParams.get("s"));
+    host.ended = new Promise((resolve) => proc.on("exit", (code, signal) => resolve({ code, signal })));
     host.music = music;
     // What jxhost printed: a line per change of what the channel shows.
     host.printed = () => stdout;
@@ -126,6 +133,13 @@ class Host {
 
   constructor(proc, data, address, port, secret) {
     Object.assign(this, { proc, data, address, port, secret });
+    // What no log may hold: the front end's secret, page tokens, session
+    // tokens and what the user typed.
+    this.secrets = new Set([secret]);
+  }
+
+  keepOutOfLogs(text) {
+    if (text) this.secrets.add(String(text));
   }
 
   cookie() { return `jxsession=${this.secret}`; }
@@ -137,13 +151,36 @@ class Host {
     return JSON.parse(res.body);
   }
 
+  // Ends jxhost and fails when it did not end cleanly (a non-zero status, a
+  // signal, a sanitizer's report) or when a log of its data folder or what it
+  // wrote to stderr holds a secret. The data folder is kept when it fails.
   async stop() {
-    if (this.proc.exitCode === null) {
-      const exited = new Promise((resolve) => this.proc.on("exit", resolve));
-      this.proc.kill("SIGTERM");
-      await exited;
+    if (this.proc.exitCode === null && this.proc.signalCode === null) this.proc.kill("SIGTERM");
+    const { code, signal } = await this.ended;
+    const problems = [];
+    if (code !== 0) problems.push(`jxhost ended with ${signal || `status ${code}`}`);
+    if (/WARNING: ThreadSanitizer|ERROR: (Address|Leak|Thread)Sanitizer|runtime error:/.test(this.errors())) {
+      problems.push("jxhost reported a sanitizer finding");
+    }
+    for (const [name, text] of [["stderr", Buffer.from(this.errors())], ...this.logs()]) {
+      for (const secret of this.secrets) {
+        if (text.includes(secret)) problems.push(`${name} holds ${JSON.stringify(secret)}`);
+      }
+    }
+    if (problems.length) {
+      throw new Error(`${problems.join("; ")} (data folder kept: ${this.data})\n${this.errors()}`);
     }
     fs.rmSync(this.data, { recursive: true, force: true });
+  }
+
+  // [file, text] of every log in the data folder (its stores and the music
+  // folder are not logs).
+  logs() {
+    return fs.readdirSync(this.data, { recursive: true }).map(String)
+      .filter((file) => /\.(txt|log)$/i.test(file) && !file.startsWith(`music${path.sep}`))
+      .map((file) => path.join(this.data, file))
+      .filter((file) => fs.statSync(file).isFile())
+      .map((file) => [path.relative(this.data, file), fs.readFileSync(file)]);
   }
 }
 
@@ -153,9 +190,15 @@ class Session {
     const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
       args: ["--no-sandbox"] });
     const context = await browser.newContext({ deviceScaleFactor: 1, viewport: { width: 1280, height: 800 } });
+    context.setDefaultTimeout(30000 * timeScale);
     const page = await context.newPage();
     // A script that runs in the page before the front end's own.
     if (options.initScript) await page.addInitScript(options.initScript);
+    // The page site's token, from the address of every page the host shows.
+    page.on("framenavigated", (frame) => {
+      const token = frame.url().match(/\/p\/([0-9a-f]{16,})\//);
+      if (token) host.keepOutOfLogs(token[1]);
+    });
     await page.goto(host.address);
     const session = new Session(host, browser, page);
     await session.waitForWindow("JxMainFrame");

@@ -307,6 +307,37 @@ TEST_F(DownSingleSongDialogTest, PageFolderIsResolvedBeforeItIsCreatedAndStored)
   EXPECT_EQ(host.download().Last("SetSavePath")->Text(), "SetSavePath(" + elsewhere + ")");
 }
 
+// What a page sends as the folder is refused unless it names an absolute
+// folder the file system can hold, for downloads to the computer and to the
+// phone alike: nothing is made, stored or handed over.
+TEST_F(DownSingleSongDialogTest, PageFoldersThatWouldLandElsewhereAreRefused) {
+  Open();
+  const std::string items = "&s1=" + Item("a", "music_1", "高品音质");
+  const std::string refused[] = {"../up/",
+                                 "relative/folder",
+                                 "D:\\Music\\",
+                                 save_ + std::string(300, 'n'),
+                                 save_ + "\xd2\xf4\xc0\xd6/",
+                                 save_ + "bad\xff/"};
+  for (const std::string& folder : refused) {
+    for (const char* call : {"DDownload", "DToPhone"}) {
+      SCOPED_TRACE(std::string(call) + " " + folder.substr(0, 60));
+      const size_t boxes = host.os().boxes().size();
+      host.os().AnswerNextBox(kJxAnswerFirstButton);
+      Call(std::string(call) + "?n=1&pos=" + UrlEncode::Encode(folder) + items);
+      ASSERT_EQ(host.os().boxes().size(), boxes + 1);
+      EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
+    }
+  }
+  EXPECT_FALSE(host.download().Called("AddDownloadTasks"));
+  EXPECT_FALSE(host.download().Called("SetSavePath"));
+  std::string stored = "<absent>";
+  host.config().QueryConfigString("Setting", "songpath", stored);
+  EXPECT_EQ(stored, "<absent>");
+  EXPECT_FALSE(Dir::IsExistFile("../up") || Dir::IsExistFile("relative") || Dir::IsExistFile("D:"));
+  EXPECT_TRUE(IsOpen());
+}
+
 TEST_F(DownSingleSongDialogTest, AlreadyDownloadedSongs) {
   Open();
   host.download().SetDownloaded("music_1", 1, song_);

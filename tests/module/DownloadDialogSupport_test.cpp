@@ -156,6 +156,51 @@ TEST_F(DownloadDialogSupportTest, ValidateSavePathRefusesControlCharacters) {
   EXPECT_TRUE(host.os().boxes().size() == 4u) << "no folder question for a refused name";
 }
 
+// A page may send any folder text: what cannot name a folder under an
+// absolute root is refused before anything is asked or made.
+TEST_F(DownloadDialogSupportTest, ValidateSavePathRefusesFoldersThatWouldLandElsewhere) {
+  const std::string root = host.temp_dir();
+  const std::string long_name(256, 'a');
+  std::string long_path = root;
+  while (long_path.size() <= 4096) long_path += std::string(200, 'b') + "/";
+  const std::string refused[] = {
+      "../escape",
+      "music/../../up",
+      "relative/folder",
+      "D:\\Music\\Pop",
+      root + long_name,
+      root + long_name + "/inner",
+      long_path,
+      root + "bad\xff\xfe",
+      root + "cut\xe9\x9f",
+      root + "\xd2\xf4\xc0\xd6",
+      root + "overlong\xc0\xaf",
+      root + "surrogate\xed\xa0\x80",
+  };
+  for (std::string given : refused) {
+    SCOPED_TRACE(given.substr(0, 80));
+    const std::string before = given;
+    const size_t boxes = host.os().boxes().size();
+    host.os().AnswerNextBox(kJxAnswerFirstButton);
+    EXPECT_FALSE(ValidateSavePath(nullptr, given));
+    ASSERT_EQ(host.os().boxes().size(), boxes + 1) << "one box, no folder question";
+    EXPECT_EQ(host.os().last_box()->text, "您选择的文件夹不能写入，换个文件夹试试。");
+    EXPECT_EQ(given, before);
+  }
+  EXPECT_FALSE(Dir::IsExistFile("escape") || Dir::IsExistFile("../escape") ||
+               Dir::IsExistFile("up") || Dir::IsExistFile("relative") || Dir::IsExistFile("D:"));
+  EXPECT_FALSE(Dir::IsExistFile(root + long_name.substr(0, 255)));
+  EXPECT_FALSE(Dir::IsExistFile(root + std::string(200, 'b')));
+
+  std::string longest = root + std::string(255, 'c') + "/";
+  host.os().AnswerNextBox(kJxAnswerFirstButton);
+  EXPECT_TRUE(ValidateSavePath(nullptr, longest)) << "a name of 255 bytes is fine";
+  std::string above = root + "x/../../" + Dir::GetShortFileName(root) + "/y";
+  host.os().AnswerNextBox(kJxAnswerFirstButton);
+  ASSERT_TRUE(ValidateSavePath(nullptr, above));
+  EXPECT_EQ(above, root + "y") << "\"..\" resolves inside the absolute folder given";
+}
+
 TEST_F(DownloadDialogSupportTest, ValidateSavePathRefusesWhatCannotBeCreatedOrWritten) {
   const std::string file_path = host.temp_dir() + "plain";
   std::FILE* file = std::fopen(file_path.c_str(), "w");

@@ -30,3 +30,6 @@ bool ContainsText(const std::string& text, const std::string& part);
 size_t Utf8Length(const std::string& text);
 // Bytes of the first `characters` characters of UTF-8 text.
 size_t Utf8PrefixBytes(const std::string& text, size_t characters);
+// True when `text` is well-formed UTF-8: no stray or missing continuation
+// bytes, no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(const std::string& text);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "jxlib/CodePage.h"
+#include "jxlib/StringUtil.h"
 
 namespace modules {
 
@@ -15,28 +16,6 @@ namespace {
 bool IsAscii(const std::string& bytes) {
   for (unsigned char c : bytes) {
     if (c >= 0x80) return false;
-  }
-  return true;
-}
-
-bool IsUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const unsigned char lead = bytes[i];
-    int trail = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      trail = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      trail = 2;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      trail = 3;
-    } else if (lead >= 0x80) {
-      return false;
-    }
-    if (i + trail >= bytes.size() && trail > 0) return false;
-    for (int k = 1; k <= trail; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += trail + 1;
   }
   return true;
 }

@@ -67,3 +67,23 @@ TEST(StringUtilTest, Utf8LengthCountsCharactersNotBytes) {
   EXPECT_EQ(Utf8PrefixBytes("音乐\\新歌", 3), 7u) << "two 3-byte characters and a backslash";
   EXPECT_EQ(Utf8PrefixBytes("ab", 5), 2u);
 }
+
+TEST(StringUtilTest, IsUtf8AcceptsOnlyWellFormedText) {
+  const std::pair<std::string, bool> kCases[] = {
+      {"", true},
+      {"D:\\Music", true},
+      {"音乐\\新歌", true},
+      {"\xf0\x9f\x8e\xb5", true},
+      {"\xff\xfe", false},
+      {"\xe9\x9f", false},
+      {"\xd2\xf4\xc0\xd6", false},
+      {"\xc0\xaf", false},
+      {"\xe0\x80\xaf", false},
+      {"\xed\xa0\x80", false},
+      {"\xf4\x90\x80\x80", false},
+      {"a\x80", false},
+  };
+  for (const auto& [text, valid] : kCases) {
+    EXPECT_EQ(IsUtf8(text), valid) << testing::PrintToString(text);
+  }
+}
