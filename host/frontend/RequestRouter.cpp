@@ -1,8 +1,7 @@
 #include "RequestRouter.h"
 
-#include <optional>
-
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <optional>
 
 namespace frontend {
 

@@ -5,11 +5,10 @@
 // fuzzer decides requests exactly as the server does.
 #pragma once
 
+#include <boost/beast/http.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-
-#include <boost/beast/http.hpp>
 
 #include "RequestGuard.h"
 
@@ -52,7 +51,8 @@ class RequestRouter {
 
   const std::string& page_token() const { return page_token_; }
   // The parser the server reads each request with.
-  static void LimitParser(boost::beast::http::request_parser<boost::beast::http::string_body>& parser);
+  static void LimitParser(
+      boost::beast::http::request_parser<boost::beast::http::string_body>& parser);
 
   RouteDecision Decide(const HttpRequest& request) const;
 

@@ -1,7 +1,6 @@
 #include "FolderListing.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -15,7 +14,8 @@ namespace fs = std::filesystem;
 class FolderListingTest : public testing::Test {
  protected:
   void SetUp() override {
-    base_ = fs::canonical(fs::temp_directory_path()) / ("folder_listing_" + std::to_string(::getpid()));
+    base_ =
+        fs::canonical(fs::temp_directory_path()) / ("folder_listing_" + std::to_string(::getpid()));
     root_ = base_ / "root";
     fs::create_directories(root_ / "音乐" / "live");
     fs::create_directories(base_ / "rootx");
@@ -34,8 +34,9 @@ TEST_F(FolderListingTest, ListsFoldersFirstAndMatchingFiles) {
   const nlohmann::json listing = FolderListing::List("音乐", {"*.mp3"}, root_);
   EXPECT_EQ(listing["path"], (root_ / "音乐").string());
   EXPECT_EQ(listing["parent"], root_.string());
-  EXPECT_EQ(listing["entries"], nlohmann::json::parse(
-                                    R"([{"name":"live","folder":true},{"name":"晴天.MP3","folder":false}])"));
+  EXPECT_EQ(listing["entries"],
+            nlohmann::json::parse(
+                R"([{"name":"live","folder":true},{"name":"晴天.MP3","folder":false}])"));
 }
 
 TEST_F(FolderListingTest, TheRootIsItsOwnParentAndTheDefault) {

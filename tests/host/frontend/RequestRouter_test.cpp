@@ -1,7 +1,6 @@
 #include "RequestRouter.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -40,7 +39,8 @@ class RequestRouterTest : public testing::Test {
   const std::filesystem::path root_ =
       std::filesystem::temp_directory_path() / ("request_router_" + std::to_string(::getpid()));
   RequestGuard guard_{"0123456789abcdef", 8123};
-  RequestRouter router_{&guard_, ServerFolders{root_ / "app", root_ / "pages", root_ / "app", root_ / "app"},
+  RequestRouter router_{&guard_,
+                        ServerFolders{root_ / "app", root_ / "pages", root_ / "app", root_ / "app"},
                         "token"};
 };
 
@@ -93,8 +93,9 @@ TEST_F(RequestRouterTest, DecisionsCarryWhatTheServerNeeds) {
   const std::string cookie = "jxsession=0123456789abcdef";
   EXPECT_EQ(router_.Decide(Request(http::verb::get, "/", "127.0.0.1:8123", cookie)).file,
             std::filesystem::canonical(root_ / "app" / "index.html"));
-  EXPECT_EQ(router_.Decide(Request(http::verb::get, "/?s=0123456789abcdef", "127.0.0.1:8123")).cookie,
-            guard_.SessionCookie());
+  EXPECT_EQ(
+      router_.Decide(Request(http::verb::get, "/?s=0123456789abcdef", "127.0.0.1:8123")).cookie,
+      guard_.SessionCookie());
   const RouteDecision query =
       router_.Decide(Request(http::verb::get, "/api/rect?name=x&y=1", "127.0.0.1:8123", cookie));
   EXPECT_EQ(query.query_name, "rect");
