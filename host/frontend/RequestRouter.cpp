@@ -1,7 +1,8 @@
 #include "RequestRouter.h"
 
-#include <boost/beast/websocket/rfc6455.hpp>
 #include <optional>
+
+#include <boost/beast/websocket/rfc6455.hpp>
 
 namespace frontend {
 

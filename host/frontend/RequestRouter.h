@@ -5,10 +5,11 @@
 // fuzzer decides requests exactly as the server does.
 #pragma once
 
-#include <boost/beast/http.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include <boost/beast/http.hpp>
 
 #include "RequestGuard.h"
 

@@ -1,6 +1,7 @@
 #include "FolderListing.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <fstream>

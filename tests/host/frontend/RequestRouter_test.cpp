@@ -1,6 +1,7 @@
 #include "RequestRouter.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <fstream>
