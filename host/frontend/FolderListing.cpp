@@ -14,6 +14,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
+bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
+  auto path_it = path.begin();
+  for (const std::filesystem::path& part : root) {
+    if (part.empty()) continue;
+    if (path_it == path.end() || *path_it != part) return false;
+    ++path_it;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool FolderListing::Matches(const std::string& file_name,
@@ -33,11 +43,13 @@ bool FolderListing::Matches(const std::string& file_name,
 }
 
 nlohmann::json FolderListing::List(const std::string& folder,
-                                   const std::vector<std::string>& patterns) {
+                                   const std::vector<std::string>& patterns,
+                                   const std::filesystem::path& root) {
   std::error_code error;
-  const std::filesystem::path path =
-      std::filesystem::canonical(folder.empty() ? "/" : folder, error);
-  if (error || !std::filesystem::is_directory(path, error)) {
+  const std::filesystem::path real_root = std::filesystem::canonical(root, error);
+  if (error) return {{"path", folder}, {"error", "无法打开文件夹"}};
+  const std::filesystem::path path = std::filesystem::canonical(real_root / folder, error);
+  if (error || !IsInside(real_root, path) || !std::filesystem::is_directory(path, error)) {
     return {{"path", folder}, {"error", "无法打开文件夹"}};
   }
   struct Entry {
@@ -63,7 +75,8 @@ nlohmann::json FolderListing::List(const std::string& folder,
   nlohmann::json list = nlohmann::json::array();
   for (const Entry& entry : entries)
     list.push_back({{"name", entry.name}, {"folder", entry.folder}});
-  return {{"path", path.string()}, {"parent", path.parent_path().string()}, {"entries", list}};
+  const std::filesystem::path parent = path == real_root ? path : path.parent_path();
+  return {{"path", path.string()}, {"parent", parent.string()}, {"entries", list}};
 }
 
 }  // namespace frontend

@@ -30,8 +30,7 @@ std::pair<std::string, std::string> PageFileAndQuery(const std::string& url) {
 }  // namespace
 
 FrontEnd::FrontEnd(os::UiLoop* loop, FrontEndOptions options)
-    : loop_(loop),
-      options_(std::move(options)),
+    : options_(std::move(options)),
       frames_(loop, this),
       prompts_(this),
       // The backend in force before (the app's shutdown) does the shutdown.
@@ -46,7 +45,7 @@ FrontEnd::~FrontEnd() { Stop(); }
 
 bool FrontEnd::Start() {
   if (started_) return true;
-  if (!server_.Start(options_.port)) return false;
+  if (options_.listen && !server_.Start(options_.port)) return false;
   started_ = true;
   previous_os_ = os::SetBackend(&os_backend_);
   previous_menu_ = ui::SetMenuBackend(&os_backend_);
@@ -142,7 +141,8 @@ void FrontEnd::OnListFolder(const nlohmann::json& message) {
   }
   auto path = message.find("path");
   nlohmann::json listing = FolderListing::List(
-      path != message.end() && path->is_string() ? path->get<std::string>() : "/", patterns);
+      path != message.end() && path->is_string() ? path->get<std::string>() : "", patterns,
+      options_.folder_root);
   listing["t"] = "folder";
   listing["id"] = *id;
   SendToClient(listing);

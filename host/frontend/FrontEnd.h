@@ -12,6 +12,7 @@
 //   loop.Run();
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct FrontEndOptions {
   // Answers the test-only queries (control rectangles by name).
   bool test_queries = false;
   ShutdownMode shutdown = ShutdownMode::kDryRun;
+  // What the folder picker and the file dialog may show.
+  std::filesystem::path folder_root = "/";
+  // False: Start leaves the server unbound and what is sent goes nowhere; the
+  // messages are then given to OnClientMessage directly (the fuzzer).
+  bool listen = true;
 };
 
 class FrontEnd : public ServerDelegate, public ClientLink {
@@ -75,7 +81,6 @@ class FrontEnd : public ServerDelegate, public ClientLink {
   std::optional<std::string> ResolvePage(const std::string& url) const;
   void OnListFolder(const nlohmann::json& message);
 
-  os::UiLoop* loop_;
   FrontEndOptions options_;
   int client_ = 0;
   bool started_ = false;

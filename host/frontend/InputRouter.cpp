@@ -1,5 +1,6 @@
 #include "InputRouter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -27,9 +28,14 @@ CPaintManagerUI* TargetOf(const nlohmann::json& message, HWND* hwnd) {
   return PaintManagerOf(*hwnd);
 }
 
+// No browser sends coordinates or wheel steps beyond this; clamping keeps
+// the conversion and the sums with window positions in range.
+constexpr double kLargestField = 1 << 20;
+
 int IntField(const nlohmann::json& message, const char* name) {
   auto it = message.find(name);
-  return it != message.end() && it->is_number() ? static_cast<int>(it->get<double>()) : 0;
+  if (it == message.end() || !it->is_number()) return 0;
+  return static_cast<int>(std::clamp(it->get<double>(), -kLargestField, kLargestField));
 }
 
 std::string StringField(const nlohmann::json& message, const char* name) {

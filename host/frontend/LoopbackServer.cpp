@@ -23,7 +23,6 @@ using tcp = net::ip::tcp;
 
 namespace {
 
-constexpr std::uint64_t kMaxRequestBody = 64 * 1024;
 constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
 
 std::string RandomToken() {
@@ -51,18 +50,6 @@ std::string ContentType(const std::filesystem::path& file) {
   return it == kTypes.end() ? "application/octet-stream" : it->second;
 }
 
-std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
-
-std::string QueryOf(std::string_view target) {
-  const size_t question = target.find('?');
-  return question == std::string_view::npos ? std::string()
-                                            : std::string(target.substr(question + 1));
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 class LoopbackServer::Impl {
@@ -71,11 +58,9 @@ class LoopbackServer::Impl {
   class HttpSession;
 
   Impl(LoopbackServer* owner, os::UiLoop* loop, ServerDelegate* delegate, ServerFolders folders)
-      : owner_(owner),
-        loop_(loop),
+      : loop_(loop),
         delegate_(delegate),
-        folders_(std::move(folders)),
-        page_token_(RandomToken()),
+        router_(&owner->guard_, std::move(folders), RandomToken()),
         acceptor_(io_) {}
 
   void Accept();
@@ -88,11 +73,9 @@ class LoopbackServer::Impl {
     });
   }
 
-  LoopbackServer* owner_;
   os::UiLoop* loop_;
   ServerDelegate* delegate_;
-  ServerFolders folders_;
-  std::string page_token_;
+  RequestRouter router_;
   net::io_context io_;
   tcp::acceptor acceptor_;
   int next_client_ = 1;
@@ -179,7 +162,7 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
 
   void Read() {
     parser_.emplace();
-    parser_->body_limit(kMaxRequestBody);
+    RequestRouter::LimitParser(*parser_);
     stream_.expires_after(std::chrono::seconds(60));
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -190,55 +173,32 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
 
  private:
   void Handle(http::request<http::string_body> request) {
-    const RequestGuard& guard = server_->owner_->guard_;
-    const std::string host(request[http::field::host]);
-    const std::string target(request.target());
-    const std::string_view path = PathOf(target);
-    const bool main_site = guard.IsMainHost(host);
-    const bool page_site = guard.IsPageHost(host);
-    if (!main_site && !page_site)
-      return Reply(request, http::status::misdirected_request, "wrong host");
-
-    if (page_site) {
-      const std::string prefix = "/p/" + server_->page_token_ + "/";
-      if (!StartsWith(path, prefix)) return Reply(request, http::status::unauthorized, "no secret");
-      return ServeFile(request, server_->folders_.pages, path.substr(prefix.size()));
-    }
-
-    if (path == "/" && guard.QueryCarriesSecret(target)) {
-      http::response<http::string_body> response{http::status::found, request.version()};
-      response.set(http::field::set_cookie, guard.SessionCookie());
-      response.set(http::field::location, "/");
-      response.set(http::field::cache_control, "no-store");
-      return Write(request, std::move(response));
-    }
-    if (!guard.CookieCarriesSecret(std::string(request[http::field::cookie]))) {
-      return Reply(request, http::status::unauthorized, "no secret");
-    }
-    if (websocket::is_upgrade(request)) {
-      if (path != "/ws" || !guard.IsOwnOrigin(std::string(request[http::field::origin]))) {
-        return Reply(request, http::status::forbidden, "foreign origin");
+    RouteDecision decision = server_->router_.Decide(request);
+    switch (decision.action) {
+      case RouteDecision::Action::kReply:
+        return Reply(request, decision.status, decision.text);
+      case RouteDecision::Action::kSetCookie: {
+        http::response<http::string_body> response{http::status::found, request.version()};
+        response.set(http::field::set_cookie, decision.cookie);
+        response.set(http::field::location, "/");
+        response.set(http::field::cache_control, "no-store");
+        return Write(request, std::move(response));
       }
-      auto session = std::make_shared<WebSocketSession>(server_, stream_.release_socket(),
-                                                        server_->next_client_++);
-      session->Accept(std::move(request));
-      return;
+      case RouteDecision::Action::kServeFile:
+        return ServeFile(request, decision.file);
+      case RouteDecision::Action::kUpgrade: {
+        auto session = std::make_shared<WebSocketSession>(server_, stream_.release_socket(),
+                                                          server_->next_client_++);
+        session->Accept(std::move(request));
+        return;
+      }
+      case RouteDecision::Action::kQuery:
+        return Query(std::move(request), std::move(decision.query_name),
+                     std::move(decision.query));
     }
-    if (path == "/") return ServeFile(request, server_->folders_.app, "index.html");
-    if (StartsWith(path, "/app/")) return ServeFile(request, server_->folders_.app, path.substr(5));
-    if (StartsWith(path, "/img/"))
-      return ServeFile(request, server_->folders_.images, path.substr(5));
-    if (StartsWith(path, "/res/")) {
-      return ServeFile(request, server_->folders_.resources, path.substr(5));
-    }
-    if (StartsWith(path, "/api/")) return Query(std::move(request));
-    Reply(request, http::status::not_found, "not found");
   }
 
-  void Query(http::request<http::string_body> request) {
-    const std::string target(request.target());
-    std::string name(PathOf(target).substr(5));
-    std::string query = QueryOf(target);
+  void Query(http::request<http::string_body> request, std::string name, std::string query) {
     auto self = shared_from_this();
     auto shared_request = std::make_shared<http::request<http::string_body>>(std::move(request));
     net::io_context* io = &server_->io_;
@@ -251,21 +211,16 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
     });
   }
 
-  void ServeFile(const http::request<http::string_body>& request, const std::filesystem::path& root,
-                 std::string_view relative) {
-    if (request.method() != http::verb::get && request.method() != http::verb::head) {
-      return Reply(request, http::status::method_not_allowed, "method not allowed");
-    }
-    std::optional<std::filesystem::path> file = RequestGuard::ResolveFile(root, relative);
-    if (!file) return Reply(request, http::status::not_found, "not found");
+  void ServeFile(const http::request<http::string_body>& request,
+                 const std::filesystem::path& file) {
     http::file_body::value_type body;
     beast::error_code error;
-    body.open(file->c_str(), beast::file_mode::scan, error);
+    body.open(file.c_str(), beast::file_mode::scan, error);
     if (error) return Reply(request, http::status::not_found, "not found");
     http::response<http::file_body> response{std::piecewise_construct,
                                              std::make_tuple(std::move(body)),
                                              std::make_tuple(http::status::ok, request.version())};
-    response.set(http::field::content_type, ContentType(*file));
+    response.set(http::field::content_type, ContentType(file));
     response.set(http::field::cache_control, "no-cache");
     response.set("Referrer-Policy", "no-referrer");
     response.set("X-Content-Type-Options", "nosniff");
@@ -351,7 +306,7 @@ std::string LoopbackServer::MainUrl() const {
 }
 
 std::string LoopbackServer::PageUrl(const std::string& file_and_query) const {
-  return guard_.PageOrigin() + "/p/" + impl_->page_token_ + "/" + file_and_query;
+  return guard_.PageOrigin() + "/p/" + impl_->router_.page_token() + "/" + file_and_query;
 }
 
 void LoopbackServer::Send(int client, std::string text) {

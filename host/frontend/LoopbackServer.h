@@ -2,7 +2,7 @@
 // 127.0.0.1 and run on a thread of its own. It serves the main view's files,
 // the host's pages (from the page site), images and sounds from the resource
 // folders, and one WebSocket per tab at "/ws". Every request passes the
-// RequestGuard first.
+// RequestGuard first, as the RequestRouter applies it.
 //
 // Threads: sockets live on the server thread only; each connection keeps its
 // own write queue. What the browser says reaches the delegate only through
@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "RequestGuard.h"
+#include "RequestRouter.h"
 
 namespace os {
 class UiLoop;
@@ -37,17 +38,6 @@ class ServerDelegate {
 
  protected:
   virtual ~ServerDelegate() = default;
-};
-
-struct ServerFolders {
-  // The main view's files and the web font.
-  std::filesystem::path app;
-  // The host's pages and jxbridge.js, served from the page site.
-  std::filesystem::path pages;
-  // Skin images by name.
-  std::filesystem::path images;
-  // Sounds and other resources ("res/...").
-  std::filesystem::path resources;
 };
 
 class LoopbackServer {

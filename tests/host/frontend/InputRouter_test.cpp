@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FakeClientLink.h"
 #include "SkinnedDialog.h"
@@ -111,6 +112,26 @@ TEST_F(InputRouterTest, MalformedInputIsIgnored) {
   }
   EXPECT_EQ(dialog_.clicks, 0);
   EXPECT_TRUE(dialog_.keys.empty());
+}
+
+TEST_F(InputRouterTest, CoordinatesOutOfRangeAreClamped) {
+  RECT window{};
+  GetWindowRect(dialog_.GetHWND(), &window);
+  struct Case {
+    nlohmann::json x, y;
+    POINT cursor;
+  };
+  for (const Case& c : std::vector<Case>{
+           {2147483647, 2147483647, {window.left + 1048576, window.top + 1048576}},
+           {-2147483648.0, 1e300, {window.left - 1048576, window.top + 1048576}},
+           {-1e300, 9223372036854775807LL, {window.left - 1048576, window.top + 1048576}}}) {
+    for (const char* kind : {"move", "down", "up", "wheel"}) {
+      router_.OnMouse({{"win", Win()}, {"kind", kind}, {"x", c.x}, {"y", c.y}, {"dy", c.y}});
+    }
+    EXPECT_EQ(GetCursorPos().x, c.cursor.x) << c.x;
+    EXPECT_EQ(GetCursorPos().y, c.cursor.y) << c.y;
+  }
+  EXPECT_EQ(dialog_.clicks, 0);
 }
 
 TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {

@@ -1,0 +1,107 @@
+#include "RequestRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+namespace http = boost::beast::http;
+using Action = RouteDecision::Action;
+
+// The server's decisions without sockets: what each kind of request gets.
+class RequestRouterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root_ / "app");
+    std::filesystem::create_directories(root_ / "pages");
+    std::ofstream(root_ / "app" / "index.html") << "main";
+    std::ofstream(root_ / "pages" / "p.html") << "page";
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  HttpRequest Request(http::verb verb, const std::string& target, const std::string& host,
+                      const std::string& cookie = "", const std::string& origin = "") {
+    HttpRequest request{verb, target, 11};
+    request.set(http::field::host, host);
+    if (!cookie.empty()) request.set(http::field::cookie, cookie);
+    if (!origin.empty()) {
+      request.set(http::field::origin, origin);
+      request.set(http::field::connection, "Upgrade");
+      request.set(http::field::upgrade, "websocket");
+    }
+    return request;
+  }
+
+  const std::filesystem::path root_ =
+      std::filesystem::temp_directory_path() / ("request_router_" + std::to_string(::getpid()));
+  RequestGuard guard_{"0123456789abcdef", 8123};
+  RequestRouter router_{&guard_,
+                        ServerFolders{root_ / "app", root_ / "pages", root_ / "app", root_ / "app"},
+                        "token"};
+};
+
+TEST_F(RequestRouterTest, EachRequestGetsTheServersDecision) {
+  const std::string main = "127.0.0.1:8123";
+  const std::string page = "localhost:8123";
+  const std::string cookie = "a=b; jxsession=0123456789abcdef";
+  const std::string own = "http://127.0.0.1:8123";
+  struct Case {
+    HttpRequest request;
+    Action action;
+    http::status status;
+  };
+  // Only a reply's status is looked at.
+  const auto ok = http::status::ok;
+  const std::vector<Case> cases = {
+      {Request(http::verb::get, "/", "evil:8123", cookie), Action::kReply,
+       http::status::misdirected_request},
+      {Request(http::verb::get, "/?s=0123456789abcdef", main), Action::kSetCookie, ok},
+      {Request(http::verb::get, "/", main), Action::kReply, http::status::unauthorized},
+      {Request(http::verb::get, "/", main, cookie), Action::kServeFile, ok},
+      {Request(http::verb::head, "/app/index.html", main, cookie), Action::kServeFile, ok},
+      {Request(http::verb::post, "/app/index.html", main, cookie), Action::kReply,
+       http::status::method_not_allowed},
+      {Request(http::verb::get, "/app/%2e%2e/app/index.html", main, cookie), Action::kReply,
+       http::status::not_found},
+      {Request(http::verb::get, "/api/rect?name=x", main, cookie), Action::kQuery, ok},
+      {Request(http::verb::get, "/ws", main, cookie, own), Action::kUpgrade, ok},
+      {Request(http::verb::get, "/ws", main, cookie, "http://localhost:8123"), Action::kReply,
+       http::status::forbidden},
+      {Request(http::verb::get, "/app/x", main, cookie, own), Action::kReply,
+       http::status::forbidden},
+      {Request(http::verb::get, "/p/token/p.html", page), Action::kServeFile, ok},
+      {Request(http::verb::get, "/p/other/p.html", page, cookie), Action::kReply,
+       http::status::unauthorized},
+      {Request(http::verb::get, "/p/token/p.html", main, cookie), Action::kReply,
+       http::status::not_found},
+  };
+  for (const Case& c : cases) {
+    const RouteDecision decision = router_.Decide(c.request);
+    const std::string target(c.request.target());
+    EXPECT_EQ(decision.action, c.action) << target;
+    if (c.action == Action::kReply) {
+      EXPECT_EQ(decision.status, c.status) << target;
+    }
+  }
+}
+
+TEST_F(RequestRouterTest, DecisionsCarryWhatTheServerNeeds) {
+  const std::string cookie = "jxsession=0123456789abcdef";
+  EXPECT_EQ(router_.Decide(Request(http::verb::get, "/", "127.0.0.1:8123", cookie)).file,
+            std::filesystem::canonical(root_ / "app" / "index.html"));
+  EXPECT_EQ(
+      router_.Decide(Request(http::verb::get, "/?s=0123456789abcdef", "127.0.0.1:8123")).cookie,
+      guard_.SessionCookie());
+  const RouteDecision query =
+      router_.Decide(Request(http::verb::get, "/api/rect?name=x&y=1", "127.0.0.1:8123", cookie));
+  EXPECT_EQ(query.query_name, "rect");
+  EXPECT_EQ(query.query, "name=x&y=1");
+}
+
+}  // namespace
+}  // namespace frontend
