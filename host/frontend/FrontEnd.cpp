@@ -39,6 +39,7 @@ FrontEnd::FrontEnd(os::UiLoop* loop, FrontEndOptions options)
       html_host_(this, [this](const std::string& url) { return ResolvePage(url); }),
       test_queries_(&frames_, &html_host_),
       catalogue_(this, [loop] { loop->Quit(); }),
+      tray_(loop, this),
       server_(loop, this, FoldersUnder(options_.resource_dir)) {}
 
 FrontEnd::~FrontEnd() { Stop(); }

@@ -93,7 +93,7 @@ class FrontEnd : public ServerDelegate, public ClientLink {
   BrowserHtmlHost html_host_;
   TestQueries test_queries_;
   CatalogueRequests catalogue_;
-  TrayArea tray_{loop_, this};
+  TrayArea tray_;
   // Last, so that its thread stops before the parts it reports to go.
   LoopbackServer server_;
 };
