@@ -233,9 +233,33 @@ class Session {
     return win ? { ...rect, x: win.x + rect.x, y: win.y + rect.y } : null;
   }
 
+  // Waits until the browser shows the windows that the host has, so that a
+  // click lands on what the host laid out, not on a window that is going.
+  async settled() {
+    const classes = (list) => JSON.stringify(list.sort());
+    await waitFor("the browser to show the host's windows", async () => {
+      const hosted = (await this.layout()).windows.map((w) => w.cls);
+      const shown = await this.page.evaluate(() =>
+        [...document.querySelectorAll(".jx-window")].map((w) => w.dataset.cls));
+      return classes(hosted) === classes(shown);
+    });
+  }
+
   async click(name, { button = "left", offsetY } = {}) {
+    await this.settled();
     const rect = await waitFor(`control ${name}`, () => this.controlRect(name));
-    await this.page.mouse.click(rect.x + rect.w / 2, rect.y + (offsetY ?? rect.h / 2), { button });
+    // A click the browser never acknowledges fails here, not at the test's end.
+    let timer;
+    const unanswered = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(`the click on ${name} was never answered`)),
+        30000 * timeScale);
+    });
+    try {
+      await Promise.race([unanswered,
+        this.page.mouse.click(rect.x + rect.w / 2, rect.y + (offsetY ?? rect.h / 2), { button })]);
+    } finally {
+      clearTimeout(timer);
+    }
     return rect;
   }
 

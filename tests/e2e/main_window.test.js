@@ -47,6 +47,11 @@ test("the main window and its dialogs in the browser", async (t) => {
     await session.screenshot("context-menu");
     await page.mouse.click(5, 790);
     await menu.waitFor({ state: "detached", timeout: 10000 });
+    // Escape closes it too.
+    await page.mouse.click(list.x + list.w / 2, list.y + 26 + 20, { button: "right" });
+    await menu.waitFor({ state: "visible", timeout: 10000 });
+    await page.keyboard.press("Escape");
+    await menu.waitFor({ state: "detached", timeout: 10000 });
   });
 
   await t.test("Delete on a selected task asks before deleting", async () => {

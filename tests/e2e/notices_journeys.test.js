@@ -151,13 +151,19 @@ test("the local list scrolls with the wheel and edits a title in place", async (
   // 第2首 is the second row at the top of the list.
   const song = path.join(session.host.music, "extra1.mp3");
   async function openEditor(title) {
-    const [row] = await waitFor(`the row of ${title}`, async () => {
-      const rows = await session.drawnTexts("JxMainFrame", new RegExp(`^${title}\\.mp3$`));
-      return rows.length ? rows : null;
+    const item = page.locator(".jx-menu .jx-item", { hasText: "编辑歌曲信息" });
+    // The library may redraw the list after an edit; a menu opened on a row
+    // that moved meanwhile is closed and the row looked up again.
+    await waitFor(`the menu of ${title}`, async () => {
+      const [row] = await session.drawnTexts("JxMainFrame", new RegExp(`^${title}\\.mp3$`));
+      if (!row) return false;
+      await page.mouse.click(row.x + 4, row.y);
+      await page.mouse.click(row.x + 4, row.y, { button: "right" });
+      if (await item.waitFor({ timeout: 3000 }).then(() => true, () => false)) return true;
+      await page.keyboard.press("Escape");
+      return false;
     });
-    await page.mouse.click(row.x + 4, row.y);
-    await page.mouse.click(row.x + 4, row.y, { button: "right" });
-    await page.locator(".jx-menu .jx-item", { hasText: "编辑歌曲信息" }).click();
+    await item.click();
     const input = page.locator('.jx-input[data-kind="cell"]');
     await input.waitFor({ state: "visible", timeout: 10000 });
     assert.strictEqual(await input.inputValue(), title);

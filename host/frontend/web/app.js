@@ -255,6 +255,9 @@ function showBalloon(state) {
 
 document.addEventListener("keydown", (e) => {
   if (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement) return;
+  // Escape closes an open popup menu, as on the desktop.
+  const menu = e.key === "Escape" && document.querySelector(".jx-menu[data-prompt]");
+  if (menu) { answer(Number(menu.dataset.prompt), 0); return; }
   if (!["Escape", "Delete", "Enter"].includes(e.key) || !activeWindow) return;
   const win = windows.get(activeWindow);
   if (!win) return;
