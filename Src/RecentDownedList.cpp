@@ -220,7 +220,11 @@ void CRecentDownedList::RefreshPanel() {
 
 void CRecentDownedList::SwitchPage() {
   auto* tabs = host::FindMain<CTabLayoutUI>(names::kRightTabs);
-  if (tabs) task_list::SwitchPage(tabs, kPages, GetListSongCount() <= 0);
+  if (!tabs) return;
+  task_list::SwitchPage(tabs, kPages, GetListSongCount() <= 0);
+  // The navigation names the page now in front, also when a finished
+  // download brought it there.
+  if (navOption) navOption->Selected(true, false);
 }
 
 void CRecentDownedList::UpdatePhoneMarks(const std::vector<int>& rows, bool mark) {

@@ -248,6 +248,11 @@ class Session {
   async click(name, { button = "left", offsetY } = {}) {
     await this.settled();
     const rect = await waitFor(`control ${name}`, () => this.controlRect(name));
+    const x = rect.x + rect.w / 2, y = rect.y + (offsetY ?? rect.h / 2);
+    // A page view that its panel hid a moment ago may still lie over the
+    // point until the host's next alignment reaches the browser.
+    await waitFor(`no page view over ${name}`, () => this.page.evaluate(([px, py]) =>
+      document.elementFromPoint(px, py)?.tagName !== "IFRAME", [x, y]));
     // A click the browser never acknowledges fails here, not at the test's end.
     let timer;
     const unanswered = new Promise((resolve, reject) => {
@@ -256,7 +261,7 @@ class Session {
     });
     try {
       await Promise.race([unanswered,
-        this.page.mouse.click(rect.x + rect.w / 2, rect.y + (offsetY ?? rect.h / 2), { button })]);
+        this.page.mouse.click(x, y, { button })]);
     } finally {
       clearTimeout(timer);
     }

@@ -383,6 +383,8 @@ TEST_F(RecentDownedListTest, ArrivalsAndDeparturesRebuildTheRows) {
   EXPECT_EQ(list()->GetCount(), 3);
   EXPECT_EQ(nav()->GetText(), "已下载(3)");
   EXPECT_EQ(host_.RightPage(), "recentdownedpanel");
+  EXPECT_TRUE(nav()->IsSelected()) << "the navigation names the page in front";
+  EXPECT_FALSE(host_.Find<COptionUI>("btn_Downloading")->IsSelected());
   EXPECT_EQ(RowChecks(), (std::vector<bool>{false, true, false})) << "marks kept after rebuilding";
 
   download().RemoveTaskAt(kListDownloaded, 2);

@@ -132,7 +132,10 @@ function pointerEvent(win, kind, event, extra) {
     x: Math.round(event.clientX - rect.left), y: Math.round(event.clientY - rect.top) }, extra);
   if (kind === "move") {
     // One move per animation frame is enough.
-    if (!pendingMove) requestAnimationFrame(() => { send(pendingMove); pendingMove = null; });
+    if (!pendingMove) {
+      // A button press may have sent the move already.
+      requestAnimationFrame(() => { if (pendingMove) send(pendingMove); pendingMove = null; });
+    }
     pendingMove = message;
     return;
   }
