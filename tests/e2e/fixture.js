@@ -284,9 +284,15 @@ class Session {
 
   async windowMode() { return this.host.query("windowmode"); }
 
+  // A screenshot of the whole page. JX_UPDATE_SCREENSHOTS=1 also replaces
+  // the committed picture of that name, when the README shows one.
   async screenshot(name) {
     fs.mkdirSync(screenshotDir, { recursive: true });
-    await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`) });
+    const file = `${name}.png`;
+    await this.page.screenshot({ path: path.join(screenshotDir, file) });
+    if (process.env.JX_UPDATE_SCREENSHOTS === "1" && fs.existsSync(path.join(docsScreenshotDir, file))) {
+      fs.copyFileSync(path.join(screenshotDir, file), path.join(docsScreenshotDir, file));
+    }
   }
 
   // A screenshot for the README: the main window with what is over it. It
