@@ -160,4 +160,19 @@ TEST_F(TagReaderTest, FilesThatAreNoMusicAreNotRead) {
   EXPECT_FALSE(TagWriter::Write(track.path, "a", "b", "c"));
 }
 
+// A fuzzer's input (its first byte picks the extension): a WMA header that
+// declares tens of thousands of empty descriptors, which TagLib reads one by
+// one. It is no song, and reading it ends.
+TEST_F(TagReaderTest, AWmaHeaderFloodedWithDescriptorsIsNoSong) {
+  std::ifstream input(std::string(UIDOWNLOAD_SOURCE_DIR) + "/fuzz/corpus/tags/asf_descriptor_flood",
+                      std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(input)), {});
+  ASSERT_GT(bytes.size(), 1u);
+  const std::string flood = PathOf("flood.wma");
+  std::ofstream(flood, std::ios::binary) << bytes.substr(1);
+  TrackRecord track;
+  track.path = flood;
+  EXPECT_FALSE(TagReader::Read(track));
+}
+
 }  // namespace
