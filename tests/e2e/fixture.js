@@ -248,24 +248,33 @@ class Session {
   async click(name, { button = "left", offsetY } = {}) {
     await this.settled();
     const rect = await waitFor(`control ${name}`, () => this.controlRect(name));
-    const x = rect.x + rect.w / 2, y = rect.y + (offsetY ?? rect.h / 2);
+    await this.clickAt(rect.x + rect.w / 2, rect.y + (offsetY ?? rect.h / 2), { button, what: name });
+    return rect;
+  }
+
+  // Clicks the page at (x, y) once the browser shows there what the host
+  // laid out.
+  async clickAt(x, y, { button = "left", what = `${x},${y}` } = {}) {
+    await this.settled();
     // A page view that its panel hid a moment ago may still lie over the
     // point until the host's next alignment reaches the browser.
-    await waitFor(`no page view over ${name}`, () => this.page.evaluate(([px, py]) =>
+    await waitFor(`no page view over ${what}`, () => this.page.evaluate(([px, py]) =>
       document.elementFromPoint(px, py)?.tagName !== "IFRAME", [x, y]));
+    // The browser sends input where its last drawn frame had things: a page
+    // view hidden in this frame still takes the click until the next is drawn.
+    await this.page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(resolve))));
     // A click the browser never acknowledges fails here, not at the test's end.
     let timer;
     const unanswered = new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error(`the click on ${name} was never answered`)),
+      timer = setTimeout(() => reject(new Error(`the click on ${what} was never answered`)),
         30000 * timeScale);
     });
     try {
-      await Promise.race([unanswered,
-        this.page.mouse.click(x, y, { button })]);
+      await Promise.race([unanswered, this.page.mouse.click(x, y, { button })]);
     } finally {
       clearTimeout(timer);
     }
-    return rect;
   }
 
   async texts(cls) { return this.host.query("texts", { cls }); }

@@ -40,7 +40,8 @@ test("the main window and its dialogs in the browser", async (t) => {
 
   await t.test("a right click on a task opens its context menu", async () => {
     const list = await waitFor("the downloading list", () => session.controlRect("DownloadingList"));
-    await page.mouse.click(list.x + list.w / 2, list.y + 26 + 20, { button: "right" });
+    const row = [list.x + list.w / 2, list.y + 26 + 20];
+    await session.clickAt(...row, { button: "right", what: "the first task" });
     const menu = page.locator(".jx-menu").first();
     await menu.waitFor({ state: "visible", timeout: 10000 });
     assert.ok((await menu.locator(".jx-item").count()) > 0);
@@ -48,16 +49,21 @@ test("the main window and its dialogs in the browser", async (t) => {
     await page.mouse.click(5, 790);
     await menu.waitFor({ state: "detached", timeout: 10000 });
     // Escape closes it too.
-    await page.mouse.click(list.x + list.w / 2, list.y + 26 + 20, { button: "right" });
+    await session.clickAt(...row, { button: "right", what: "the first task" });
     await menu.waitFor({ state: "visible", timeout: 10000 });
     await page.keyboard.press("Escape");
     await menu.waitFor({ state: "detached", timeout: 10000 });
   });
 
-  await t.test("Delete on a selected task asks before deleting", async () => {
+  await t.test("Delete on a selected task asks before deleting, after a page view had the keyboard", async () => {
+    await session.click("btn_DownloadArea");
+    const area = page.frameLocator('iframe[src*="/download.html?page=2"]');
+    await area.locator("h1").click();
+    assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), "IFRAME");
+    await session.click("btn_Downloading");
     const list = await waitFor("the downloading list", () => session.controlRect("DownloadingList"));
     const before = await session.texts("JxMainFrame");
-    await page.mouse.click(list.x + 120, list.y + 26 + 20);
+    await session.clickAt(list.x + 120, list.y + 26 + 20, { what: "the first task" });
     await page.keyboard.press("Delete");
     const box = page.locator('.jx-box[data-kind="message"]');
     await box.waitFor({ state: "visible", timeout: 10000 });

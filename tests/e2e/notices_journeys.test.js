@@ -157,8 +157,9 @@ test("the local list scrolls with the wheel and edits a title in place", async (
     await waitFor(`the menu of ${title}`, async () => {
       const [row] = await session.drawnTexts("JxMainFrame", new RegExp(`^${title}\\.mp3$`));
       if (!row) return false;
-      await page.mouse.click(row.x + 4, row.y);
-      await page.mouse.click(row.x + 4, row.y, { button: "right" });
+      // A right press selects the row too; a left one on a selected row's
+      // title would open its editor a moment later.
+      await session.clickAt(row.x + 4, row.y, { button: "right", what: title });
       if (await item.waitFor({ timeout: 3000 }).then(() => true, () => false)) return true;
       await page.keyboard.press("Escape");
       return false;

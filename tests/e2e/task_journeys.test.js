@@ -39,17 +39,17 @@ test("the downloading list and the exit tip", async (t) => {
   await t.test("a row's button pauses its task and starts it again", async () => {
     const [pause] = await drawnImages(session, /pause_1/);
     assert.ok(pause, "a pause button is drawn");
-    await page.mouse.click(pause.x, pause.y);
+    await session.clickAt(pause.x, pause.y, { what: "the pause button" });
     await waitFor("the task paused", () => lastState(session, first).startsWith("paused"));
     const start = await waitFor("a start button", async () =>
       (await drawnImages(session, /start_[12]/)).find((image) => Math.abs(image.y - pause.y) < 2));
-    await page.mouse.click(start.x, start.y);
+    await session.clickAt(start.x, start.y, { what: "the start button" });
     await waitFor("the task running again", () => /^(downloading|waiting)/.test(lastState(session, first)));
   });
 
   await t.test("the context menu deletes a task after its question", async () => {
     const list = await session.controlRect("DownloadingList");
-    await page.mouse.click(list.x + 120, list.y + 26 + 20, { button: "right" });
+    await session.clickAt(list.x + 120, list.y + 26 + 20, { button: "right", what: "the first task" });
     const menu = page.locator(".jx-menu").first();
     await menu.locator(".jx-item", { hasText: "删除任务" }).click();
     const box = page.locator('.jx-box[data-kind="message"]');

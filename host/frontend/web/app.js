@@ -155,8 +155,11 @@ function createWindow(info) {
   canvas.addEventListener("mousemove", (e) => pointerEvent(win, "move", e));
   canvas.addEventListener("mousedown", (e) => {
     e.preventDefault();
-    if (document.activeElement && document.activeElement.classList.contains("jx-input")) {
-      document.activeElement.blur();
+    // The press keeps the browser from moving the keyboard, so take it back
+    // from a text box or a page view here: Delete and Escape are the host's.
+    const focused = document.activeElement;
+    if (focused && (focused.classList.contains("jx-input") || focused.tagName === "IFRAME")) {
+      focused.blur();
     }
     activeWindow = win.info.id;
     if (e.button === 0) pointerEvent(win, "down", e);
