@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "JxLib/SameText.h"
 #include "JxLib/Variant.h"
 #include "host/MessageManager.h"
 
@@ -157,7 +158,7 @@ class PreparedArguments {
   class Use {
    public:
     explicit Use(const Values&... values) : lists_(ForThisThread()) {
-      list_ = lists_.depth < kDepth ? &lists_.by_depth[lists_.depth] : &own_;
+      list_ = lists_.depth < kDepth ? &lists_.by_depth[lists_.depth] : &own_.emplace();
       ++lists_.depth;
       if (!Assign(std::index_sequence_for<Values...>{}, values...)) Rebuild(values...);
     }
@@ -176,6 +177,11 @@ class PreparedArguments {
     bool AssignAt(const Value& value) {
       Value* held = (*list_)[index].template As<Value>();
       if (!held) return false;
+      // A sender repeats its texts (a list's name): comparing is cheaper
+      // than copying.
+      if constexpr (std::is_same_v<Value, std::string>) {
+        if (SameText(*held, value)) return true;
+      }
       *held = value;
       return true;
     }
@@ -186,7 +192,8 @@ class PreparedArguments {
 
     DepthLists& lists_;
     ArgumentList* list_;
-    ArgumentList own_;
+    // Only made for sends nested deeper than the kept lists.
+    std::optional<ArgumentList> own_;
   };
 };
 

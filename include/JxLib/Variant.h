@@ -161,12 +161,13 @@ class Variant {
   void* GetPtr() const { return content ? content->GetPtr() : nullptr; }
 
   // The held value when it is exactly a T, else null. The address check
-  // settles nearly every read; the name comparison behind it covers type
-  // descriptors that another library made.
+  // settles nearly every read (an empty Variant has no type); the name
+  // comparison behind it covers type descriptors that another library made.
   template <typename T>
   [[gnu::always_inline]] T* As() const {
-    if (!content) return nullptr;
-    if (type_ != &typeid(T) && !SameType(*type_, typeid(T))) return nullptr;
+    if (type_ != &typeid(T)) [[unlikely]] {
+      if (!content || !SameType(*type_, typeid(T))) return nullptr;
+    }
     return &static_cast<holder<T>*>(content)->held;
   }
 
@@ -221,7 +222,6 @@ class Variant {
 
   template <typename T, typename Value>
   void Emplace(Value&& value) {
-    type_ = &typeid(T);
     if constexpr (kFitsInline<T>) {
       content = ::new (static_cast<void*>(storage_))
           holder<T>(AsHeld<T>(std::forward<Value>(value)));
@@ -229,13 +229,14 @@ class Variant {
     } else {
       content = new holder<T>(AsHeld<T>(std::forward<Value>(value)));
     }
+    type_ = &typeid(T);
   }
 
   void CopyFrom(const Variant& other) {
     if (!other.content) return;
-    type_ = other.type_;
     inline_ = other.inline_;
     content = inline_ ? inline_->copy(*other.content, storage_) : other.content->clone();
+    type_ = other.type_;
   }
 
   void MoveFrom(Variant& other) noexcept {
@@ -244,6 +245,7 @@ class Variant {
     inline_ = other.inline_;
     content = inline_ ? inline_->move(*other.content, storage_) : other.content;
     other.content = nullptr;
+    other.type_ = nullptr;
     other.inline_ = nullptr;
   }
 
@@ -255,9 +257,11 @@ class Variant {
       content->~placeholder();
     }
     content = nullptr;
+    type_ = nullptr;
     inline_ = nullptr;
   }
 
+  // Null exactly when `content` is.
   const std::type_info* type_ = nullptr;
   const InlineOps* inline_ = nullptr;
   alignas(void*) unsigned char storage_[kInlineSize];

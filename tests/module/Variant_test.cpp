@@ -56,6 +56,7 @@ TEST(VariantTest, CopiesOwnTheirValue) {
   EXPECT_EQ(copy.ToString(), "下载");
   JxLib::Variant moved = std::move(copy);
   EXPECT_TRUE(copy.empty());
+  EXPECT_EQ(copy.As<std::string>(), nullptr) << "a moved-from Variant holds no type";
   EXPECT_EQ(moved.ToString(), "下载");
 
   // Small values live inside the Variant, large ones (a set) on the heap:
@@ -70,6 +71,8 @@ TEST(VariantTest, CopiesOwnTheirValue) {
   EXPECT_EQ(target.As<std::set<CSongInfoBase*>>()->size(), 1u);
   target = std::move(vector_value);
   EXPECT_TRUE(vector_value.empty());
+  EXPECT_EQ(vector_value.As<std::vector<int>>(), nullptr);
+  EXPECT_EQ(target.As<std::set<CSongInfoBase*>>(), nullptr) << "the set it held is gone";
   ASSERT_NE(target.As<std::vector<int>>(), nullptr);
   EXPECT_EQ(*target.As<std::vector<int>>(), (std::vector<int>{1, 2, 3}));
   JxLib::ArgumentList grown;

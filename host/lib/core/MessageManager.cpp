@@ -30,8 +30,7 @@ CMessageManager::~CMessageManager() {
   }
 }
 
-CMessageManager::Observers* CMessageManager::Find(const std::string& name) {
-  if (last_found_ != observers_.end() && last_found_->first == name) return &last_found_->second;
+CMessageManager::Observers* CMessageManager::FindAndRemember(const std::string& name) {
   auto found = observers_.find(name);
   if (found == observers_.end()) return nullptr;
   last_found_ = found;

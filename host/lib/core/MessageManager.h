@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "JxLib/SameText.h"
 #include "host/MessageManager.h"
 
 class CMessageManager : public IMessageManager {
@@ -63,7 +64,13 @@ class CMessageManager : public IMessageManager {
 
   // Names stay once seen (there are a handful), so that an entry outlives
   // every send that walks it.
-  Observers* Find(const std::string& name);
+  Observers* Find(const std::string& name) {
+    if (last_found_ != observers_.end() && JxLib::SameText(last_found_->first, name)) {
+      return &last_found_->second;
+    }
+    return FindAndRemember(name);
+  }
+  Observers* FindAndRemember(const std::string& name);
   const Observers* Find(const std::string& name) const;
 
   std::map<std::string, Observers> observers_;
