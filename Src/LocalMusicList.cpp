@@ -585,10 +585,10 @@ void CLocalMusicList::OnPhoneSongsState(const std::string& text, const Keys& key
   const std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
   const CPhoneKeyIndex index(songs);
   for (const std::string& key : keys) {
-    const std::vector<int>& rows = index.RowsOf(key);
-    if (rows.empty()) continue;
-    list->SetItemCheck(rows.front(), true);
-    songs[rows.front()]->SetChecked(true);
+    const int row = index.FirstRow(key);
+    if (row == CPhoneKeyIndex::kNoRow) continue;
+    list->SetItemCheck(row, true);
+    songs[row]->SetChecked(true);
   }
 }
 
@@ -598,7 +598,7 @@ void CLocalMusicList::OnPhoneSongsExist(const std::string& text, const Keys& key
   const std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
   const CPhoneKeyIndex index(songs);
   for (const std::string& key : keys) {
-    for (int row : index.RowsOf(key)) {
+    for (int row = index.FirstRow(key); row != CPhoneKeyIndex::kNoRow; row = index.NextRow(row)) {
       list->SetItemCheck(row, false);
       songs[row]->SetChecked(false);
     }

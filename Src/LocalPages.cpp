@@ -1,9 +1,10 @@
 #include "LocalPages.h"
 
+#include <charconv>
+
 #include "HostAccess.h"
 #include "IDownloadDataObserver.h"
 #include "datadef/SongInfoBase.h"
-#include "jxlib/StringUtil.h"
 #include "ui/TabLayout.h"
 
 bool ShouldShowLocalEmptyWnd() {
@@ -22,9 +23,19 @@ void SwitchLocalPage() {
 }
 
 std::string SongPhoneKey(const CSongInfoBase* song) {
-  if (!song || !song->GetLocalRes()) return "";
+  std::string key;
+  AppendSongPhoneKey(key, song);
+  return key;
+}
+
+void AppendSongPhoneKey(std::string& out, const CSongInfoBase* song) {
+  if (!song || !song->GetLocalRes()) return;
   const CLocalResource* local = song->GetLocalRes();
-  const std::string& id = song->GetRid().empty() ? local->GetPath() : song->GetRid();
+  out += song->GetRid().empty() ? local->GetPath() : song->GetRid();
+  out += '.';
   // The full size: a cast to int would give files above 2 GB a wrong key.
-  return StringFormat("%s.%lld", id.c_str(), static_cast<long long>(local->GetFileSize()));
+  char size[24];
+  const auto written = std::to_chars(size, size + sizeof(size),
+                                     static_cast<long long>(local->GetFileSize()));
+  out.append(size, written.ptr);
 }

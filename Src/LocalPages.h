@@ -13,3 +13,5 @@ bool ShouldShowLocalEmptyWnd();
 void SwitchLocalPage();
 // "<rid or path>.<file size>"; "" for a song without a local file.
 std::string SongPhoneKey(const CSongInfoBase* song);
+// Appends the song's key to `out` (nothing for a song without a local file).
+void AppendSongPhoneKey(std::string& out, const CSongInfoBase* song);

@@ -473,10 +473,10 @@ void CRecentDownedList::OnPhoneSongsState(const std::string& text, const Keys& k
   const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
   const CPhoneKeyIndex index(songs);
   for (const std::string& key : keys) {
-    const std::vector<int>& rows = index.RowsOf(key);
-    if (rows.empty()) continue;
-    if (listUI) listUI->SetItemCheck(rows.front(), true);
-    songs[rows.front()]->SetChecked(true);
+    const int row = index.FirstRow(key);
+    if (row == CPhoneKeyIndex::kNoRow) continue;
+    if (listUI) listUI->SetItemCheck(row, true);
+    songs[row]->SetChecked(true);
   }
 }
 
@@ -486,7 +486,7 @@ void CRecentDownedList::OnPhoneSongsExist(const std::string& text, const Keys& k
   const std::vector<CSongInfoBase*>& songs = list->GetSongInfoVector();
   const CPhoneKeyIndex index(songs);
   for (const std::string& key : keys) {
-    for (int row : index.RowsOf(key)) {
+    for (int row = index.FirstRow(key); row != CPhoneKeyIndex::kNoRow; row = index.NextRow(row)) {
       if (listUI) listUI->SetItemCheck(row, false);
       songs[row]->SetChecked(false);
     }
