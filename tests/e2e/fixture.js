@@ -262,8 +262,11 @@ class Session {
       document.elementFromPoint(px, py)?.tagName !== "IFRAME", [x, y]));
     // The browser sends input where its last drawn frame had things: a page
     // view hidden in this frame still takes the click until the next is drawn.
-    await this.page.evaluate(() => new Promise((resolve) =>
-      requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    // A tab in the background draws no frames, and has none to wait for.
+    await this.page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(resolve));
+      setTimeout(resolve, 250);
+    }));
     // A click the browser never acknowledges fails here, not at the test's end.
     let timer;
     const unanswered = new Promise((resolve, reject) => {

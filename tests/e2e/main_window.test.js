@@ -105,10 +105,11 @@ test("one tab controls the host and a reloaded tab gets everything again", async
   const session = await Session.open({ args: ["--speed-limit", "5000"] });
   t.after(() => session.close());
   await session.page.reload();
-  await session.waitForWindow("JxMainFrame");
-  const width = await session.page.evaluate(() =>
-    document.querySelector('.jx-window[data-cls="JxMainFrame"] canvas').width);
-  assert.strictEqual(width, (await session.layout()).windows[0].w, "drawn again at its size");
+  const main = await session.waitForWindow("JxMainFrame");
+  // The canvas is made before its first picture arrives and sizes it.
+  await waitFor("the main window drawn again at its size", async () =>
+    (await session.page.evaluate(() =>
+      document.querySelector('.jx-window[data-cls="JxMainFrame"] canvas').width)) === main.w);
 
   const second = await session.page.context().newPage();
   await second.goto(`http://127.0.0.1:${session.host.port}/`);
