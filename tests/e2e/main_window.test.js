@@ -19,12 +19,11 @@ test("the main window and its dialogs in the browser", async (t) => {
     assert.ok(badge.w > 0 && badge.h > 0);
     const texts = await session.texts("JxMainFrame");
     assert.ok(texts.some((text) => text.startsWith("下载中")), `navigation drawn: ${texts.join(",")}`);
-    const inked = await page.evaluate(() => {
+    await waitFor("drawing on the canvas", () => page.evaluate(() => {
       const canvas = document.querySelector('.jx-window[data-cls="JxMainFrame"] canvas');
       const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, 60).data;
       return pixels.some((value, i) => i % 4 === 3 && value > 0);
-    });
-    assert.ok(inked, "the canvas has drawing on it");
+    }));
     await session.screenshot("main-downloading");
   });
 
@@ -117,6 +116,7 @@ test("one tab controls the host and a reloaded tab gets everything again", async
   await session.page.locator("#status").filter({ hasText: "接管" }).waitFor({ timeout: 10000 });
   assert.strictEqual(await session.page.locator(".jx-window").count(), 1, "the old tab keeps its last picture");
   await session.click("btn_Downloaded");
+  await new Promise((resolve) => setTimeout(resolve, 300));
   assert.strictEqual((await session.host.query("rect", { name: "downloadingpanel" })) !== null, true,
     "the old tab's clicks are not heard");
 });

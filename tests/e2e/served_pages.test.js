@@ -19,7 +19,7 @@ test("the host's pages and media through jxhost", async (t) => {
     assert.match(src, new RegExp(`^http://localhost:${host.port}/p/[0-9a-f]+/download\\.html\\?page=2&ver=`));
     const frame = page.frameLocator('iframe[src*="/download.html?page=2"]');
     await frame.locator("h1", { hasText: "下载专区" }).waitFor({ timeout: 10000 });
-    assert.ok((await frame.locator(".pack").count()) > 0, "the area lists its packs");
+    await frame.locator(".pack").first().waitFor({ timeout: 10000 });
     await session.screenshot("download-area");
     await session.docScreenshot("download-area");
   });
