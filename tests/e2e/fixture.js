@@ -246,7 +246,6 @@ class Session {
   }
 
   async click(name, { button = "left", offsetY } = {}) {
-    await this.settled();
     const rect = await waitFor(`control ${name}`, () => this.controlRect(name));
     await this.clickAt(rect.x + rect.w / 2, rect.y + (offsetY ?? rect.h / 2), { button, what: name });
     return rect;
