@@ -15,10 +15,12 @@
 #include "BrowserLauncher.h"
 #include "ChannelStatePrinter.h"
 #include "FrontEnd.h"
-#include "FrontEndCommandLine.h"
+#include "DataFolderLock.h"
 #include "DesktopOsBackend.h"
 #include "HostOptions.h"
 #include "HostStorage.h"
+#include "ServedFiles.h"
+#include "UserMusicFolder.h"
 #include "IChannel.h"
 #include "IMainFrameObserver.h"
 #include "LocalMusicNavigation.h"
@@ -51,16 +53,16 @@ void PrintState(CMainFrame& frame, CMessageManager& messages) {
   }
 }
 
-std::string UserMusicFolder() {
-  const char* home = std::getenv("HOME");
-  return (std::filesystem::path(home && *home ? home : ".") / "Music").string();
-}
+// The settings section and key of the download dialogs' save folder.
+constexpr char kSaveFolderSection[] = "Setting";
+constexpr char kSaveFolderKey[] = "songpath";
 
-modules::ModuleOptions ModuleOptionsFor(const HostOptions& options, const HostStorage& storage) {
+modules::ModuleOptions ModuleOptionsFor(const HostOptions& options, const HostStorage& storage,
+                                        const std::string& music_folder) {
   modules::ModuleOptions module_options;
   module_options.data_folder = storage.data_folder();
   module_options.music_roots = options.music_roots;
-  if (module_options.music_roots.empty()) module_options.music_roots.push_back(UserMusicFolder());
+  if (module_options.music_roots.empty()) module_options.music_roots.push_back(music_folder);
   module_options.speed_limit = options.speed_limit;
   module_options.catalogue_url = options.catalogue_url;
   module_options.dry_run_shutdown = options.dry_run_shutdown;
@@ -87,21 +89,41 @@ int main(int argc, char** argv) {
   // A reader that goes away (jxhost | head) must not end the host before it
   // closes its stores; the lines are then lost, nothing else.
   std::signal(SIGPIPE, SIG_IGN);
-  const frontend::FrontEndCommandLine web = frontend::FrontEndCommandLine::Extract(argc, argv);
   HostOptions options = HostOptions::Parse(argc, argv);
-  if (!options.error.empty() || !web.error.empty()) {
-    std::fprintf(stderr, "jxhost: %s\n%s%s", (options.error + web.error).c_str(),
-                 HostOptions::Usage(), frontend::FrontEndCommandLine::Usage());
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "jxhost: %s\n%s", options.error.c_str(), HostOptions::Usage().c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s%s", HostOptions::Usage(), frontend::FrontEndCommandLine::Usage());
+    std::printf("%s", HostOptions::Usage().c_str());
     return 0;
+  }
+  if (const std::string missing = ServedFiles::Missing(options.resource_dir); !missing.empty()) {
+    std::fprintf(stderr, "jxhost: %s\n", missing.c_str());
+    return 1;
   }
 
   SetJxCurrentDir(options.resource_dir);
   const HostStorage storage = HostStorage::Prepare(options.data_folder, options.config_path);
   if (!storage.problem().empty()) std::fprintf(stderr, "jxhost: %s\n", storage.problem().c_str());
+  // Held until the host ends; a second host on the folder stops here, before
+  // it opens any store.
+  std::unique_ptr<DataFolderLock> folder_lock;
+  if (!storage.data_folder().empty()) {
+    folder_lock = std::make_unique<DataFolderLock>(storage.data_folder());
+    if (!folder_lock->problem().empty())
+      std::fprintf(stderr, "jxhost: %s\n", folder_lock->problem().c_str());
+    if (folder_lock->in_use()) return 1;
+  }
+  for (const std::string& root : options.music_roots) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error))
+      std::fprintf(stderr, "jxhost: the music folder %s does not exist; the library finds nothing "
+                   "there until it is made\n", root.c_str());
+  }
+  const std::string music_folder = UserMusicFolder::Find();
+  // Downloads go here until a download dialog or --save-folder picks another.
+  SetJxPath(kJxPathSongs, (std::filesystem::path(music_folder) / "UIDownload").string());
 
   os::UiLoop loop(std::make_unique<os::SteadyClock>());
   // From here on SIGINT and SIGTERM end the run through the loop; one that
@@ -120,7 +142,10 @@ int main(int argc, char** argv) {
   std::printf("logs: %s\n",
               storage.data_folder().empty() ? "in memory" : storage.data_folder().c_str());
   core::InstallHostServices(&data, &messages, &config);
-  const modules::ModuleOptions module_options = ModuleOptionsFor(options, storage);
+  // Stored where the download dialogs keep their choice, so that they offer it.
+  if (!options.save_folder.empty())
+    config.Write(kSaveFolderSection, kSaveFolderKey, options.save_folder);
+  const modules::ModuleOptions module_options = ModuleOptionsFor(options, storage, music_folder);
   // Folders open on this machine; the browser front end and the shutdown
   // backend stand above it.
   DesktopOsBackend desktop(os::Backend(),
@@ -135,8 +160,13 @@ int main(int argc, char** argv) {
   os::OsBackend* previous_backend = os::SetBackend(&desktop);
   ShutdownBackend shutdown(module_options.dry_run_shutdown ? ShutdownBackend::Mode::kDryRun
                                                            : ShutdownBackend::Mode::kReal);
-  frontend::FrontEnd front_end(&loop,
-                               web.Options(options.resource_dir, module_options.dry_run_shutdown));
+  frontend::FrontEndOptions front_end_options;
+  front_end_options.port = options.port;
+  front_end_options.resource_dir = options.resource_dir;
+  front_end_options.test_queries = options.test_queries;
+  front_end_options.shutdown = module_options.dry_run_shutdown ? frontend::ShutdownMode::kDryRun
+                                                               : frontend::ShutdownMode::kReal;
+  frontend::FrontEnd front_end(&loop, front_end_options);
   if (!front_end.Start()) {
     std::fprintf(stderr, "jxhost: %s\n", front_end.error().c_str());
     return 1;
@@ -154,6 +184,8 @@ int main(int argc, char** argv) {
   {
     modules::ModuleSet module_set(module_options);
     module_set.RegisterAll(data);
+    if (!options.save_folder.empty()) module_set.download().SetSavePath(options.save_folder);
+    std::printf("downloads: %s\n", module_set.download().GetSavePath().c_str());
     data.Register("IIEProxyHostData", front_end.html_host());
     module_set.SeedDemoTasks();
 
@@ -177,7 +209,7 @@ int main(int argc, char** argv) {
       std::printf("running until %s\n",
                   options.run_ms > 0 ? "--run-ms ends" : "stopped (Ctrl+C or SIGTERM)");
       std::printf("open %s\n", front_end.Address().c_str());
-      if (web.open) frontend::BrowserLauncher::Open(front_end.Address());
+      if (options.open) frontend::BrowserLauncher::Open(front_end.Address());
       loop.Run();
     }
     if (stop_signal) std::printf("stopping on %s\n", StopSignalWatcher::Name(stop_signal));

@@ -105,8 +105,10 @@ class Host {
     const music = path.join(data, "music");
     writeMusicFolder(music);
     writeSettings(data, settings);
-    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data, "--music", music, ...args], {
-      env: { ...process.env, XDG_DATA_HOME: data, HOME: data },
+    // Downloads at full speed unless a journey names a pace of its own.
+    const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data, "--music", music,
+                                    "--speed-limit", "0", ...args], {
+      env: { ...process.env, XDG_DATA_HOME: data, XDG_CONFIG_HOME: path.join(data, "config"), HOME: data },
       stdio: ["ignore", "pipe", "pipe"],
     });
     let output = "";

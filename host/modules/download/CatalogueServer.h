@@ -17,6 +17,11 @@
 
 namespace modules {
 
+// The pace jxhost's own server sends at unless told otherwise: the catalogue's
+// songs at 128 kbps (450-580 kB) then take about 4 s each, so that a person sees
+// them progress.
+inline constexpr std::int64_t kWatchablePace = 120000;
+
 class CatalogueServer {
  public:
   // Files are generated into `files_folder`; the TLS pair lives in

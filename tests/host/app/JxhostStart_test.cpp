@@ -1,5 +1,6 @@
 // The built jxhost, run as a user would: with a home it cannot write, with
-// --help, with its build folder copied elsewhere.
+// --help, with its build folder copied elsewhere or without its web files,
+// twice on one data folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the build puts beside the program for it to load and serve.
+constexpr const char* kServedFolders[] = {"skin", "web", "webdata", "res"};
 
 class JxhostStartTest : public testing::Test {
  protected:
@@ -33,7 +37,7 @@ class JxhostStartTest : public testing::Test {
     run.program = JXHOST_PROGRAM;
     run.args = std::move(args);
     run.set_env["HOME"] = home.string();
-    run.unset_env = {"XDG_DATA_HOME"};
+    run.unset_env = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
     ChildResult result = RunChild(run);
     EXPECT_TRUE(result.error.empty()) << result.error;
     EXPECT_FALSE(result.timed_out);
@@ -49,9 +53,10 @@ TEST_F(JxhostStartTest, HelpListsEveryOptionAndMakesNoDataFolder) {
   const ChildResult result = Run({"--help"}, root_ / "home");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.out.find("usage: jxhost"), std::string::npos) << result.out;
-  for (const char* option : {"--data", "--config", "--music", "--speed-limit",
+  for (const char* option : {"--data", "--config", "--music", "--save-folder", "--speed-limit",
                              "--dry-run-shutdown", "--really-shutdown", "--run-ms", "--module",
-                             "--resources", "--help", "example:"}) {
+                             "--resources", "--port", "--open", "--catalogue", "--test-queries",
+                             "--help", "example:"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(fs::is_empty(root_ / "home")) << "--help only prints";
@@ -133,7 +138,10 @@ TEST_F(JxhostStartTest, ACopiedBuildRunsOnItsOwnLibraries) {
   for (const char* file : {JXHOST_PROGRAM, UIDOWNLOAD_MODULE, JXHOST_LIBRARY}) {
     fs::copy(file, copy / fs::path(file).filename());
   }
-  fs::copy(fs::path(UIDOWNLOAD_BINARY_DIR) / "skin", copy / "skin", fs::copy_options::recursive);
+  for (const char* folder : kServedFolders) {
+    fs::copy(fs::path(UIDOWNLOAD_BINARY_DIR) / folder, copy / folder,
+             fs::copy_options::recursive);
+  }
 
   ChildRun run;
   run.program = (copy / "jxhost").string();
@@ -149,6 +157,127 @@ TEST_F(JxhostStartTest, ACopiedBuildRunsOnItsOwnLibraries) {
   EXPECT_NE(result.err.find("calling init: " + (copy / "libJxHost.so").string()),
             std::string::npos)
       << "the copy's host library serves the copy";
+}
+
+TEST_F(JxhostStartTest, WithoutItsWebFilesItNamesTheMissingFolderAndDoesNotStart) {
+  struct Case {
+    std::vector<const char*> copied;
+    const char* missing;
+  } cases[] = {
+      {{}, "skin/base"},
+      {{"skin"}, "web"},
+      {{"skin", "webdata", "res"}, "web"},
+      {{"skin", "web", "res"}, "webdata/netsong"},
+      {{"skin", "web", "webdata"}, "res"},
+  };
+  for (const Case& c : cases) {
+    const fs::path resources = root_ / "resources";
+    fs::remove_all(resources);
+    fs::create_directories(resources);
+    for (const char* folder : c.copied) {
+      fs::copy(fs::path(UIDOWNLOAD_BINARY_DIR) / folder, resources / folder,
+               fs::copy_options::recursive);
+    }
+    const fs::path data = root_ / "data";
+    const ChildResult result =
+        Run({"--resources", resources.string(), "--data", data.string(), "--run-ms", "100"},
+            root_ / "home");
+    EXPECT_EQ(result.exit_code, 1) << c.missing << "\n" << result.out;
+    EXPECT_NE(result.err.find("the folder " + (resources / c.missing).string() + " is missing"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("build the jxhost target"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("open http"), std::string::npos) << "no address that answers 404";
+    EXPECT_FALSE(fs::exists(data)) << "it touches nothing";
+  }
+  // A folder that is there but lacks its file.
+  fs::copy(fs::path(UIDOWNLOAD_BINARY_DIR) / "res", root_ / "resources" / "res",
+           fs::copy_options::recursive);
+  fs::remove(root_ / "resources" / "res" / "jxfinish.wav");
+  const ChildResult result = Run(
+      {"--resources", (root_ / "resources").string(), "--config", ":memory:", "--run-ms", "100"},
+      root_ / "home");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find((root_ / "resources" / "res").string() + " lacks jxfinish.wav"),
+            std::string::npos)
+      << result.err;
+}
+
+TEST_F(JxhostStartTest, ASecondHostOnTheSameDataFolderSaysWhoHasItAndTouchesNothing) {
+  const fs::path data = root_ / "data";
+  const fs::path other = root_ / "other";
+  ChildResult second;
+  ChildResult beside;
+  std::string owner;
+  ChildRun first;
+  first.program = JXHOST_PROGRAM;
+  first.args = {"--data", data.string(), "--music", (root_ / "music").string()};
+  first.set_env["HOME"] = (root_ / "home").string();
+  first.unset_env = {"XDG_CONFIG_HOME"};
+  first.signal = SIGTERM;
+  bool asked = false;
+  first.signal_when = [&](const std::string& out) {
+    if (asked || out.find("running until stopped") == std::string::npos) return asked;
+    asked = true;
+    std::ifstream(data / "jxhost.lock") >> owner;
+    const fs::file_time_type config_written = fs::last_write_time(data / "config.db");
+    second = Run({"--data", data.string(), "--save-folder", (root_ / "saved").string(),
+                  "--run-ms", "100"},
+                 root_ / "home");
+    EXPECT_EQ(fs::last_write_time(data / "config.db"), config_written);
+    beside = Run({"--data", other.string(), "--run-ms", "100"}, root_ / "home");
+    return true;
+  };
+  const ChildResult result = RunChild(first);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+
+  EXPECT_EQ(second.exit_code, 1) << second.out;
+  EXPECT_FALSE(owner.empty());
+  EXPECT_NE(second.err.find("the data folder " + data.string() + " is in use by process " + owner),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out.find("logs:"), std::string::npos) << "no store was opened\n" << second.out;
+  EXPECT_EQ(CConfigStore((data / "config.db").string()).Read("Setting", "songpath"), std::nullopt)
+      << "the second host stored nothing";
+  EXPECT_EQ(beside.exit_code, 0) << "another data folder runs beside it\n" << beside.err;
+  EXPECT_NE(beside.out.find("\nstopped\n"), std::string::npos) << beside.out;
+
+  const ChildResult after = Run({"--data", data.string(), "--run-ms", "100"}, root_ / "home");
+  EXPECT_EQ(after.exit_code, 0) << "the lock ends with the host that held it\n" << after.err;
+}
+
+TEST_F(JxhostStartTest, DownloadsGoToTheDesktopsMusicFolderOrTheNamedSaveFolder) {
+  const fs::path home = root_ / "home";
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n";
+  const fs::path data = root_ / "data";
+  const fs::path absent = root_ / "absent";
+  const ChildResult first =
+      Run({"--data", data.string(), "--music", absent.string(), "--run-ms", "100"}, home);
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_NE(first.out.find("downloads: " + (home / "Tunes" / "UIDownload").string()),
+            std::string::npos)
+      << first.out;
+  EXPECT_NE(first.err.find("the music folder " + absent.string() + " does not exist"),
+            std::string::npos)
+      << "a named music folder that is not there is reported\n"
+      << first.err;
+
+  const fs::path saved = root_ / "saved";
+  const ChildResult named = Run({"--data=" + data.string(), "--save-folder=" + saved.string(),
+                                 "--run-ms=100"},
+                                home);
+  EXPECT_EQ(named.exit_code, 0) << named.err;
+  EXPECT_NE(named.out.find("downloads: " + saved.string() + "\n"), std::string::npos)
+      << named.out;
+  EXPECT_EQ(CConfigStore((data / "config.db").string()).Read("Setting", "songpath"),
+            saved.string())
+      << "kept where the download dialogs keep their choice";
+  const ChildResult later = Run({"--data", data.string(), "--run-ms", "100"}, home);
+  EXPECT_NE(later.out.find("downloads: " + saved.string() + "\n"), std::string::npos)
+      << "the choice outlives the run\n"
+      << later.out;
 }
 
 }  // namespace
