@@ -3,6 +3,7 @@
 #include "BrowserHtmlHost.h"
 #include "IWebAction.h"
 #include "ToolkitWindows.h"
+#include "jxlib/JsonText.h"
 #include "os/UiLoop.h"
 
 namespace frontend {
@@ -29,7 +30,7 @@ nlohmann::json BrowserHtmlView::State() const {
 void BrowserHtmlView::Publish() {
   if (!parent_) return;
   nlohmann::json state = State();
-  std::string text = state.dump();
+  std::string text = DumpJson(state);
   if (text == last_state_) return;
   last_state_ = std::move(text);
   host_->Send(state);

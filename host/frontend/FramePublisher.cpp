@@ -5,6 +5,7 @@
 #include "ClientLink.h"
 #include "StreamCanvas.h"
 #include "ToolkitWindows.h"
+#include "jxlib/JsonText.h"
 #include "os/UiLoop.h"
 #include "os/Window.h"
 #include "ui/BallonWnd.h"
@@ -145,7 +146,7 @@ nlohmann::json FramePublisher::ComputeLayout() const {
 void FramePublisher::Flush() {
   if (!link_->HasClient()) return;
   const nlohmann::json layout = ComputeLayout();
-  std::string text = layout.dump();
+  std::string text = DumpJson(layout);
   if (text != last_layout_) {
     link_->SendToClient(layout);
     last_layout_ = std::move(text);
@@ -166,7 +167,7 @@ void FramePublisher::PaintWindow(HWND hwnd, CPaintManagerUI* manager, WindowStat
   manager->Paint(canvas);
   manager->ClearInvalid();
   state.force = false;
-  std::string ops = canvas.ops().dump();
+  std::string ops = DumpJson(canvas.ops());
   if (ops == state.last_ops) return;
   const SIZE client = manager->GetClientSize();
   ++state.sequence;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FolderListing.h"
+#include "jxlib/JsonText.h"
 #include "os/UiLoop.h"
 #include "os/Window.h"
 
@@ -156,7 +157,7 @@ std::optional<std::string> FrontEnd::OnQuery(const std::string& name, const std:
 
 void FrontEnd::SendToClient(const nlohmann::json& message) {
   if (!client_) return;
-  server_.Send(client_, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  server_.Send(client_, DumpJson(message));
 }
 
 std::optional<std::string> FrontEnd::ResolvePage(const std::string& url) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "jxlib/CodePage.h"
 #include "ui/FontRegistry.h"
 
 namespace frontend {
@@ -57,11 +58,13 @@ void StreamCanvas::DrawText(const std::string& text, const RECT& rect, const std
                             DWORD argb, UINT format) {
   if (text.empty() || RectWidth(rect) <= 0) return;
   const ui::FontSpec face = ui::FontRegistry::Get().Find(font);
-  std::string shown = text;
+  // Texts made of raw file names reach the browser decoded, and are
+  // measured and cut as they are shown.
+  std::string shown = ShownText(text);
   SIZE size = MeasureText(shown, font);
   const int width = RectWidth(rect);
   if (size.cx > width && (format & DT_END_ELLIPSIS)) {
-    shown = Ellipsise(text, font, width);
+    shown = Ellipsise(shown, font, width);
     size = MeasureText(shown, font);
   }
   int x = rect.left;
@@ -81,7 +84,7 @@ void StreamCanvas::DrawText(const std::string& text, const RECT& rect, const std
 }
 
 SIZE StreamCanvas::MeasureText(const std::string& text, const std::string& font) {
-  return ui::FontRegistry::Get().Measure(text, font);
+  return ui::FontRegistry::Get().Measure(ShownText(text), font);
 }
 
 void StreamCanvas::PushClip(const RECT& rect) {

@@ -11,6 +11,7 @@
 #include "ToolkitWindows.h"
 #include "frame/MainFrame.h"
 #include "host/DataManager.h"
+#include "jxlib/JsonText.h"
 #include "jxlib/UrlEncode.h"
 #include "os/OsServices.h"
 #include "os/Window.h"
@@ -65,16 +66,15 @@ TestQueries::TestQueries(const FramePublisher* frames, BrowserHtmlHost* html_hos
 TestQueries::~TestQueries() = default;
 
 std::optional<std::string> TestQueries::Answer(const std::string& name, const std::string& query) {
-  if (name == "layout") return frames_->ComputeLayout().dump();
+  if (name == "layout") return DumpJson(frames_->ComputeLayout());
   if (name == "rect") return ControlRect(Parameter(query, "name"));
   if (name == "texts") return Texts(Parameter(query, "cls"));
   if (name == "measure") {
     const SIZE size =
         ui::FontRegistry::Get().Measure(Parameter(query, "text"), Parameter(query, "font"));
     const ui::FontSpec face = ui::FontRegistry::Get().Find(Parameter(query, "font"));
-    return nlohmann::json(
-               {{"w", size.cx}, {"h", size.cy}, {"size", face.size_px}, {"bold", face.bold}})
-        .dump();
+    return DumpJson(nlohmann::json(
+        {{"w", size.cx}, {"h", size.cy}, {"size", face.size_px}, {"bold", face.bold}}));
   }
   if (name == "openview") return OpenView(Parameter(query, "file"));
   if (name == "calljs") {
@@ -95,22 +95,21 @@ std::optional<std::string> TestQueries::Answer(const std::string& name, const st
   }
   if (name == "pickfolder") {
     const os::FolderPickResult pick = os::Backend().BrowseForFolder(MainWindow(), "选择目录");
-    return nlohmann::json({{"cancelled", pick.cancelled}, {"path", pick.path}}).dump();
+    return DumpJson(nlohmann::json({{"cancelled", pick.cancelled}, {"path", pick.path}}));
   }
   if (name == "pickfiles") {
-    return nlohmann::json(os::Backend().PickFiles(MainWindow(), Parameter(query, "start"),
-                                                  Parameter(query, "filter")))
-        .dump();
+    return DumpJson(nlohmann::json(os::Backend().PickFiles(MainWindow(), Parameter(query, "start"),
+                                                           Parameter(query, "filter"))));
   }
   if (name == "scroll") return ListScroll(Parameter(query, "name"));
   if (name == "windowmode") {
     auto* frame = GetDataAs<CMainFrame>("IMainFrame");
-    return nlohmann::json({{"mode", frame ? frame->GetWindowMode() : -1},
-                           {"shown", frame && IsWindowVisible(frame->GetHWND())}})
-        .dump();
+    return DumpJson(nlohmann::json({{"mode", frame ? frame->GetWindowMode() : -1},
+                                    {"shown", frame && IsWindowVisible(frame->GetHWND())}}));
   }
   if (name == "viewlog") {
-    return nlohmann::json({{"calls", action_.calls}, {"loadErrors", action_.load_errors}}).dump();
+    return DumpJson(
+        nlohmann::json({{"calls", action_.calls}, {"loadErrors", action_.load_errors}}));
   }
   return std::nullopt;
 }
@@ -123,13 +122,12 @@ std::string TestQueries::ControlRect(const std::string& name) const {
     CControlUI* control = manager->FindControl(name);
     if (!control || !control->IsVisible()) continue;
     const RECT& pos = control->GetPos();
-    return nlohmann::json({{"win", WindowId(*it)},
-                           {"x", pos.left},
-                           {"y", pos.top},
-                           {"w", RectWidth(pos)},
-                           {"h", RectHeight(pos)},
-                           {"text", control->GetText()}})
-        .dump();
+    return DumpJson(nlohmann::json({{"win", WindowId(*it)},
+                                    {"x", pos.left},
+                                    {"y", pos.top},
+                                    {"w", RectWidth(pos)},
+                                    {"h", RectHeight(pos)},
+                                    {"text", control->GetText()}}));
   }
   return "null";
 }
@@ -139,7 +137,7 @@ std::string TestQueries::ListScroll(const std::string& name) const {
     CPaintManagerUI* manager = PaintManagerOf(hwnd);
     auto* list = manager ? ui::ControlAs<CListUI>(manager->FindControl(name)) : nullptr;
     if (!list) continue;
-    return nlohmann::json({{"pos", list->GetScrollPos()}, {"rows", list->GetCount()}}).dump();
+    return DumpJson(nlohmann::json({{"pos", list->GetScrollPos()}, {"rows", list->GetCount()}}));
   }
   return "null";
 }
@@ -155,7 +153,7 @@ std::string TestQueries::Texts(const std::string& class_name) const {
       if (op[0] == "t") texts.push_back(op[4]);
     }
   }
-  return texts.dump();
+  return DumpJson(texts);
 }
 
 std::string TestQueries::OpenView(const std::string& file) {
@@ -165,7 +163,7 @@ std::string TestQueries::OpenView(const std::string& file) {
   view->Navigate("webdata\\netsong\\" + file, 0);
   view->Show(true, "");
   views_.push_back(view);
-  return nlohmann::json({{"view", static_cast<BrowserHtmlView*>(view.get())->id()}}).dump();
+  return DumpJson(nlohmann::json({{"view", static_cast<BrowserHtmlView*>(view.get())->id()}}));
 }
 
 }  // namespace frontend

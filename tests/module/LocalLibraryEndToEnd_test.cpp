@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "PumpUntil.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
+#include "jxlib/StringUtil.h"
 #include "library/LibrarySongs.h"
 #include "library/LocalMusicModule.h"
 #include "library/TagWriter.h"
@@ -29,6 +31,11 @@ using modules::TrackState;
 constexpr char kGbkTitle[] = "\xB6\xAB\xB7\xE7\xC6\xC6";
 constexpr char kGbkArtist[] = "\xD6\xDC\xBD\xDC\xC2\xD7";
 constexpr char kGbkAlbum[] = "\xD2\xB6\xBB\xDD\xC3\xC0";
+// GBK bytes of the names "老歌", "东风破.mp3" and "周杰伦 - 晴天.mp3", as an
+// archive made on a Chinese Windows unpacks them.
+constexpr char kGbkFolder[] = "\xC0\xCF\xB8\xE8";
+constexpr char kGbkFile[] = "\xB6\xAB\xB7\xE7\xC6\xC6.mp3";
+constexpr char kGbkArtistTitleFile[] = "\xD6\xDC\xBD\xDC\xC2\xD7 - \xC7\xE7\xCC\xEC.mp3";
 
 class LocalLibraryEndToEnd : public testing::Test {
  protected:
@@ -193,6 +200,69 @@ TEST_F(LocalLibraryEndToEnd, EndToEndScanFillsTheLibraryAndCountsWhatItSkipped) 
   EXPECT_EQ(module->last_scan().updated, 1);
   EXPECT_EQ(rice->GetAlbum(), "稻香 (单曲)") << "the song record follows the file";
   EXPECT_EQ(module->GetSongCount(), 3);
+}
+
+TEST_F(LocalLibraryEndToEnd, EndToEndGbkNamesAreShownDecodedAndFilesKeepTheirBytes) {
+  const fs::path folder = music / kGbkFolder;
+  const fs::path file = folder / kGbkFile;
+  WriteSong(file, "", "", "");
+  WriteSong(folder / kGbkArtistTitleFile, "", "", "");
+  SkipAddedTip();
+  Start();
+  MessageProbe& observer = host.Probe("modlocalmusicobserver");
+
+  Scan(1);
+
+  ASSERT_EQ(module->GetSongCount(), 2);
+  CSongInfoBase* song = SongAt(file);
+  ASSERT_NE(song, nullptr) << "the song's path holds the file's own bytes";
+  EXPECT_EQ(song->GetSongName(), "东风破") << "an untagged file shows its name decoded";
+  CSongListBase* group = GroupOf(file);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetShowName(), "老歌");
+  EXPECT_EQ(GroupNames(), (std::vector<std::string>{"老歌:2"}));
+  bool scan_path_shown = false;
+  for (const ProbedMessage& message : observer.WithId(local_music_events::ScanPath.id)) {
+    EXPECT_TRUE(IsUtf8(message.Text(0))) << message.Text(0);
+    scan_path_shown = scan_path_shown || message.Text(0) == (music / "老歌").string();
+  }
+  EXPECT_TRUE(scan_path_shown) << "the folder being scanned is shown decoded";
+  module->SetArrangeType(1, 0);
+  EXPECT_EQ(GroupNames(), (std::vector<std::string>{"未知歌手:2"}));
+  module->SetArrangeType(0, 0);
+
+  // Playing and copying take the song records, opening and deleting the
+  // paths: all of them reach the file by its bytes.
+  module->SetCurList(GroupOf(file));
+  auto row_of = [&](CSongInfoBase* wanted) {
+    const std::vector<CSongInfoBase*>& rows = GroupOf(file)->GetSongInfoVector();
+    return static_cast<int>(std::find(rows.begin(), rows.end(), wanted) - rows.begin());
+  };
+  const int row = row_of(song);
+  std::vector<CSongInfoBase*> taken;
+  ASSERT_TRUE(module->GetSongsByRows({row}, taken));
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_TRUE(fs::exists(taken[0]->GetLocalRes()->GetPath()));
+  module->OpenSongFolder(row);
+  module->OpenFolder(GroupOf(file)->GetFolderPath());
+  EXPECT_EQ(host.os().opened_folders(),
+            (std::vector<std::string>{folder.string() + "/", folder.string() + "/"}));
+
+  module->RecognizeList(GroupOf(file));
+  WaitIdle();
+  CSongInfoBase* named = SongAt(folder / kGbkArtistTitleFile);
+  EXPECT_EQ(named->GetArtist(), "周杰伦") << "recognised from the decoded file name";
+  EXPECT_EQ(named->GetSongName(), "晴天");
+
+  module->SetCurList(GroupOf(file));
+  module->DeleteSongFiles({row_of(song)});
+  EXPECT_FALSE(fs::exists(file)) << "the file itself is deleted";
+  EXPECT_TRUE(fs::exists(folder / kGbkArtistTitleFile));
+  EXPECT_EQ(module->GetSongCount(), 1);
+
+  Restart();
+  EXPECT_EQ(GroupNames(), (std::vector<std::string>{"老歌:1"})) << "from the store, decoded";
+  EXPECT_EQ(SongAt(folder / kGbkArtistTitleFile)->GetSongName(), "晴天");
 }
 
 TEST_F(LocalLibraryEndToEnd, EndToEndUnreachableRootKeepsItsSongsOffline) {

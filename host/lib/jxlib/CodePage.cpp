@@ -7,6 +7,7 @@
 #include <string>
 
 #include "JxLib/Diagnostics.h"
+#include "jxlib/StringUtil.h"
 
 namespace {
 
@@ -43,6 +44,40 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t available) {
       return 0;
   }
   return length;
+}
+
+bool IsGbk(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80)
+      continue;
+    if (lead == 0x80 || lead == 0xFF || i + 1 >= bytes.size())
+      return false;
+    const unsigned char trail = bytes[++i];
+    if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+      return false;
+  }
+  return true;
+}
+
+std::string Latin1ToUtf8(const std::string& bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// No GBK or UTF-8 character holds such a byte, so texts joined from several
+// sources are cut there.
+bool IsPieceBoundary(char c) {
+  return static_cast<unsigned char>(c) < 0x40;
 }
 
 class IconvHandle {
@@ -127,4 +162,31 @@ std::string AnsiToUtf8(const std::string& text) {
 
 std::string Utf8ToAnsi(const std::string& text) {
   return ConvertCodePage(text, kCodePageUtf8, GetSystemCodePage());
+}
+
+std::string LegacyTextToUtf8(const std::string& bytes) {
+  if (IsUtf8(bytes))
+    return bytes;
+  if (IsGbk(bytes))
+    return ConvertCodePage(bytes, kCodePageGbk, kCodePageUtf8);
+  return Latin1ToUtf8(bytes);
+}
+
+std::string ShownText(const std::string& text) {
+  if (IsUtf8(text))
+    return text;
+  std::string shown;
+  shown.reserve(text.size() * 2);
+  for (size_t start = 0; start < text.size();) {
+    if (IsPieceBoundary(text[start])) {
+      shown += text[start++];
+      continue;
+    }
+    size_t end = start;
+    while (end < text.size() && !IsPieceBoundary(text[end]))
+      ++end;
+    shown += LegacyTextToUtf8(text.substr(start, end - start));
+    start = end;
+  }
+  return shown;
 }

@@ -15,6 +15,7 @@
 #include "host/ConfigManager.h"
 #include "host/DataManager.h"
 #include "host/HostModules.h"
+#include "jxlib/JsonText.h"
 #include "jxlib/Path.h"
 #include "os/OsServices.h"
 #include "os/Time.h"
@@ -189,7 +190,7 @@ void DownloadModule::LoadSettings() {
 }
 
 void DownloadModule::SaveHistory() {
-  store_.SetSetting(kSettingHistory, nlohmann::json(history_).dump());
+  store_.SetSetting(kSettingHistory, DumpJson(nlohmann::json(history_)));
   store_.SetSetting(kSettingSavePath, save_path_);
 }
 

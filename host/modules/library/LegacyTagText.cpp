@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "jxlib/CodePage.h"
-#include "jxlib/StringUtil.h"
 
 namespace modules {
 
@@ -18,30 +17,6 @@ bool IsAscii(const std::string& bytes) {
     if (c >= 0x80) return false;
   }
   return true;
-}
-
-bool IsGbk(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) continue;
-    if (lead == 0x80 || lead == 0xFF || i + 1 >= bytes.size()) return false;
-    const unsigned char trail = bytes[++i];
-    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
-  }
-  return true;
-}
-
-std::string Latin1ToUtf8(const std::string& bytes) {
-  std::string utf8;
-  for (unsigned char c : bytes) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
 }
 
 TagLib::String ParseField(const TagLib::ByteVector& data) {
@@ -92,11 +67,7 @@ void LegacyTagText::Install() {
   });
 }
 
-std::string LegacyTagText::Decode(const std::string& bytes) {
-  if (IsAscii(bytes) || IsUtf8(bytes)) return bytes;
-  if (IsGbk(bytes)) return ConvertCodePage(bytes, kCodePageGbk, kCodePageUtf8);
-  return Latin1ToUtf8(bytes);
-}
+std::string LegacyTagText::Decode(const std::string& bytes) { return LegacyTextToUtf8(bytes); }
 
 std::string LegacyTagText::Encode(const std::string& utf8) {
   if (IsAscii(utf8)) return utf8;

@@ -1,9 +1,8 @@
 // Text of the tag fields that carry no encoding of their own (ID3v1, the
 // Latin-1 frames of ID3v2, RIFF INFO). Players of the GBK era wrote the
-// system code page there, so such bytes are read as UTF-8 when they are
-// valid UTF-8, as GBK (through the code-page helpers) when they are valid
-// GBK, and as Latin-1 otherwise; what is written goes out as GBK. Install
-// hands TagLib these rules once per process.
+// system code page there, so such bytes are read as file names are
+// (LegacyTextToUtf8: UTF-8, else GBK, else Latin-1); what is written goes
+// out as GBK. Install hands TagLib these rules once per process.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "jxlib/CodePage.h"
 #include "jxlib/Path.h"
 
 namespace modules {
@@ -200,8 +201,10 @@ void LibrarySongs::SetSearchResult(const std::vector<std::int64_t>& ids) {
 CSongListBase& LibrarySongs::GroupOf(Groups& groups, const std::string& key, int kind) {
   std::unique_ptr<CSongListBase>& group = groups[key];
   if (group) return *group;
-  group = std::make_unique<CSongListBase>(kind == kListKindArtist ? key
-                                                                  : Dir::GetShortFileName(key));
+  // A folder group shows its folder's name decoded; the path it opens and
+  // rescans keeps the folder's own bytes.
+  group = std::make_unique<CSongListBase>(
+      kind == kListKindArtist ? key : ShownText(Dir::GetShortFileName(key)));
   group->SetParent(root_.get());
   group->SetListKind(kind);
   if (kind == kListKindDirectory) group->SetFolderPath(key);

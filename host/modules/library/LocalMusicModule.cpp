@@ -11,6 +11,7 @@
 #include "datadef/SongListBase.h"
 #include "host/ConfigManager.h"
 #include "host/Log.h"
+#include "jxlib/CodePage.h"
 #include "jxlib/Path.h"
 #include "library/LibrarySongs.h"
 #include "library/TagWriter.h"
@@ -375,7 +376,7 @@ void LocalMusicModule::OnLibraryLoaded(std::unique_ptr<LibrarySongs> songs) {
 }
 
 void LocalMusicModule::OnScanFolder(const std::string& folder) {
-  if (work_state_ == kLocalScanning) notifier_.ScanPath(folder);
+  if (work_state_ == kLocalScanning) notifier_.ScanPath(ShownText(folder));
 }
 
 void LocalMusicModule::OnTracksFound(std::vector<TrackRecord> tracks) {
@@ -415,7 +416,7 @@ void LocalMusicModule::OnScanFinished(const ScanSummary& summary) {
 }
 
 void LocalMusicModule::OnRecognizeProgress(const std::string& path, int count) {
-  if (!path.empty()) notifier_.RecognizeSong(path);
+  if (!path.empty()) notifier_.RecognizeSong(ShownText(path));
   notifier_.RecognizeCount(count);
 }
 

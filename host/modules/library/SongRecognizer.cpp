@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "jxlib/CodePage.h"
 #include "library/LibrarySongs.h"
 #include "library/LibraryStore.h"
 #include "os/Time.h"
@@ -50,7 +51,7 @@ void SongRecognizer::Stop() { Finish(kStopped); }
 
 bool SongRecognizer::ParseFileName(const std::string& path, std::string& artist,
                                    std::string& title) {
-  const std::string stem = std::filesystem::path(path).stem().string();
+  const std::string stem = ShownText(std::filesystem::path(path).stem().string());
   const size_t separator = stem.find(kSeparator);
   if (separator == std::string::npos) return false;
   artist = Trimmed(stem.substr(0, separator));

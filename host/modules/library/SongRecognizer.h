@@ -42,7 +42,8 @@ class SongRecognizer {
   void Resume();
   void Stop();
 
-  // Splits "Artist - Title.ext" into its parts; false for other names.
+  // Splits "Artist - Title.ext" into its parts, decoded as the names shown
+  // are; false for other names.
   static bool ParseFileName(const std::string& path, std::string& artist, std::string& title);
 
  private:

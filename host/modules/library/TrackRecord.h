@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "jxlib/CodePage.h"
+
 namespace modules {
 
 enum class TrackState {
@@ -38,11 +40,12 @@ struct TrackRecord {
   TrackState state = TrackState::kPresent;
 };
 
-// The name the library shows: the tag title, or the file name without its
-// extension when the file has no title.
+// The name the library shows: the tag title, or, when the file has no title,
+// its file name without the extension, decoded (a name from a GBK archive
+// is not UTF-8). The path keeps the file's own bytes.
 inline std::string ShownName(const TrackRecord& track) {
   if (!track.title.empty()) return track.title;
-  return std::filesystem::path(track.path).stem().string();
+  return ShownText(std::filesystem::path(track.path).stem().string());
 }
 
 }  // namespace modules

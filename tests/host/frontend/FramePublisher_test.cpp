@@ -8,6 +8,7 @@
 #include "FakeClientLink.h"
 #include "SkinnedDialog.h"
 #include "ToolkitWindows.h"
+#include "jxlib/JsonText.h"
 #include "os/UiLoop.h"
 #include "ui/BallonWnd.h"
 #include "ui/Control.h"
@@ -121,6 +122,28 @@ TEST_F(FramePublisherTest, AnOpenCellEditorGetsATextBoxOverItsCell) {
   EXPECT_EQ(input["x"], list->GetListInfo()->rcColumn[1].left);
   EXPECT_EQ(input["y"], row.top);
   EXPECT_EQ(input["w"], 80);
+}
+
+TEST_F(FramePublisherTest, NamesThatAreNotUtf8AreSentDecodedAndStopNothing) {
+  // GBK bytes of "老歌", as a folder from an archive of a Chinese Windows.
+  const std::string gbk = "\xC0\xCF\xB8\xE8";
+  Ack(Frames()[0]);
+  dialog_.FindControl("button_ok")->SetText(gbk);
+  CControlUI* edit = dialog_.FindControl("edit_name");
+  edit->SetText("/music/" + gbk);
+  edit->SetFocus();
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
+  CBallonWnd::GetBallon()->ShowBallon(gbk, "Jx提示", POINT{400, 300}, false, 3000, 1,
+                                      dialog_.GetHWND());
+
+  EXPECT_NO_THROW(loop_.AdvanceBy(std::chrono::milliseconds(FramePublisher::kSweepMs)));
+
+  ASSERT_EQ(Frames().size(), 2u);
+  EXPECT_NE(Frames()[1]["ops"].dump().find("老歌"), std::string::npos) << "the draw list";
+  const std::string layout = DumpJson(link_.Of("layout").back());
+  EXPECT_NE(layout.find("\"/music/老歌\""), std::string::npos) << "the edit's text box";
+  EXPECT_NE(layout.find("\"body\":\"老歌\""), std::string::npos) << "the balloon";
+  BallonWndTestApi(CBallonWnd::GetBallon()).Reset();
 }
 
 TEST_F(FramePublisherTest, NothingIsPaintedWithoutATab) {

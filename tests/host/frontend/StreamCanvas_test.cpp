@@ -66,6 +66,21 @@ TEST(StreamCanvasTest, EllipsisNeverCutsInsideACharacter) {
   }
 }
 
+TEST(StreamCanvasTest, RawNamesAreDrawnDecodedAndCutAtTheirCharacters) {
+  // GBK bytes of "东风破东风破", as an untagged file from a GBK archive is named.
+  const std::string gbk = "\xB6\xAB\xB7\xE7\xC6\xC6\xB6\xAB\xB7\xE7\xC6\xC6";
+  StreamCanvas canvas;
+  canvas.DrawText(gbk, RECT{0, 0, 400, 20}, kFont, 0xFF000000, DT_SINGLELINE);
+  canvas.DrawText(gbk, RECT{0, 0, Width("东风破"), 20}, kFont, 0xFF000000,
+                  DT_SINGLELINE | DT_END_ELLIPSIS);
+  ASSERT_EQ(canvas.ops().size(), 2u);
+  EXPECT_EQ(canvas.ops()[0][4], "东风破东风破");
+  const std::string cut = canvas.ops()[1][4];
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  EXPECT_EQ(std::string("东风破").rfind(cut.substr(0, cut.size() - 3), 0), 0u) << cut;
+  EXPECT_EQ(canvas.MeasureText(gbk, kFont).cx, Width("东风破东风破")) << "measured as shown";
+}
+
 TEST(StreamCanvasTest, OverflowWithoutEllipsisIsClippedToItsRectangle) {
   StreamCanvas canvas;
   canvas.DrawText("一段很长很长的文字", RECT{5, 5, 25, 25}, kFont, 0xFF000000, DT_SINGLELINE);

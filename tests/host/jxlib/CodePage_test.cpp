@@ -5,6 +5,7 @@
 #include <string>
 
 #include "JxLib/Diagnostics.h"
+#include "jxlib/StringUtil.h"
 
 namespace {
 
@@ -44,6 +45,33 @@ TEST_F(CodePageTest, AnsiFollowsTheSystemCodePage) {
   SetSystemCodePage(kCodePageGbk);
   EXPECT_EQ(Utf8ToAnsi(kDownloadUtf8), kDownloadGbk);
   EXPECT_EQ(AnsiToUtf8(kDownloadGbk), kDownloadUtf8);
+}
+
+TEST_F(CodePageTest, ShownTextDecodesEachPieceOfRawNamesAndKeepsUtf8) {
+  // GBK bytes of "老歌" and "东风破".
+  const std::string folder = "\xC0\xCF\xB8\xE8";
+  const std::string title = "\xB6\xAB\xB7\xE7\xC6\xC6";
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"晴天 (Live)", "晴天 (Live)"},
+      {title, "东风破"},
+      {"/home/u/" + folder + "/01 " + title + ".mp3", "/home/u/老歌/01 东风破.mp3"},
+      // A UTF-8 label and count around a raw path: every piece on its own.
+      {"目录:/music/" + folder + "\n歌曲数:3", "目录:/music/老歌\n歌曲数:3"},
+      {"本地曲库->/music/" + folder + "(1)", "本地曲库->/music/老歌(1)"},
+      // Not GBK either (0xE9 before a space is no pair): Latin-1.
+      {"/music/Caf\xE9 Tacuba", "/music/Café Tacuba"},
+      {"\xFF\x80", "ÿ\xC2\x80"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ShownText(c.bytes);
+    EXPECT_EQ(shown, c.shown) << testing::PrintToString(c.bytes);
+    EXPECT_TRUE(IsUtf8(shown)) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST_F(CodePageTest, UnknownCodePageIsReportedAndLeavesTextAlone) {
