@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -82,6 +83,19 @@ class LoopbackServerTest : public testing::Test {
     return response;
   }
 
+  // Sends `text` as it is, for requests that no client library would make.
+  http::response<http::string_body> SendRaw(const std::string& text) {
+    boost::asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
+                                 static_cast<unsigned short>(server_->port())));
+    boost::asio::write(socket, boost::asio::buffer(text));
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    return response;
+  }
+
   std::string Cookie() const { return "jxsession=" + server_->guard().secret(); }
   std::string Port() const { return std::to_string(server_->port()); }
 
@@ -112,6 +126,23 @@ TEST_F(LoopbackServerTest, WrongHostIsRefusedEvenWithTheSecret) {
   for (const std::string& host :
        std::vector<std::string>{"evil.example:" + Port(), "127.0.0.1:1", "127.0.0.1"}) {
     EXPECT_EQ(Get("/", host, Cookie()).result(), http::status::misdirected_request) << host;
+  }
+}
+
+TEST_F(LoopbackServerTest, RepeatedHostOrOriginIsRefused) {
+  const std::string main = "Host: 127.0.0.1:" + Port() + "\r\n";
+  const std::string cookie = "Cookie: " + Cookie() + "\r\n";
+  const std::string upgrade =
+      "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+  const std::string own = "Origin: http://127.0.0.1:" + Port() + "\r\n";
+  for (const std::string& request : {
+           "GET / HTTP/1.1\r\n" + main + "Host: evil.example:" + Port() + "\r\n" + cookie +
+               "Connection: close\r\n\r\n",
+           "GET /ws HTTP/1.1\r\n" + main + cookie + upgrade + own +
+               "Origin: http://evil.example\r\n\r\n",
+       }) {
+    EXPECT_EQ(SendRaw(request).result(), http::status::bad_request) << request;
   }
 }
 
