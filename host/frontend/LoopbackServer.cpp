@@ -2,10 +2,12 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -24,6 +26,9 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
+// A failed accept (out of descriptors) leaves the connection in the backlog;
+// it is tried again after this pause instead of at once.
+constexpr std::chrono::milliseconds kAcceptRetry(100);
 
 std::string RandomToken() {
   std::random_device device;
@@ -61,9 +66,11 @@ class LoopbackServer::Impl {
       : loop_(loop),
         delegate_(delegate),
         router_(&owner->guard_, std::move(folders), RandomToken()),
-        acceptor_(io_) {}
+        acceptor_(io_),
+        accept_retry_(io_) {}
 
   void Accept();
+  void RetryAccept(const beast::error_code& error);
   // Delivers on the UI thread, unless the server stopped in the meantime.
   void Post(std::function<void(ServerDelegate*)> call) {
     std::weak_ptr<bool> alive = alive_;
@@ -78,6 +85,9 @@ class LoopbackServer::Impl {
   RequestRouter router_;
   net::io_context io_;
   tcp::acceptor acceptor_;
+  net::steady_timer accept_retry_;
+  // Set from the first failed accept of a run to the next one that works.
+  bool accept_failing_ = false;
   int next_client_ = 1;
   std::map<int, std::weak_ptr<WebSocketSession>> clients_;
   // Reset on the UI thread when the server stops.
@@ -261,9 +271,28 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
 
 void LoopbackServer::Impl::Accept() {
   acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-    if (error) return;
+    if (error == net::error::operation_aborted) return;
+    if (error) return RetryAccept(error);
+    if (accept_failing_) {
+      accept_failing_ = false;
+      std::fprintf(stderr, "jxhost: the front end accepts connections again\n");
+    }
     std::make_shared<HttpSession>(this, std::move(socket))->Read();
     Accept();
+  });
+}
+
+// Told once for a run of failures, as every retry of a full descriptor table
+// fails alike.
+void LoopbackServer::Impl::RetryAccept(const beast::error_code& error) {
+  if (!accept_failing_) {
+    accept_failing_ = true;
+    std::fprintf(stderr, "jxhost: the front end cannot accept a connection (%s); retrying\n",
+                 error.message().c_str());
+  }
+  accept_retry_.expires_after(kAcceptRetry);
+  accept_retry_.async_wait([this](beast::error_code wait_error) {
+    if (!wait_error) Accept();
   });
 }
 

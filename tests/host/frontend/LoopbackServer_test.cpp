@@ -8,7 +8,15 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <vector>
@@ -172,6 +180,118 @@ TEST_F(LoopbackServerTest, SocketNeedsTheOwnOrigin) {
             http::status::unauthorized);
   EXPECT_EQ(Get("/ws", "", Cookie(), "http://127.0.0.1:" + Port(), Upgrade::kWebSocket).result(),
             http::status::switching_protocols);
+}
+
+// What `fd` gives until the peer closes or `deadline` passes.
+std::string ReadUntilClosed(int fd, std::chrono::steady_clock::time_point deadline) {
+  std::string text;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return text;
+    char chunk[4096];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) return text;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+bool Connect(int fd, int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+// Whether a request on the connected `fd` is answered (here: 401, as it
+// carries no secret).
+bool Answered(int fd, int port, std::chrono::steady_clock::time_point deadline) {
+  const std::string request =
+      "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+  if (write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+    return false;
+  }
+  return ReadUntilClosed(fd, deadline).rfind("HTTP/1.1 401", 0) == 0;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Runs in a child with a small descriptor limit: what went wrong, or
+// nothing. The server's stderr goes to a pipe that the child reads, to know
+// when the server met the full table.
+std::string AcceptOutOfDescriptors() {
+  const rlimit limit{64, 64};
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "the limit cannot be lowered";
+  int log[2];
+  if (pipe(log) != 0 || dup2(log[1], STDERR_FILENO) < 0) return "no pipe for stderr";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string logged;
+  os::UiLoop loop(std::make_unique<os::ManualClock>());
+  NoDelegate delegate;
+  const std::filesystem::path nowhere = "/nonexistent";
+  LoopbackServer server(&loop, &delegate, ServerFolders{nowhere, nowhere, nowhere, nowhere});
+  if (!server.Start(0)) return "the server did not start";
+  const int waiting = socket(AF_INET, SOCK_STREAM, 0);
+  const int later = socket(AF_INET, SOCK_STREAM, 0);
+  std::vector<int> filling;
+  for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) filling.push_back(fd);
+  if (!Connect(waiting, server.port())) return "the kernel refused the connection";
+  while (logged.find("cannot accept") == std::string::npos) {
+    pollfd ready{log[0], POLLIN, 0};
+    char chunk[256];
+    if (poll(&ready, 1, 50) == 1 && (ready.revents & POLLIN)) {
+      const ssize_t got = read(log[0], chunk, sizeof chunk);
+      if (got > 0) logged.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (std::chrono::steady_clock::now() > deadline) return "the failed accept was not logged";
+  }
+  for (int fd : filling) close(fd);
+  if (!Answered(waiting, server.port(), deadline)) return "the waiting connection was not answered";
+  if (!Connect(later, server.port()) || !Answered(later, server.port(), deadline)) {
+    return "a new connection was not answered";
+  }
+  server.Stop();
+  close(log[1]);
+  close(STDERR_FILENO);
+  logged += ReadUntilClosed(log[0], deadline);
+  if (Count(logged, "cannot accept") != 1) return "not logged once per run of failures: " + logged;
+  if (Count(logged, "accepts connections again") != 1) return "the recovery was not logged";
+  return "";
+}
+
+// After the descriptor table was full the server accepts again as soon as
+// descriptors are free, both the connection that waited and new ones.
+TEST(LoopbackServerLimitsTest, AcceptsAgainOnceDescriptorsAreFree) {
+  int result[2];
+  ASSERT_EQ(pipe(result), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(result[0]);
+    alarm(60);
+    const std::string problem = AcceptOutOfDescriptors();
+    const std::string report = problem.empty() ? "ok" : problem;
+    _exit(write(result[1], report.data(), report.size()) ==
+                  static_cast<ssize_t>(report.size())
+              ? 0
+              : 1);
+  }
+  close(result[1]);
+  const std::string report =
+      ReadUntilClosed(result[0], std::chrono::steady_clock::now() + std::chrono::seconds(90));
+  close(result[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child crashed: " << status;
+  EXPECT_EQ(report, "ok");
 }
 
 }  // namespace
