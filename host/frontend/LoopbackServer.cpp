@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <random>
 
+#include "SendQueue.h"
 #include "os/UiLoop.h"
 
 namespace frontend {
@@ -29,6 +29,7 @@ constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
 // A failed accept (out of descriptors) leaves the connection in the backlog;
 // it is tried again after this pause instead of at once.
 constexpr std::chrono::milliseconds kAcceptRetry(100);
+constexpr std::chrono::seconds kCloseGrace(5);
 
 std::string RandomToken() {
   std::random_device device;
@@ -98,7 +99,10 @@ class LoopbackServer::Impl::WebSocketSession
     : public std::enable_shared_from_this<WebSocketSession> {
  public:
   WebSocketSession(Impl* server, tcp::socket socket, int client)
-      : server_(server), socket_(std::move(socket)), client_(client) {}
+      : server_(server),
+        socket_(std::move(socket)),
+        client_(client),
+        close_timer_(socket_.get_executor()) {}
 
   void Accept(http::request<http::string_body> request) {
     socket_.read_message_max(kMaxSocketMessage);
@@ -113,16 +117,26 @@ class LoopbackServer::Impl::WebSocketSession
     });
   }
 
-  void Send(std::shared_ptr<const std::string> text) {
-    queue_.push_back(std::move(text));
-    if (queue_.size() == 1) WriteNext();
+  // `window` 0: not a frame.
+  void Send(std::shared_ptr<const std::string> text, int window) {
+    if (closing_) return;
+    if (!queue_.Push(std::move(text), window)) {
+      return Close("too many unread messages: reload the page");
+    }
+    if (!writing_) WriteNext();
   }
 
-  void Close() {
+  // A tab that reads nothing never lets the close frame out: its socket is
+  // shut after a grace period.
+  void Close(const char* reason) {
     if (closing_) return;
     closing_ = true;
-    socket_.async_close(websocket::close_code::policy_error,
+    socket_.async_close(websocket::close_reason(websocket::close_code::policy_error, reason),
                         [self = shared_from_this()](beast::error_code) {});
+    close_timer_.expires_after(kCloseGrace);
+    close_timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (!error) beast::get_lowest_layer(self->socket_).close();
+    });
   }
 
  private:
@@ -143,16 +157,18 @@ class LoopbackServer::Impl::WebSocketSession
   }
 
   void WriteNext() {
+    writing_ = queue_.Pop();
+    if (!writing_) return;
     socket_.text(true);
-    socket_.async_write(net::buffer(*queue_.front()),
+    socket_.async_write(net::buffer(*writing_),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                          self->queue_.pop_front();
-                          if (error) return;
-                          if (!self->queue_.empty()) self->WriteNext();
+                          self->writing_.reset();
+                          if (!error) self->WriteNext();
                         });
   }
 
   void Closed() {
+    close_timer_.cancel();
     server_->clients_.erase(client_);
     const int client = client_;
     server_->Post([client](ServerDelegate* delegate) { delegate->OnClientClosed(client); });
@@ -162,7 +178,10 @@ class LoopbackServer::Impl::WebSocketSession
   websocket::stream<beast::tcp_stream> socket_;
   int client_;
   beast::flat_buffer buffer_;
-  std::deque<std::shared_ptr<const std::string>> queue_;
+  net::steady_timer close_timer_;
+  SendQueue queue_{LoopbackServer::kMaxUnsentBytes};
+  // The message being written, out of the queue.
+  std::shared_ptr<const std::string> writing_;
   bool closing_ = false;
 };
 
@@ -338,12 +357,18 @@ std::string LoopbackServer::PageUrl(const std::string& file_and_query) const {
   return guard_.PageOrigin() + "/p/" + impl_->router_.page_token() + "/" + file_and_query;
 }
 
-void LoopbackServer::Send(int client, std::string text) {
+void LoopbackServer::Send(int client, std::string text) { Queue(client, 0, std::move(text)); }
+
+void LoopbackServer::SendFrame(int client, int window, std::string text) {
+  Queue(client, window, std::move(text));
+}
+
+void LoopbackServer::Queue(int client, int window, std::string text) {
   auto shared = std::make_shared<const std::string>(std::move(text));
-  net::post(impl_->io_, [impl = impl_.get(), client, shared] {
+  net::post(impl_->io_, [impl = impl_.get(), client, window, shared] {
     auto it = impl->clients_.find(client);
     if (it == impl->clients_.end()) return;
-    if (auto session = it->second.lock()) session->Send(shared);
+    if (auto session = it->second.lock()) session->Send(shared, window);
   });
 }
 
@@ -351,7 +376,7 @@ void LoopbackServer::Disconnect(int client) {
   net::post(impl_->io_, [impl = impl_.get(), client] {
     auto it = impl->clients_.find(client);
     if (it == impl->clients_.end()) return;
-    if (auto session = it->second.lock()) session->Close();
+    if (auto session = it->second.lock()) session->Close("a newer tab took over");
   });
 }
 

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,6 +20,8 @@
 #include <chrono>
 
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "os/UiLoop.h"
@@ -28,6 +31,7 @@ namespace {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
 class NoDelegate : public ServerDelegate {
@@ -38,6 +42,30 @@ class NoDelegate : public ServerDelegate {
   std::optional<std::string> OnQuery(const std::string&, const std::string&) override {
     return std::nullopt;
   }
+};
+
+// Greets every tab as the front end does, and notes which tabs went.
+class GreetingDelegate : public NoDelegate {
+ public:
+  void OnClientConnected(int client) override {
+    connected.push_back(client);
+    server->Send(client, "hello");
+  }
+  void OnClientClosed(int client) override { closed.push_back(client); }
+
+  LoopbackServer* server = nullptr;
+  std::vector<int> connected;
+  std::vector<int> closed;
+};
+
+using WebSocket = websocket::stream<tcp::socket>;
+
+// The messages a tab read until `last` held for one, its socket closed or
+// the time ran out.
+struct Reading {
+  std::vector<std::string> messages;
+  std::size_t bytes = 0;
+  beast::error_code error;
 };
 
 // The server on real sockets: what the browser gets for requests that pass
@@ -54,6 +82,7 @@ class LoopbackServerTest : public testing::Test {
     std::ofstream(root_ / "outside.txt") << "outside";
     ServerFolders folders{root_ / "app", root_ / "pages", root_ / "app", root_ / "app"};
     server_ = std::make_unique<LoopbackServer>(&loop_, &delegate_, folders);
+    delegate_.server = server_.get();
     ASSERT_TRUE(server_->Start(0)) << server_->error();
   }
   void TearDown() override {
@@ -104,11 +133,64 @@ class LoopbackServerTest : public testing::Test {
     return response;
   }
 
+  // A tab that opened the socket and whose greeting came to the delegate;
+  // its receive buffer is small, so that what it does not read stays in
+  // the server.
+  std::unique_ptr<WebSocket> OpenTab(int* client) {
+    auto tab = std::make_unique<WebSocket>(tab_io_);
+    tcp::socket& socket = tab->next_layer();
+    socket.open(tcp::v4());
+    socket.set_option(boost::asio::socket_base::receive_buffer_size(4096));
+    socket.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
+                                 static_cast<unsigned short>(server_->port())));
+    tab->set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
+      request.set(http::field::cookie, Cookie());
+      request.set(http::field::origin, "http://127.0.0.1:" + Port());
+    }));
+    tab->handshake("127.0.0.1:" + Port(), "/ws");
+    const std::size_t before = delegate_.connected.size();
+    EXPECT_TRUE(PumpUntil([&] { return delegate_.connected.size() > before; }));
+    *client = delegate_.connected.empty() ? 0 : delegate_.connected.back();
+    return tab;
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      loop_.RunUntilIdle();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+  }
+
+  Reading Read(WebSocket& tab, const std::function<bool(const std::string&)>& last) {
+    Reading reading;
+    beast::flat_buffer buffer;
+    std::function<void()> next = [&] {
+      tab.async_read(buffer, [&](beast::error_code error, std::size_t) {
+        if (error) {
+          reading.error = error;
+          return;
+        }
+        reading.messages.push_back(beast::buffers_to_string(buffer.data()));
+        reading.bytes += buffer.size();
+        buffer.consume(buffer.size());
+        if (!last(reading.messages.back())) next();
+      });
+    };
+    next();
+    tab_io_.restart();
+    tab_io_.run_for(std::chrono::seconds(20));
+    return reading;
+  }
+
   std::string Cookie() const { return "jxsession=" + server_->guard().secret(); }
   std::string Port() const { return std::to_string(server_->port()); }
 
   os::UiLoop loop_{std::make_unique<os::ManualClock>()};
-  NoDelegate delegate_;
+  GreetingDelegate delegate_;
+  boost::asio::io_context tab_io_;
   std::filesystem::path root_;
   std::unique_ptr<LoopbackServer> server_;
 };
@@ -180,6 +262,62 @@ TEST_F(LoopbackServerTest, SocketNeedsTheOwnOrigin) {
             http::status::unauthorized);
   EXPECT_EQ(Get("/ws", "", Cookie(), "http://127.0.0.1:" + Port(), Upgrade::kWebSocket).result(),
             http::status::switching_protocols);
+}
+
+bool IsHello(const std::string& message) { return message == "hello"; }
+
+// A tab that reads nothing while the host answers it: the host keeps a
+// bounded part of the answers, then closes that tab with a reason, and the
+// next tab is served.
+TEST_F(LoopbackServerTest, UnreadAnswersCloseOnlyThatTab) {
+  int stuck = 0;
+  std::unique_ptr<WebSocket> stuck_tab = OpenTab(&stuck);
+  const std::string answer(64 * 1024, 'a');
+  const std::size_t sent = 3 * LoopbackServer::kMaxUnsentBytes;
+  for (std::size_t queued = 0; queued < sent; queued += answer.size()) server_->Send(stuck, answer);
+
+  int next = 0;
+  std::unique_ptr<WebSocket> next_tab = OpenTab(&next);
+  const Reading greeting = Read(*next_tab, IsHello);
+  ASSERT_FALSE(greeting.messages.empty()) << greeting.error.message();
+  EXPECT_EQ(greeting.messages.back(), "hello");
+
+  // The stuck tab reads what reached it before the host gave up on it.
+  const Reading unread = Read(*stuck_tab, [](const std::string&) { return false; });
+  EXPECT_EQ(unread.error, websocket::error::closed) << unread.error.message();
+  EXPECT_LT(unread.bytes, LoopbackServer::kMaxUnsentBytes) << "what was queued past the bound";
+  EXPECT_EQ(stuck_tab->reason().code, websocket::close_code::policy_error);
+  EXPECT_FALSE(stuck_tab->reason().reason.empty());
+}
+
+// Frames for a window that a tab has not read give way to the newer one:
+// however many are sent, the queue holds one, and the tab draws the last.
+TEST_F(LoopbackServerTest, NewerFramesReplaceUnsentOnes) {
+  int client = 0;
+  std::unique_ptr<WebSocket> tab = OpenTab(&client);
+  constexpr int kFrames = 600;
+  const std::size_t size = 64 * 1024;
+  static_assert(kFrames * size > 2 * LoopbackServer::kMaxUnsentBytes);
+  for (int sequence = 1; sequence <= kFrames; ++sequence) {
+    std::string frame = "frame " + std::to_string(sequence) + " ";
+    frame.resize(size, 'f');
+    server_->SendFrame(client, 7, std::move(frame));
+  }
+  server_->Send(client, "done");
+  // Greeted once the server has queued all of them.
+  int other = 0;
+  std::unique_ptr<WebSocket> other_tab = OpenTab(&other);
+  ASSERT_FALSE(Read(*other_tab, IsHello).messages.empty());
+
+  const Reading reading =
+      Read(*tab, [](const std::string& message) { return message == "done"; });
+  ASSERT_GE(reading.messages.size(), 3u) << reading.error.message();
+  EXPECT_EQ(reading.messages.back().substr(0, 12), "done")
+      << "the tab was closed: " << reading.error.message();
+  EXPECT_EQ(reading.messages[0], "hello");
+  EXPECT_LT(reading.messages.size(), static_cast<std::size_t>(kFrames));
+  const std::string& last = reading.messages[reading.messages.size() - 2];
+  EXPECT_EQ(last.substr(0, last.find(' ', 6)), "frame " + std::to_string(kFrames));
 }
 
 // What `fd` gives until the peer closes or `deadline` passes.
