@@ -3,7 +3,8 @@
 //                  it (pipelined requests too) and decided by its router;
 //                  a decision that serves a file outside the resource
 //                  folders, anything without the secret or on a foreign
-//                  Host, or an upgrade for a foreign Origin aborts;
+//                  or repeated Host, or an upgrade for a foreign or
+//                  repeated Origin aborts;
 //   odd (as 'W')   the rest is lines, each a WebSocket message of the tab in
 //                  control, into a front end without a server over the test
 //                  host's main window with the channel loaded. Lines that
@@ -107,6 +108,7 @@ bool CookieHasSecret(const std::string& cookie) {
 void CheckDecision(const frontend::HttpRequest& request, const frontend::RouteDecision& decision) {
   using Action = frontend::RouteDecision::Action;
   if (decision.action == Action::kReply) return;
+  Require(request.count(http::field::host) == 1, "a request without one Host was answered");
   const std::string host(request[http::field::host]);
   const std::string target(request.target());
   const bool main_site = host == "127.0.0.1:" + std::to_string(kPort);
@@ -125,6 +127,7 @@ void CheckDecision(const frontend::HttpRequest& request, const frontend::RouteDe
   }
   if (decision.action == Action::kUpgrade) {
     Require(boost::beast::websocket::is_upgrade(request), "an upgrade that was not asked for");
+    Require(request.count(http::field::origin) == 1, "a socket was opened without one Origin");
     Require(
         std::string(request[http::field::origin]) == "http://127.0.0.1:" + std::to_string(kPort),
         "a socket was opened for a foreign Origin");

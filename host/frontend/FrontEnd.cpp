@@ -157,7 +157,15 @@ std::optional<std::string> FrontEnd::OnQuery(const std::string& name, const std:
 
 void FrontEnd::SendToClient(const nlohmann::json& message) {
   if (!client_) return;
-  server_.Send(client_, DumpJson(message));
+  std::string text = DumpJson(message);
+  // A window's frame makes its older one that the tab has not read useless.
+  auto type = message.find("t");
+  auto window = message.find("win");
+  if (type != message.end() && *type == "frame" && window != message.end() &&
+      window->is_number_integer()) {
+    return server_.SendFrame(client_, window->get<int>(), std::move(text));
+  }
+  server_.Send(client_, std::move(text));
 }
 
 std::optional<std::string> FrontEnd::ResolvePage(const std::string& url) const {

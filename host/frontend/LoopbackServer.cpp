@@ -2,15 +2,17 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <chrono>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <random>
 
+#include "SendQueue.h"
 #include "os/UiLoop.h"
 
 namespace frontend {
@@ -24,6 +26,10 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
+// A failed accept (out of descriptors) leaves the connection in the backlog;
+// it is tried again after this pause instead of at once.
+constexpr std::chrono::milliseconds kAcceptRetry(100);
+constexpr std::chrono::seconds kCloseGrace(5);
 
 std::string RandomToken() {
   std::random_device device;
@@ -61,9 +67,11 @@ class LoopbackServer::Impl {
       : loop_(loop),
         delegate_(delegate),
         router_(&owner->guard_, std::move(folders), RandomToken()),
-        acceptor_(io_) {}
+        acceptor_(io_),
+        accept_retry_(io_) {}
 
   void Accept();
+  void RetryAccept(const beast::error_code& error);
   // Delivers on the UI thread, unless the server stopped in the meantime.
   void Post(std::function<void(ServerDelegate*)> call) {
     std::weak_ptr<bool> alive = alive_;
@@ -78,6 +86,9 @@ class LoopbackServer::Impl {
   RequestRouter router_;
   net::io_context io_;
   tcp::acceptor acceptor_;
+  net::steady_timer accept_retry_;
+  // Set from the first failed accept of a run to the next one that works.
+  bool accept_failing_ = false;
   int next_client_ = 1;
   std::map<int, std::weak_ptr<WebSocketSession>> clients_;
   // Reset on the UI thread when the server stops.
@@ -88,7 +99,10 @@ class LoopbackServer::Impl::WebSocketSession
     : public std::enable_shared_from_this<WebSocketSession> {
  public:
   WebSocketSession(Impl* server, tcp::socket socket, int client)
-      : server_(server), socket_(std::move(socket)), client_(client) {}
+      : server_(server),
+        socket_(std::move(socket)),
+        client_(client),
+        close_timer_(socket_.get_executor()) {}
 
   void Accept(http::request<http::string_body> request) {
     socket_.read_message_max(kMaxSocketMessage);
@@ -103,16 +117,26 @@ class LoopbackServer::Impl::WebSocketSession
     });
   }
 
-  void Send(std::shared_ptr<const std::string> text) {
-    queue_.push_back(std::move(text));
-    if (queue_.size() == 1) WriteNext();
+  // `window` 0: not a frame.
+  void Send(std::shared_ptr<const std::string> text, int window) {
+    if (closing_) return;
+    if (!queue_.Push(std::move(text), window)) {
+      return Close("too many unread messages: reload the page");
+    }
+    if (!writing_) WriteNext();
   }
 
-  void Close() {
+  // A tab that reads nothing never lets the close frame out: its socket is
+  // shut after a grace period.
+  void Close(const char* reason) {
     if (closing_) return;
     closing_ = true;
-    socket_.async_close(websocket::close_code::policy_error,
+    socket_.async_close(websocket::close_reason(websocket::close_code::policy_error, reason),
                         [self = shared_from_this()](beast::error_code) {});
+    close_timer_.expires_after(kCloseGrace);
+    close_timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (!error) beast::get_lowest_layer(self->socket_).close();
+    });
   }
 
  private:
@@ -133,16 +157,18 @@ class LoopbackServer::Impl::WebSocketSession
   }
 
   void WriteNext() {
+    writing_ = queue_.Pop();
+    if (!writing_) return;
     socket_.text(true);
-    socket_.async_write(net::buffer(*queue_.front()),
+    socket_.async_write(net::buffer(*writing_),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                          self->queue_.pop_front();
-                          if (error) return;
-                          if (!self->queue_.empty()) self->WriteNext();
+                          self->writing_.reset();
+                          if (!error) self->WriteNext();
                         });
   }
 
   void Closed() {
+    close_timer_.cancel();
     server_->clients_.erase(client_);
     const int client = client_;
     server_->Post([client](ServerDelegate* delegate) { delegate->OnClientClosed(client); });
@@ -152,7 +178,10 @@ class LoopbackServer::Impl::WebSocketSession
   websocket::stream<beast::tcp_stream> socket_;
   int client_;
   beast::flat_buffer buffer_;
-  std::deque<std::shared_ptr<const std::string>> queue_;
+  net::steady_timer close_timer_;
+  SendQueue queue_{LoopbackServer::kMaxUnsentBytes};
+  // The message being written, out of the queue.
+  std::shared_ptr<const std::string> writing_;
   bool closing_ = false;
 };
 
@@ -261,9 +290,28 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
 
 void LoopbackServer::Impl::Accept() {
   acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-    if (error) return;
+    if (error == net::error::operation_aborted) return;
+    if (error) return RetryAccept(error);
+    if (accept_failing_) {
+      accept_failing_ = false;
+      std::fprintf(stderr, "jxhost: the front end accepts connections again\n");
+    }
     std::make_shared<HttpSession>(this, std::move(socket))->Read();
     Accept();
+  });
+}
+
+// Told once for a run of failures, as every retry of a full descriptor table
+// fails alike.
+void LoopbackServer::Impl::RetryAccept(const beast::error_code& error) {
+  if (!accept_failing_) {
+    accept_failing_ = true;
+    std::fprintf(stderr, "jxhost: the front end cannot accept a connection (%s); retrying\n",
+                 error.message().c_str());
+  }
+  accept_retry_.expires_after(kAcceptRetry);
+  accept_retry_.async_wait([this](beast::error_code wait_error) {
+    if (!wait_error) Accept();
   });
 }
 
@@ -309,12 +357,18 @@ std::string LoopbackServer::PageUrl(const std::string& file_and_query) const {
   return guard_.PageOrigin() + "/p/" + impl_->router_.page_token() + "/" + file_and_query;
 }
 
-void LoopbackServer::Send(int client, std::string text) {
+void LoopbackServer::Send(int client, std::string text) { Queue(client, 0, std::move(text)); }
+
+void LoopbackServer::SendFrame(int client, int window, std::string text) {
+  Queue(client, window, std::move(text));
+}
+
+void LoopbackServer::Queue(int client, int window, std::string text) {
   auto shared = std::make_shared<const std::string>(std::move(text));
-  net::post(impl_->io_, [impl = impl_.get(), client, shared] {
+  net::post(impl_->io_, [impl = impl_.get(), client, window, shared] {
     auto it = impl->clients_.find(client);
     if (it == impl->clients_.end()) return;
-    if (auto session = it->second.lock()) session->Send(shared);
+    if (auto session = it->second.lock()) session->Send(shared, window);
   });
 }
 
@@ -322,7 +376,7 @@ void LoopbackServer::Disconnect(int client) {
   net::post(impl_->io_, [impl = impl_.get(), client] {
     auto it = impl->clients_.find(client);
     if (it == impl->clients_.end()) return;
-    if (auto session = it->second.lock()) session->Close();
+    if (auto session = it->second.lock()) session->Close("a newer tab took over");
   });
 }
 

@@ -5,11 +5,12 @@
 // RequestGuard first, as the RequestRouter applies it.
 //
 // Threads: sockets live on the server thread only; each connection keeps its
-// own write queue. What the browser says reaches the delegate only through
-// tasks posted to the UI loop, so the delegate runs on the UI thread. Send
-// may be called from any thread.
+// own bounded write queue (SendQueue). What the browser says reaches the
+// delegate only through tasks posted to the UI loop, so the delegate runs on
+// the UI thread. Send may be called from any thread.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,14 +61,24 @@ class LoopbackServer {
   // The address of a page file on the page site.
   std::string PageUrl(const std::string& file_and_query) const;
 
+  // A tab that leaves this much unwritten is closed with a policy-violation
+  // reason. Frames add at most one per window, as a window's newer frame
+  // replaces its unsent one.
+  static constexpr std::size_t kMaxUnsentBytes = 16 * 1024 * 1024;
+
   // Queues `text` on the client's socket; any thread. Unknown clients are
   // ignored.
   void Send(int client, std::string text);
+  // A frame of `window` (not 0): replaces that window's frame that still
+  // waits on the socket.
+  void SendFrame(int client, int window, std::string text);
   // Closes a client's socket (a newer tab took over).
   void Disconnect(int client);
 
  private:
   class Impl;
+  void Queue(int client, int window, std::string text);
+
   RequestGuard guard_;
   std::unique_ptr<Impl> impl_;
   std::thread thread_;

@@ -40,6 +40,11 @@ void RequestRouter::LimitParser(http::request_parser<http::string_body>& parser)
 }
 
 RouteDecision RequestRouter::Decide(const HttpRequest& request) const {
+  // Only the first of several is read below, so a second one could carry a
+  // name that no check saw.
+  if (request.count(http::field::host) > 1) {
+    return Refuse(http::status::bad_request, "more than one Host");
+  }
   const std::string host(request[http::field::host]);
   const std::string target(request.target());
   const std::string_view path = PathOf(target);
@@ -63,6 +68,9 @@ RouteDecision RequestRouter::Decide(const HttpRequest& request) const {
     return Refuse(http::status::unauthorized, "no secret");
   }
   if (boost::beast::websocket::is_upgrade(request)) {
+    if (request.count(http::field::origin) > 1) {
+      return Refuse(http::status::bad_request, "more than one Origin");
+    }
     if (path != "/ws" || !guard_->IsOwnOrigin(std::string(request[http::field::origin]))) {
       return Refuse(http::status::forbidden, "foreign origin");
     }

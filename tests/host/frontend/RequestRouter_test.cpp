@@ -90,6 +90,53 @@ TEST_F(RequestRouterTest, EachRequestGetsTheServersDecision) {
   }
 }
 
+// The checks read one Host and one Origin: a request that repeats either is
+// refused whatever the order of the copies, as each copy alone passes.
+TEST_F(RequestRouterTest, RepeatedHostOrOriginIsRefused) {
+  const std::string main = "127.0.0.1:8123";
+  const std::string page = "localhost:8123";
+  const std::string own = "http://127.0.0.1:8123";
+  struct Case {
+    std::string target;
+    std::vector<std::string> hosts;
+    std::vector<std::string> origins;
+    Action action;
+    http::status status;
+  };
+  const auto ok = http::status::ok;
+  const auto bad = http::status::bad_request;
+  const std::vector<Case> cases = {
+      {"/", {main}, {}, Action::kServeFile, ok},
+      {"/", {main, main}, {}, Action::kReply, bad},
+      {"/", {main, "evil.example:8123"}, {}, Action::kReply, bad},
+      {"/", {"evil.example:8123", main}, {}, Action::kReply, bad},
+      {"/p/token/p.html", {page, main}, {}, Action::kReply, bad},
+      {"/p/token/p.html", {page, page}, {}, Action::kReply, bad},
+      {"/ws", {main}, {own}, Action::kUpgrade, ok},
+      {"/ws", {main}, {own, own}, Action::kReply, bad},
+      {"/ws", {main}, {own, "http://evil.example"}, Action::kReply, bad},
+      {"/ws", {main}, {"http://evil.example", own}, Action::kReply, bad},
+      {"/ws", {main, main}, {own}, Action::kReply, bad},
+  };
+  for (const Case& c : cases) {
+    HttpRequest request{http::verb::get, c.target, 11};
+    for (const std::string& host : c.hosts) request.insert(http::field::host, host);
+    request.set(http::field::cookie, "jxsession=0123456789abcdef");
+    for (const std::string& origin : c.origins) request.insert(http::field::origin, origin);
+    if (!c.origins.empty()) {
+      request.set(http::field::connection, "Upgrade");
+      request.set(http::field::upgrade, "websocket");
+    }
+    const RouteDecision decision = router_.Decide(request);
+    const std::string what = c.target + " with " + std::to_string(c.hosts.size()) + " Host and " +
+                             std::to_string(c.origins.size()) + " Origin";
+    EXPECT_EQ(decision.action, c.action) << what;
+    if (c.action == Action::kReply) {
+      EXPECT_EQ(decision.status, c.status) << what;
+    }
+  }
+}
+
 TEST_F(RequestRouterTest, DecisionsCarryWhatTheServerNeeds) {
   const std::string cookie = "jxsession=0123456789abcdef";
   EXPECT_EQ(router_.Decide(Request(http::verb::get, "/", "127.0.0.1:8123", cookie)).file,
