@@ -19,6 +19,7 @@
 #include "datadef/SongListBase.h"
 #include "library/LocalMusicModule.h"
 #include "library/TagReader.h"
+#include "library/TagWriter.h"
 
 namespace {
 
@@ -216,6 +217,53 @@ TEST_F(LocalMusicModuleTest, GroupsAreRenamedAndRemovedAsAWhole) {
   ASSERT_TRUE(PumpUntil(host.loop(), [this] { return module->loaded(); }));
   ASSERT_EQ(module->GetSongCount(), 1);
   EXPECT_EQ(module->GetSongByRow(0)->GetArtist(), "Band");
+}
+
+TEST_F(LocalMusicModuleTest, SortingTheListByTheSameKeyAgainReversesIt) {
+  const struct {
+    const char* file;
+    int frames;
+    const char* title;
+  } files[] = {{"a.mp3", 30, "Alpha"}, {"b.mp3", 10, "Gamma"}, {"c.mp3", 20, "Beta"}};
+  for (const auto& f : files) {
+    const std::string path = (music / f.file).string();
+    AudioFiles::WriteMp3(path, f.frames);
+    ASSERT_TRUE(modules::TagWriter::Write(path, f.title, "", ""));
+  }
+  module->StartScan();
+  WaitIdle();
+  CSongListBase* all = nullptr;
+  module->GetCurList(all);
+  using Titles = std::vector<std::string>;
+  const struct {
+    int key;
+    Titles expected;
+  } steps[] = {
+      {100, {"Gamma", "Beta", "Alpha"}}, {100, {"Alpha", "Beta", "Gamma"}},
+      {100, {"Gamma", "Beta", "Alpha"}}, {0, {"Alpha", "Beta", "Gamma"}},
+      {0, {"Gamma", "Beta", "Alpha"}},   {100, {"Gamma", "Beta", "Alpha"}},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE("step " + std::to_string(++step));
+    observer.Clear();
+    module->SortCurList(s.key);
+    Titles titles;
+    for (CSongInfoBase* song : all->GetSongInfoVector()) titles.push_back(song->GetSongName());
+    EXPECT_EQ(titles, s.expected);
+    EXPECT_EQ(LastList(), all) << "the table is told to show the list again";
+  }
+
+  module->SearchSongs("a");
+  CSongListBase* found = nullptr;
+  module->GetCurList(found);
+  ASSERT_NE(found, all);
+  ASSERT_GE(found->GetSongInfoVector().size(), 2u);
+  module->SortCurList(100);
+  const std::vector<CSongInfoBase*>& rows = found->GetSongInfoVector();
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](CSongInfoBase* a, CSongInfoBase* b) {
+    return a->GetLocalRes()->GetFileSize() < b->GetLocalRes()->GetFileSize();
+  })) << "the first sort of another list is ascending";
 }
 
 TEST_F(LocalMusicModuleTest, UnreadableFoldersAreSkippedAndCounted) {

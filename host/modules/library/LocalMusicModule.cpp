@@ -219,11 +219,13 @@ bool LocalMusicModule::GetCurList(CSongListBase*& out) {
 
 void LocalMusicModule::SortCurList(int key) {
   if (key != 0 && key != 1 && key != 2 && key != 100 && key != 4) return;
-  std::vector<CSongInfoBase*>& songs = songs_->current()->GetSongInfoVector();
+  CSongListBase* current = songs_->current();
+  std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
   std::stable_sort(songs.begin(), songs.end(),
-                   [key](const CSongInfoBase* a, const CSongInfoBase* b) {
-                     return SortsBefore(*a, *b, key);
-                   });
+                   HeaderSort::Ordered(sort_.Next(current, key),
+                                       [key](const CSongInfoBase* a, const CSongInfoBase* b) {
+                                         return SortsBefore(*a, *b, key);
+                                       }));
   notifier_.ShowList(songs_->current());
 }
 

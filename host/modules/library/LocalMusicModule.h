@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HeaderSort.h"
 #include "host/LocalMusicData.h"
 #include "library/LibraryScanner.h"
 #include "library/LibraryStore.h"
@@ -109,6 +110,7 @@ class LocalMusicModule : public ILocalMusicData,
   LocalMusicNotifier notifier_;
   std::string scan_folder_;
   int grouping_ = 0;
+  HeaderSort sort_;
   int work_state_ = kLocalIdle;
   bool loaded_ = false;
   int scans_pending_ = 0;
