@@ -6,8 +6,10 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <future>
 #include <map>
 #include <random>
 
@@ -24,6 +26,20 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
+// How long a stopping host waits for its tabs to hear the goodbye.
+constexpr std::chrono::seconds kGoodbyeLimit(1);
+
+// Tells the one who waits when the last holder lets go.
+class Latch {
+ public:
+  explicit Latch(std::promise<void> done) : done_(std::move(done)) {}
+  Latch(const Latch&) = delete;
+  Latch& operator=(const Latch&) = delete;
+  ~Latch() { done_.set_value(); }
+
+ private:
+  std::promise<void> done_;
+};
 
 std::string RandomToken() {
   std::random_device device;
@@ -104,15 +120,19 @@ class LoopbackServer::Impl::WebSocketSession
   }
 
   void Send(std::shared_ptr<const std::string> text) {
+    if (closing_) return;
     queue_.push_back(std::move(text));
     if (queue_.size() == 1) WriteNext();
   }
 
-  void Close() {
+  // Closes once what is queued is written; `until_closed` is held until the
+  // close is done.
+  void Close(websocket::close_code code, std::shared_ptr<Latch> until_closed = nullptr) {
     if (closing_) return;
     closing_ = true;
-    socket_.async_close(websocket::close_code::policy_error,
-                        [self = shared_from_this()](beast::error_code) {});
+    close_code_ = code;
+    until_closed_ = std::move(until_closed);
+    if (queue_.empty()) CloseNow();
   }
 
  private:
@@ -138,8 +158,17 @@ class LoopbackServer::Impl::WebSocketSession
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
                           self->queue_.pop_front();
                           if (error) return;
-                          if (!self->queue_.empty()) self->WriteNext();
+                          if (!self->queue_.empty()) {
+                            self->WriteNext();
+                          } else if (self->closing_) {
+                            self->CloseNow();
+                          }
                         });
+  }
+
+  void CloseNow() {
+    socket_.async_close(close_code_, [self = shared_from_this(),
+                                      until_closed = std::move(until_closed_)](beast::error_code) {});
   }
 
   void Closed() {
@@ -154,6 +183,8 @@ class LoopbackServer::Impl::WebSocketSession
   beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> queue_;
   bool closing_ = false;
+  websocket::close_code close_code_ = websocket::close_code::normal;
+  std::shared_ptr<Latch> until_closed_;
 };
 
 class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -322,8 +353,25 @@ void LoopbackServer::Disconnect(int client) {
   net::post(impl_->io_, [impl = impl_.get(), client] {
     auto it = impl->clients_.find(client);
     if (it == impl->clients_.end()) return;
-    if (auto session = it->second.lock()) session->Close();
+    if (auto session = it->second.lock()) session->Close(websocket::close_code::policy_error);
   });
+}
+
+void LoopbackServer::SayGoodbye(std::string text) {
+  if (!thread_.joinable()) return;
+  std::promise<void> done;
+  std::future<void> closed = done.get_future();
+  auto latch = std::make_shared<Latch>(std::move(done));
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  net::post(impl_->io_, [impl = impl_.get(), shared, latch = std::move(latch)] {
+    for (const auto& [client, weak] : impl->clients_) {
+      auto session = weak.lock();
+      if (!session) continue;
+      session->Send(shared);
+      session->Close(websocket::close_code::normal, latch);
+    }
+  });
+  closed.wait_for(kGoodbyeLimit);
 }
 
 }  // namespace frontend
