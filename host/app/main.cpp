@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
   {
     modules::ModuleSet module_set(module_options);
     module_set.RegisterAll(data);
+    module_set.local_music().CheckRootsInBackground();
     data.Register("IIEProxyHostData", front_end.html_host());
     module_set.SeedDemoTasks();
 
