@@ -43,7 +43,6 @@ function showStopped() {
   stopped = true;
   showStatus("jxhost 已停止。");
   const reload = document.createElement("button");
-  reload.id = "status-reload";
   reload.textContent = "重新载入";
   reload.onclick = () => location.reload();
   statusBar.append(" ", reload);
