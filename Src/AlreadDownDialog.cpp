@@ -87,57 +87,60 @@ LRESULT CAlreadDownDialog::OnSysCommand(UINT message, WPARAM wparam, LPARAM lpar
   return CJxBaseDialog::OnSysCommand(message, wparam, lparam, handled);
 }
 
+void CAlreadDownDialog::Notify(TNotifyUI& msg) {
+  // The task may have changed while the bubble was up, so every click asks
+  // again before it looks at the sender.
+  if (msg.sType == "click") {
+    m_pTask = nullptr;
+    GetSongDownloadState(m_pSong, m_pTask);
+  }
+  routes_.Dispatch(msg);
+}
+
 void CAlreadDownDialog::WireControls() {
   routes_.Clear();
   routes_.On(FindControl("button_Close"), "click", [this](TNotifyUI&) { PostMessage(WM_CLOSE); });
-  routes_.On(FindControl("button_redownload"), "click",
-             [this](TNotifyUI&) { OnRedownload(CurrentTask()); });
-  routes_.On(FindControl("button_opendir"), "click", [this](TNotifyUI&) {
-    IDownloadData* download = host::Download();
-    CSongInfoBase* task = CurrentTask();
-    if (download && task) {
-      download->OpenTaskFolder(task);
-    } else {
-      WriteModuleLog(names::kLogModule, 1, kTag, "button_opendir: the task is gone");
-    }
-    PostMessage(WM_CLOSE);
-  });
+  routes_.On(FindControl("button_redownload"), "click", [this](TNotifyUI&) { OnRedownload(); });
+  routes_.On(FindControl("button_opendir"), "click", [this](TNotifyUI&) { OnOpenFolder(); });
   routes_.On(FindControl("button_veiwtast"), "click", [this](TNotifyUI&) {
-    OnViewTask(CurrentTask());
+    OnViewTask();
     PostMessage(WM_CLOSE);
   });
 }
 
-CSongInfoBase* CAlreadDownDialog::CurrentTask() {
-  // The task may have changed while the bubble was up; ask again.
-  CSongInfoBase* task = nullptr;
-  GetSongDownloadState(m_pSong, task);
-  return task;
-}
-
-void CAlreadDownDialog::OnRedownload(CSongInfoBase* task) {
+void CAlreadDownDialog::OnRedownload() {
   PostMessage(WM_CLOSE);
   // The download dialogs ask again from now on.
   host::SetConfigBool(names::kSectionSetting, names::kKeyNoTipDownSongEver, true);
   IDownloadData* download = host::Download();
-  if (download && task) {
-    download->Redownload(task, m_bHasSource);
+  if (download && m_pTask) {
+    download->Redownload(m_pTask, m_bHasSource);
   } else {
     WriteModuleLog(names::kLogModule, 1, kTag, "button_redownload: the task is gone");
   }
   m_bHasSource = false;
 }
 
-void CAlreadDownDialog::OnViewTask(CSongInfoBase* task) {
+void CAlreadDownDialog::OnOpenFolder() {
+  IDownloadData* download = host::Download();
+  if (download && m_pTask) {
+    download->OpenTaskFolder(m_pTask);
+  } else {
+    WriteModuleLog(names::kLogModule, 1, kTag, "button_opendir: the task is gone");
+  }
+  PostMessage(WM_CLOSE);
+}
+
+void CAlreadDownDialog::OnViewTask() {
   if (IMainFrame* frame = host::MainFrame()) {
     frame->ShowMainFrame(2, 0);
     frame->ShowChannel(names::kChannelId, "");
   }
   IDownloadData* download = host::Download();
-  CSongListBase* holder = task ? task->GetParent() : nullptr;
+  CSongListBase* holder = m_pTask ? m_pTask->GetParent() : nullptr;
   if (!download || !holder || !holder->GetParent()) return;
   download->ShowSongList(holder->GetName());
-  download->SelectTask(task, true);
+  download->SelectTask(m_pTask, true);
 }
 
 int GetSongDownloadState(CSongInfoBase* song, CSongInfoBase*& task) {

@@ -26,7 +26,7 @@ class CAlreadDownDialog : public CJxBaseDialog {
 
   std::string GetWindowClassName() const override { return "AlreadDownDialog"; }
   std::string GetSkinStyle() override { return "PopWnd"; }
-  void Notify(TNotifyUI& msg) override { routes_.Dispatch(msg); }
+  void Notify(TNotifyUI& msg) override;
 
   void SetSong(CSongInfoBase* song) { m_pSong = song; }
   void SetState(int state) { m_nState = state; }
@@ -39,12 +39,12 @@ class CAlreadDownDialog : public CJxBaseDialog {
 
  private:
   void WireControls();
-  CSongInfoBase* CurrentTask();
   // The bubble's rectangle: centred on the pointer, kept inside the main
   // window's right edge unless the pointer is over the play list.
   RECT PlaceAtPointer() const;
-  void OnRedownload(CSongInfoBase* task);
-  void OnViewTask(CSongInfoBase* task);
+  void OnRedownload();
+  void OnOpenFolder();
+  void OnViewTask();
 
   CSongInfoBase* m_pSong = nullptr;
   int m_nState = 0;
@@ -52,6 +52,8 @@ class CAlreadDownDialog : public CJxBaseDialog {
   UINT_PTR m_nHoverTimer = 0;
   UINT_PTR m_nFadeTimer = 0;
   bool m_bHasSource = false;
+  // The song's task as asked again at the last click.
+  CSongInfoBase* m_pTask = nullptr;
   CControlHandlers routes_;
 };
 

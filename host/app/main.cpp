@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
     module_set.RegisterAll(data);
     if (!options.save_folder.empty()) module_set.download().SetSavePath(options.save_folder);
     std::printf("downloads: %s\n", module_set.download().GetSavePath().c_str());
+    module_set.local_music().CheckRootsInBackground();
     data.Register("IIEProxyHostData", front_end.html_host());
     module_set.SeedDemoTasks();
 

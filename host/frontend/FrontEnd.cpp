@@ -58,6 +58,7 @@ bool FrontEnd::Start() {
 void FrontEnd::Stop() {
   if (!started_) return;
   started_ = false;
+  server_.SayGoodbye(nlohmann::json({{"t", "bye"}}).dump());
   server_.Stop();
   frames_.Stop();
   os::SetBackend(previous_os_);

@@ -59,6 +59,7 @@ class FrontEnd : public ServerDelegate, public ClientLink {
 
   // Starts the server and installs the OS and menu backends.
   bool Start();
+  // Tells the tab that the host ends (it then does not reconnect) and stops.
   void Stop();
   const std::string& error() const { return server_.error(); }
   // The address to open, with the secret.

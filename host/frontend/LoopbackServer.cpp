@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <random>
 
@@ -30,6 +31,20 @@ constexpr std::size_t kMaxSocketMessage = 4 * 1024 * 1024;
 // it is tried again after this pause instead of at once.
 constexpr std::chrono::milliseconds kAcceptRetry(100);
 constexpr std::chrono::seconds kCloseGrace(5);
+// How long a stopping host waits for its tabs to hear the goodbye.
+constexpr std::chrono::seconds kGoodbyeLimit(1);
+
+// Tells the one who waits when the last holder lets go.
+class Latch {
+ public:
+  explicit Latch(std::promise<void> done) : done_(std::move(done)) {}
+  Latch(const Latch&) = delete;
+  Latch& operator=(const Latch&) = delete;
+  ~Latch() { done_.set_value(); }
+
+ private:
+  std::promise<void> done_;
+};
 
 std::string RandomToken() {
   std::random_device device;
@@ -118,21 +133,24 @@ class LoopbackServer::Impl::WebSocketSession
   }
 
   // `window` 0: not a frame.
-  void Send(std::shared_ptr<const std::string> text, int window) {
+  void Send(std::shared_ptr<const std::string> text, int window = 0) {
     if (closing_) return;
     if (!queue_.Push(std::move(text), window)) {
-      return Close("too many unread messages: reload the page");
+      return Close(websocket::close_code::policy_error, "too many unread messages: reload the page");
     }
     if (!writing_) WriteNext();
   }
 
-  // A tab that reads nothing never lets the close frame out: its socket is
-  // shut after a grace period.
-  void Close(const char* reason) {
+  // Closes once what is queued is written; `until_closed` is held until the
+  // close is done. A tab that reads nothing never lets the close frame out:
+  // its socket is shut after a grace period.
+  void Close(websocket::close_code code, const char* reason,
+             std::shared_ptr<Latch> until_closed = nullptr) {
     if (closing_) return;
     closing_ = true;
-    socket_.async_close(websocket::close_reason(websocket::close_code::policy_error, reason),
-                        [self = shared_from_this()](beast::error_code) {});
+    close_reason_ = websocket::close_reason(code, reason);
+    until_closed_ = std::move(until_closed);
+    if (!writing_ && queue_.empty()) CloseNow();
     close_timer_.expires_after(kCloseGrace);
     close_timer_.async_wait([self = shared_from_this()](beast::error_code error) {
       if (!error) beast::get_lowest_layer(self->socket_).close();
@@ -163,8 +181,18 @@ class LoopbackServer::Impl::WebSocketSession
     socket_.async_write(net::buffer(*writing_),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
                           self->writing_.reset();
-                          if (!error) self->WriteNext();
+                          if (error) return;
+                          if (!self->queue_.empty()) {
+                            self->WriteNext();
+                          } else if (self->closing_) {
+                            self->CloseNow();
+                          }
                         });
+  }
+
+  void CloseNow() {
+    socket_.async_close(close_reason_, [self = shared_from_this(),
+                                      until_closed = std::move(until_closed_)](beast::error_code) {});
   }
 
   void Closed() {
@@ -183,6 +211,8 @@ class LoopbackServer::Impl::WebSocketSession
   // The message being written, out of the queue.
   std::shared_ptr<const std::string> writing_;
   bool closing_ = false;
+  websocket::close_reason close_reason_;
+  std::shared_ptr<Latch> until_closed_;
 };
 
 class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -376,8 +406,27 @@ void LoopbackServer::Disconnect(int client) {
   net::post(impl_->io_, [impl = impl_.get(), client] {
     auto it = impl->clients_.find(client);
     if (it == impl->clients_.end()) return;
-    if (auto session = it->second.lock()) session->Close("a newer tab took over");
+    if (auto session = it->second.lock()) {
+      session->Close(websocket::close_code::policy_error, "a newer tab took over");
+    }
   });
+}
+
+void LoopbackServer::SayGoodbye(std::string text) {
+  if (!thread_.joinable()) return;
+  std::promise<void> done;
+  std::future<void> closed = done.get_future();
+  auto latch = std::make_shared<Latch>(std::move(done));
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  net::post(impl_->io_, [impl = impl_.get(), shared, latch = std::move(latch)] {
+    for (const auto& [client, weak] : impl->clients_) {
+      auto session = weak.lock();
+      if (!session) continue;
+      session->Send(shared);
+      session->Close(websocket::close_code::normal, "jxhost stopped", latch);
+    }
+  });
+  closed.wait_for(kGoodbyeLimit);
 }
 
 }  // namespace frontend

@@ -74,6 +74,10 @@ class LoopbackServer {
   void SendFrame(int client, int window, std::string text);
   // Closes a client's socket (a newer tab took over).
   void Disconnect(int client);
+  // The host ends on purpose: every tab gets `text` as its last message and
+  // a normal close, so that it does not try to reconnect. Waits until the
+  // sockets are closed, for a second at most. UI thread, before Stop.
+  void SayGoodbye(std::string text);
 
  private:
   class Impl;

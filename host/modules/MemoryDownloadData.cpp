@@ -171,9 +171,11 @@ void MemoryDownloadData::ShowSongList(const std::string& list) {
 void MemoryDownloadData::SortSongList(const std::string& list, int key) {
   TaskList* found = Find(list);
   if (!found || !IsSortKey(key)) return;
-  std::stable_sort(found->tasks.begin(), found->tasks.end(), [key](const auto& a, const auto& b) {
-    return SortsBefore(*a, *b, key);
-  });
+  const HeaderSort::Order order = found->sort.Next(found->list.get(), key);
+  std::stable_sort(found->tasks.begin(), found->tasks.end(),
+                   HeaderSort::Ordered(order, [key](const auto& a, const auto& b) {
+                     return SortsBefore(*a, *b, key);
+                   }));
   std::vector<CSongInfoBase*>& songs = found->list->GetSongInfoVector();
   songs.clear();
   for (const auto& task : found->tasks) songs.push_back(task.get());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HeaderSort.h"
 #include "host/DownloadData.h"
 
 namespace modules {
@@ -90,6 +91,7 @@ class MemoryDownloadData : public IDownloadData {
   struct TaskList {
     std::unique_ptr<CSongListBase> list;
     std::vector<std::unique_ptr<CSongInfoBase>> tasks;
+    HeaderSort sort;
   };
 
   TaskList* Find(const std::string& name);

@@ -100,10 +100,14 @@ const CHARGE_ON = ["jxhost.charge", "enabled", "1"];
 class Host {
   // `args`: more options of jxhost (as --speed-limit); `settings`: rows of
   // its store.
-  static async start({ args = [], settings = [] } = {}) {
+  // The library looks at its music folder when it starts; the songs come once
+  // that look has ended, so that a journey finds an empty library and scans
+  // it. `scannedAtStart` puts them there before the start instead.
+  static async start({ args = [], settings = [], scannedAtStart = false } = {}) {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-e2e-"));
     const music = path.join(data, "music");
-    writeMusicFolder(music);
+    if (scannedAtStart) writeMusicFolder(music);
+    else fs.mkdirSync(music, { recursive: true });
     writeSettings(data, settings);
     // Downloads at full speed unless a journey names a pace of its own.
     const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data, "--music", music,
@@ -127,6 +131,11 @@ class Host {
     const host = new Host(proc, data, address, Number(url.port), url.searchParams.get("s"));
     host.ended = new Promise((resolve) => proc.on("exit", (code, signal) => resolve({ code, signal })));
     host.music = music;
+    if (!scannedAtStart) {
+      await waitFor("the library's look at the music folder", () => host.logs().some(([file, text]) =>
+        path.basename(file) === "LocalMusic.txt" && text.includes("FinishRootCheck")), 15000);
+      writeMusicFolder(music);
+    }
     // What jxhost printed: a line per change of what the channel shows.
     host.printed = () => stdout;
     host.errors = () => output;

@@ -144,6 +144,25 @@ TEST_F(AlreadDownDialogTest, StaysWhilePointedAtAndFadesOutAfterLeaving) {
   EXPECT_FALSE(IsWindow(hwnd)) << "the 13th step closes it";
 }
 
+TEST_F(AlreadDownDialogTest, EveryClickAsksForTheSongsStateAgain) {
+  CSongInfoBase* task = host_.download().AddTask(kListDownloaded, "晴天");
+  host_.download().SetDownloaded(song_->GetRid(), 2, task);
+  for (const char* name : {"button_Close", "button_redownload", "button_opendir",
+                           "button_veiwtast"}) {
+    CAlreadDownDialog bubble;
+    bubble.SetSong(song_);
+    bubble.SetState(2);
+    ShowWithoutLoop(bubble, host_.main_frame().GetMainWnd());
+    HWND hwnd = bubble.GetHWND();
+    const int asked_before = host_.download().Count("IsSongDownloaded");
+    ASSERT_TRUE(TestHost::ClickIn(bubble, name)) << name;
+    EXPECT_GT(host_.download().Count("IsSongDownloaded"), asked_before)
+        << name << ": the click looks up the song's task before anything else";
+    host_.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(hwnd)) << name << " closes the bubble";
+  }
+}
+
 TEST_F(AlreadDownDialogTest, RedownloadAsksAgainNextTimeAndPassesTheSource) {
   CSongInfoBase* task = host_.download().AddTask(kListDownloaded, "晴天");
   host_.download().SetDownloaded(song_->GetRid(), 2, task);

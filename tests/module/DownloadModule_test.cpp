@@ -376,6 +376,35 @@ TEST_F(DownloadModuleTest, FileNamesStayInTheSaveFolderAndFitTheFileSystem) {
   EXPECT_EQ(name.substr(name.size() - 4), ".mp3");
 }
 
+TEST_F(DownloadModuleTest, SortingAListByTheSameKeyAgainReversesIt) {
+  Add({Song("music_1002", "后来", "A"), Song("music_1003", "平凡之路", "B"),
+       Song("music_1011", "Short", "C")});
+  ASSERT_TRUE(WaitForDownloaded(3));
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* list;
+    int key;
+    Names expected;  // of "已下载"
+  } steps[] = {
+      {kDownloaded, 0, {"Short", "后来", "平凡之路"}},
+      {kDownloaded, 0, {"平凡之路", "后来", "Short"}},
+      {kDownloaded, 0, {"Short", "后来", "平凡之路"}},
+      {kDownloaded, 1, {"后来", "平凡之路", "Short"}},
+      {kDownloaded, 1, {"Short", "平凡之路", "后来"}},
+      {kDownloading, 1, {"Short", "平凡之路", "后来"}},
+      {kDownloaded, 1, {"后来", "平凡之路", "Short"}},
+      {kDownloaded, 0, {"Short", "后来", "平凡之路"}},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE("step " + std::to_string(++step));
+    module().SortSongList(s.list, s.key);
+    Names names;
+    for (CSongInfoBase* task : Rows(kDownloaded)) names.push_back(task->GetSongName());
+    EXPECT_EQ(names, s.expected) << "another list's sort leaves this list's direction alone";
+  }
+}
+
 TEST_F(DownloadModuleTest, CopyToPhoneNeedsAConnectedPhone) {
   CPlaySongInfo song = Song("music_1011", "Short");
   int out = 0;

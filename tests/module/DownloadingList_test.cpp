@@ -499,6 +499,22 @@ TEST_F(DownloadingListTest, HeaderClickSortsByTheColumnText) {
   }
 }
 
+TEST_F(DownloadingListTest, ASecondClickOnAHeaderReversesTheRows) {
+  AddTask("b");
+  AddTask("a");
+  AddTask("c");
+  MakeList();
+  CSongListBase* tasks = host_.download().List(kDownloading);
+  const std::vector<std::string> ascending = {"a", "b", "c"};
+  const std::vector<std::string> descending = {"c", "b", "a"};
+  for (const auto& expected : {ascending, descending, ascending}) {
+    ASSERT_TRUE(host_.Click("文件名称"));
+    std::vector<std::string> names;
+    for (CSongInfoBase* task : tasks->GetSongInfoVector()) names.push_back(task->GetSongName());
+    EXPECT_EQ(names, expected);
+  }
+}
+
 TEST_F(DownloadingListTest, CheckAndSelectReachTheTaskAndTheModule) {
   AddTask("a");
   CSongInfoBase* second = AddTask("b");

@@ -17,13 +17,20 @@
 #include "TestHost.h"
 #include "datadef/PlaySongInfo.h"
 #include "datadef/SongListBase.h"
+#include "library/LibrarySongs.h"
 #include "library/LocalMusicModule.h"
 #include "library/TagReader.h"
+#include "library/TagWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using modules::LocalMusicModule;
+
+struct FileSeen {
+  std::int64_t size = 0;
+  modules::TrackState state = modules::TrackState::kPresent;
+};
 
 class LocalMusicModuleTest : public testing::Test {
  protected:
@@ -216,6 +223,111 @@ TEST_F(LocalMusicModuleTest, GroupsAreRenamedAndRemovedAsAWhole) {
   ASSERT_TRUE(PumpUntil(host.loop(), [this] { return module->loaded(); }));
   ASSERT_EQ(module->GetSongCount(), 1);
   EXPECT_EQ(module->GetSongByRow(0)->GetArtist(), "Band");
+}
+
+TEST_F(LocalMusicModuleTest, SortingTheListByTheSameKeyAgainReversesIt) {
+  const struct {
+    const char* file;
+    int frames;
+    const char* title;
+  } files[] = {{"a.mp3", 30, "Alpha"}, {"b.mp3", 10, "Gamma"}, {"c.mp3", 20, "Beta"}};
+  for (const auto& f : files) {
+    const std::string path = (music / f.file).string();
+    AudioFiles::WriteMp3(path, f.frames);
+    ASSERT_TRUE(modules::TagWriter::Write(path, f.title, "", ""));
+  }
+  module->StartScan();
+  WaitIdle();
+  CSongListBase* all = nullptr;
+  module->GetCurList(all);
+  using Titles = std::vector<std::string>;
+  const struct {
+    int key;
+    Titles expected;
+  } steps[] = {
+      {100, {"Gamma", "Beta", "Alpha"}}, {100, {"Alpha", "Beta", "Gamma"}},
+      {100, {"Gamma", "Beta", "Alpha"}}, {0, {"Alpha", "Beta", "Gamma"}},
+      {0, {"Gamma", "Beta", "Alpha"}},   {100, {"Gamma", "Beta", "Alpha"}},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE("step " + std::to_string(++step));
+    observer.Clear();
+    module->SortCurList(s.key);
+    Titles titles;
+    for (CSongInfoBase* song : all->GetSongInfoVector()) titles.push_back(song->GetSongName());
+    EXPECT_EQ(titles, s.expected);
+    EXPECT_EQ(LastList(), all) << "the table is told to show the list again";
+  }
+
+  module->SearchSongs("a");
+  CSongListBase* found = nullptr;
+  module->GetCurList(found);
+  ASSERT_NE(found, all);
+  ASSERT_GE(found->GetSongInfoVector().size(), 2u);
+  module->SortCurList(100);
+  const std::vector<CSongInfoBase*>& rows = found->GetSongInfoVector();
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](CSongInfoBase* a, CSongInfoBase* b) {
+    return a->GetLocalRes()->GetFileSize() < b->GetLocalRes()->GetFileSize();
+  })) << "the first sort of another list is ascending";
+}
+
+// A start of the library with the check of its roots asked for, as jxhost
+// asks for it; returns when the check has ended.
+void StartCheckingRoots(TestHost& host, std::unique_ptr<LocalMusicModule>& module,
+                        const std::string& data, const fs::path& music) {
+  module.reset();
+  module = std::make_unique<LocalMusicModule>(LocalMusicModule::Options{data, {music.string()}},
+                                              host.loop());
+  module->CheckRootsInBackground();
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return module->loaded(); }));
+  EXPECT_EQ(module->GetWorkState(), kLocalIdle) << "the check leaves the scan buttons as they are";
+  ASSERT_TRUE(PumpUntil(host.loop(), [&] { return !module->checking_roots(); }));
+}
+
+TEST_F(LocalMusicModuleTest, StartsLookAtTheRootsWithoutAClick) {
+  const std::string data = host.temp_dir() + "data";
+  for (const char* name : {"a.mp3", "b.mp3"}) AudioFiles::WriteMp3((music / name).string(), 10);
+  observer.Clear();
+  StartCheckingRoots(host, module, data, music);
+  EXPECT_EQ(module->GetSongCount(), 2) << "an empty library gets what the roots hold";
+  const std::vector<int> first = Ids();
+  EXPECT_EQ(std::count(first.begin(), first.end(), local_music_events::LocalListReload.id), 1)
+      << "the views refill once the check ends";
+  for (int loud : {local_music_events::ScanStart.id, local_music_events::ScanFinish.id,
+                   local_music_events::ShowLocalList.id}) {
+    EXPECT_EQ(std::count(first.begin(), first.end(), loud), 0)
+        << "no scan panel, no added-songs tip and no page brought to the front for a check "
+           "nobody asked for";
+  }
+
+  // Between two runs: one file comes, one changes, one goes.
+  AudioFiles::WriteMp3((music / "c.mp3").string(), 10);
+  AudioFiles::WriteMp3((music / "a.mp3").string(), 30);
+  fs::remove(music / "b.mp3");
+  observer.Clear();
+  StartCheckingRoots(host, module, data, music);
+  std::map<std::string, FileSeen> found;
+  for (int row = 0; row < module->GetSongCount(); ++row) {
+    CSongInfoBase* song = module->GetSongByRow(row);
+    found[fs::path(song->GetLocalRes()->GetPath()).filename().string()] = {
+        song->GetLocalRes()->GetFileSize(), module->songs().FindBySong(song)->state};
+  }
+  ASSERT_EQ(found.size(), 3u) << "the new file joins; the gone one keeps its row";
+  EXPECT_EQ(found["a.mp3"].size, static_cast<std::int64_t>(fs::file_size(music / "a.mp3")))
+      << "the changed file is read again";
+  EXPECT_EQ(found["b.mp3"].state, modules::TrackState::kMissing);
+  EXPECT_EQ(found["c.mp3"].state, modules::TrackState::kPresent);
+  EXPECT_EQ(module->last_scan().added, 0) << "the check is not a scan of the person's";
+  const std::vector<int> second = Ids();
+  EXPECT_EQ(std::count(second.begin(), second.end(), local_music_events::LocalListReload.id), 1)
+      << "the views refill once the check ends";
+  EXPECT_EQ(std::count(second.begin(), second.end(), local_music_events::ScanFinish.id), 0);
+
+  module->StartScan();
+  EXPECT_EQ(module->GetWorkState(), kLocalScanning) << "the scan buttons work as before";
+  WaitIdle();
+  EXPECT_EQ(observer.WithId(local_music_events::ScanFinish.id).back().Text(0), "0");
 }
 
 TEST_F(LocalMusicModuleTest, UnreadableFoldersAreSkippedAndCounted) {

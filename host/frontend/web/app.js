@@ -15,12 +15,20 @@ const prompts = new Map();   // id -> element
 const images = new Map();    // name -> HTMLImageElement
 let socket = null;
 let replaced = false;
+// The host said goodbye: it ended on purpose, and there is nobody to reach.
+let stopped = false;
+let reconnectDelay = 0;
 let tooltip = null;
 let balloon = null;
 let activeWindow = 0;
 let pendingMove = null;
 
 const PAGE_READY_TIMEOUT_MS = 10000;
+// A host lost without a goodbye is asked for again, ever less often.
+const RECONNECT_FIRST_MS = 1000;
+const RECONNECT_MAX_MS = 30000;
+// The close code of a host that ends on purpose.
+const CLOSE_NORMAL = 1000;
 
 function send(message) {
   if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
@@ -29,6 +37,15 @@ function send(message) {
 function showStatus(text) {
   statusBar.textContent = text;
   statusBar.hidden = !text;
+}
+
+function showStopped() {
+  stopped = true;
+  showStatus("jxhost 已停止。");
+  const reload = document.createElement("button");
+  reload.textContent = "重新载入";
+  reload.onclick = () => location.reload();
+  statusBar.append(" ", reload);
 }
 
 function colour(argb) {
@@ -593,6 +610,7 @@ function reset() {
 
 const handlers = {
   hello: () => {
+    reconnectDelay = 0;
     reset();
     showStatus("");
     sendViewport();
@@ -612,6 +630,7 @@ const handlers = {
   windowMode: onWindowMode,
   open: (m) => { if (/^https?:\/\//.test(m.url)) window.open(m.url, "_blank", "noopener"); },
   replaced: () => { replaced = true; showStatus("另一个标签页已接管了 jxhost。"); },
+  bye: showStopped,
 };
 
 // For the host's own pages beside the main window.
@@ -624,10 +643,15 @@ function connect() {
     const handler = handlers[message.t];
     if (handler) handler(message);
   };
-  socket.onclose = () => {
-    if (replaced) return;
-    showStatus("与 jxhost 的连接已断开，正在重新连接…");
-    setTimeout(connect, 1000);
+  socket.onclose = (e) => {
+    if (replaced || stopped) return;
+    if (e.code === CLOSE_NORMAL) {
+      showStopped();
+      return;
+    }
+    reconnectDelay = Math.min(reconnectDelay ? reconnectDelay * 2 : RECONNECT_FIRST_MS, RECONNECT_MAX_MS);
+    showStatus(`与 jxhost 的连接已断开，${reconnectDelay / 1000} 秒后重新连接…`);
+    setTimeout(connect, reconnectDelay);
   };
 }
 

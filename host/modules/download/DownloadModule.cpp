@@ -241,9 +241,11 @@ void DownloadModule::ShowSongList(const std::string& list) { DownloadNotifier::S
 
 void DownloadModule::SortSongList(const std::string& list, int key) {
   if (!lists_.Has(list) || !IsSortKey(key)) return;
-  lists_.Sort(list, [key](const CSongInfoBase& a, const CSongInfoBase& b) {
-    return SortsBefore(a, b, key);
-  });
+  const HeaderSort::Order order = sorts_[list].Next(lists_.List(list), key);
+  lists_.Sort(list, HeaderSort::Ordered(order, [key](const CSongInfoBase& a,
+                                                     const CSongInfoBase& b) {
+                return SortsBefore(a, b, key);
+              }));
   SaveRows(list);
   DownloadNotifier::ListItemChanged(list);
 }

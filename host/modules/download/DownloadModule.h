@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DownloadBatch.h"
+#include "HeaderSort.h"
 #include "SongCatalogue.h"
 #include "TaskLists.h"
 #include "TaskStore.h"
@@ -134,6 +135,7 @@ class DownloadModule : public IDownloadData {
   std::vector<std::string> history_;
   int max_transfers_ = 3;
   std::map<std::string, int> checked_counts_;
+  std::map<std::string, HeaderSort> sorts_;
   std::map<std::uint64_t, DownloadTask*> transfers_;
   std::uint64_t next_transfer_id_ = 0;
   bool scheduling_ = false;

@@ -119,7 +119,36 @@ void LocalMusicModule::BeginScan(ScanRequest request) {
     last_scan_ = ScanSummary();
     notifier_.ScanStart();
   }
+  root_check_.Queued(RootCheck::Job::kScan);
   scanner_->Scan(std::move(request));
+}
+
+void LocalMusicModule::CheckRootsInBackground() {
+  if (!loaded_) {
+    root_check_.Arm();
+    return;
+  }
+  StartRootCheck();
+}
+
+void LocalMusicModule::StartRootCheck() {
+  ScanRequest request = RootCheck::Request(options_.music_roots);
+  if (request.roots.empty()) return;
+  request.now = os::NowSeconds();
+  Log("StartRootCheck", "looking at the music roots");
+  root_check_.Queued(RootCheck::Job::kRootCheck);
+  scanner_->Scan(std::move(request));
+}
+
+void LocalMusicModule::FinishRootCheck(const ScanSummary& summary) {
+  WriteModuleLog(kLogFile, 1, "LocalMusicModule::FinishRootCheck",
+                 "added %d, updated %d, unchanged %d; %d roots offline%s", summary.added,
+                 summary.updated, summary.unchanged, summary.offline_roots,
+                 summary.stopped ? "; stopped" : "");
+  // The views refill where they are: a check nobody asked for brings no
+  // page to the front.
+  notifier_.ListCreated(songs_->root());
+  notifier_.ListReload();
 }
 
 void LocalMusicModule::PauseScan() {
@@ -220,11 +249,13 @@ bool LocalMusicModule::GetCurList(CSongListBase*& out) {
 
 void LocalMusicModule::SortCurList(int key) {
   if (key != 0 && key != 1 && key != 2 && key != 100 && key != 4) return;
-  std::vector<CSongInfoBase*>& songs = songs_->current()->GetSongInfoVector();
+  CSongListBase* current = songs_->current();
+  std::vector<CSongInfoBase*>& songs = current->GetSongInfoVector();
   std::stable_sort(songs.begin(), songs.end(),
-                   [key](const CSongInfoBase* a, const CSongInfoBase* b) {
-                     return SortsBefore(*a, *b, key);
-                   });
+                   HeaderSort::Ordered(sort_.Next(current, key),
+                                       [key](const CSongInfoBase* a, const CSongInfoBase* b) {
+                                         return SortsBefore(*a, *b, key);
+                                       }));
   notifier_.ShowList(songs_->current());
 }
 
@@ -373,6 +404,7 @@ void LocalMusicModule::OnLibraryLoaded(std::unique_ptr<LibrarySongs> songs) {
   // library has nothing to show (and showing a list would bring the local
   // page to the front).
   if (songs_->size() > 0) notifier_.MusicLoaded();
+  if (root_check_.TakeArmed()) StartRootCheck();
 }
 
 void LocalMusicModule::OnScanFolder(const std::string& folder) {
@@ -380,8 +412,14 @@ void LocalMusicModule::OnScanFolder(const std::string& folder) {
 }
 
 void LocalMusicModule::OnTracksFound(std::vector<TrackRecord> tracks) {
-  for (TrackRecord& track : tracks) added_in_run_ += songs_->Merge(std::move(track));
+  const bool checking = root_check_.Current() == RootCheck::Job::kRootCheck;
+  for (TrackRecord& track : tracks) {
+    const bool added = songs_->Merge(std::move(track));
+    if (added && !checking) ++added_in_run_;
+  }
   songs_->CommitGroups();
+  // The check tells the views once, when it ends.
+  if (checking) return;
   if (work_state_ == kLocalScanPaused) {
     added_untold_ = true;
     return;
@@ -394,6 +432,10 @@ void LocalMusicModule::OnTrackStates(std::vector<std::int64_t> ids, TrackState s
 }
 
 void LocalMusicModule::OnScanFinished(const ScanSummary& summary) {
+  if (root_check_.Finished() == RootCheck::Job::kRootCheck) {
+    FinishRootCheck(summary);
+    return;
+  }
   last_scan_.added += summary.added;
   last_scan_.updated += summary.updated;
   last_scan_.unchanged += summary.unchanged;

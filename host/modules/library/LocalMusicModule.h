@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "HeaderSort.h"
 #include "host/LocalMusicData.h"
 #include "library/LibraryScanner.h"
 #include "library/LibraryStore.h"
 #include "library/LocalMusicNotifier.h"
+#include "library/RootCheck.h"
 #include "library/SongRecognizer.h"
 
 namespace os {
@@ -44,6 +46,16 @@ class LocalMusicModule : public ILocalMusicData,
   ~LocalMusicModule() override;
 
   bool loaded() const { return loaded_; }
+  // Looks at the music roots without a click once the library is loaded (at
+  // once when it is): an empty library gets what the roots hold, and one
+  // with songs finds the files that came, changed or went since the last
+  // run (as a scan of all disks does, a song removed from the library whose
+  // file still lies under a root comes back). The check runs in the
+  // background: the work state stays idle, the scan buttons work as before,
+  // and the views hear of what it found when it ends.
+  void CheckRootsInBackground();
+  // True while such a check runs.
+  bool checking_roots() const { return root_check_.running(); }
   // What the scans of the last run of work found and skipped.
   const ScanSummary& last_scan() const { return last_scan_; }
   LibraryStore& store() { return *store_; }
@@ -97,6 +109,8 @@ class LocalMusicModule : public ILocalMusicData,
  private:
   // Queues a scan; the first one of a run of work announces its start.
   void BeginScan(ScanRequest request);
+  void StartRootCheck();
+  void FinishRootCheck(const ScanSummary& summary);
   void Recognize(const SongList& songs);
   // Takes the songs out of the library (and their files off the disk).
   void Remove(const SongList& songs, bool from_disk);
@@ -109,6 +123,7 @@ class LocalMusicModule : public ILocalMusicData,
   LocalMusicNotifier notifier_;
   std::string scan_folder_;
   int grouping_ = 0;
+  HeaderSort sort_;
   int work_state_ = kLocalIdle;
   bool loaded_ = false;
   int scans_pending_ = 0;
@@ -116,6 +131,7 @@ class LocalMusicModule : public ILocalMusicData,
   // A batch that arrived while the scan was paused is told on resume.
   bool added_untold_ = false;
   ScanSummary last_scan_;
+  RootCheck root_check_;
   SongRecognizer recognizer_;
   // Last, so that its thread stops before the rest goes.
   std::unique_ptr<LibraryScanner> scanner_;

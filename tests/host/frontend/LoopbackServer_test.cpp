@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <chrono>
-
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -37,11 +36,13 @@ using tcp = boost::asio::ip::tcp;
 class NoDelegate : public ServerDelegate {
  public:
   void OnClientConnected(int) override {}
-  void OnClientMessage(int, const std::string&) override {}
+  void OnClientMessage(int, const std::string&) override { ++messages; }
   void OnClientClosed(int) override {}
   std::optional<std::string> OnQuery(const std::string&, const std::string&) override {
     return std::nullopt;
   }
+
+  int messages = 0;
 };
 
 // Greets every tab as the front end does, and notes which tabs went.
@@ -430,6 +431,43 @@ TEST(LoopbackServerLimitsTest, AcceptsAgainOnceDescriptorsAreFree) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child crashed: " << status;
   EXPECT_EQ(report, "ok");
+}
+
+TEST_F(LoopbackServerTest, AGoodbyeIsTheLastMessageAndANormalClose) {
+  namespace websocket = beast::websocket;
+  boost::asio::io_context io;
+  websocket::stream<tcp::socket> tab(io);
+  tab.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
+                                         static_cast<unsigned short>(server_->port())));
+  tab.set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
+    request.set(http::field::cookie, Cookie());
+    request.set(http::field::origin, "http://127.0.0.1:" + Port());
+  }));
+  tab.handshake("127.0.0.1:" + Port(), "/ws");
+  tab.write(boost::asio::buffer(std::string("{\"t\":\"hi\"}")));
+  // Heard means registered: the server reads only from a tab it knows.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (delegate_.messages == 0 && std::chrono::steady_clock::now() < deadline) {
+    loop_.RunUntilIdle();
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(delegate_.messages, 1);
+
+  std::string last;
+  websocket::close_code code = websocket::close_code::none;
+  std::thread reader([&] {
+    beast::flat_buffer buffer;
+    beast::error_code error;
+    tab.read(buffer, error);
+    last = beast::buffers_to_string(buffer.data());
+    buffer.consume(buffer.size());
+    tab.read(buffer, error);
+    if (error == websocket::error::closed) code = static_cast<websocket::close_code>(tab.reason().code);
+  });
+  server_->SayGoodbye("{\"t\":\"bye\"}");
+  reader.join();
+  EXPECT_EQ(last, "{\"t\":\"bye\"}");
+  EXPECT_EQ(code, websocket::close_code::normal) << "a tab reconnects after any other close";
 }
 
 }  // namespace
