@@ -270,8 +270,13 @@ TEST_F(ShutDownTest, CountdownDrawsOneSentenceWithTheNumberInBlue) {
   const DrawOp* rest = canvas.FindText("后帮您自动关机，");
   const DrawOp* second = canvas.FindText("请做好其他程序的存档工作。");
   ASSERT_TRUE(lead && number && rest && second);
-  const RECT area = tip.FindControl("layout_text1")->GetPos();
+  // Inside the skin's inset of 16,8,16,8: the text keeps off the border.
+  const RECT pos = tip.FindControl("layout_text1")->GetPos();
+  const RECT area{pos.left + 16, pos.top + 8, pos.right - 16, pos.bottom - 8};
   EXPECT_EQ(lead->rect.left, area.left);
+  EXPECT_EQ(lead->rect.top, area.top);
+  EXPECT_EQ(second->rect.bottom, area.bottom);
+  EXPECT_LE(lead->rect.right, area.right);
   const int lead_width = canvas.MeasureText("Jx音乐将在", lead->font).cx;
   EXPECT_EQ(number->rect.left, lead->rect.left + lead_width);
   EXPECT_EQ(rest->rect.left, number->rect.left + canvas.MeasureText("29秒", number->font).cx);
