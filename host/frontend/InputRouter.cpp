@@ -6,6 +6,7 @@
 
 #include "ClientLink.h"
 #include "ToolkitWindows.h"
+#include "os/UiLoop.h"
 #include "os/Window.h"
 #include "ui/Container.h"
 #include "ui/Control.h"
@@ -54,6 +55,11 @@ CListUI* ListAround(CControlUI* control) {
 
 InputRouter::InputRouter(ClientLink* link) : link_(link) {}
 
+InputRouter::~InputRouter() {
+  if (refresh_task_ == 0) return;
+  if (os::UiLoop* loop = os::UiLoop::Current()) loop->CancelTask(refresh_task_);
+}
+
 void InputRouter::OnMouse(const nlohmann::json& message) {
   static const std::map<std::string, int> kEvents = {{"move", UIEVENT_MOUSEMOVE},
                                                      {"down", UIEVENT_BUTTONDOWN},
@@ -68,8 +74,11 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
   RECT window{};
   GetWindowRect(hwnd, &window);
   SetCursorPos(POINT{window.left + point.x, window.top + point.y});
+  pointer_window_ = hwnd;
+  pointer_ = point;
   if (kind == "wheel") {
     Scroll(manager->FindControlAt(point), IntField(message, "dy"));
+    FollowToolTip();
     return;
   }
   auto event = kEvents.find(kind);
@@ -86,10 +95,7 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
   }
   if (event->second == UIEVENT_MOUSEMOVE) SetCursorShape(CursorShape::kArrow);
   manager->DispatchEvent(event->second, point);
-  // The event may have closed the window.
-  if (event->second == UIEVENT_MOUSEMOVE && IsWindow(hwnd)) {
-    UpdateToolTip(hwnd, manager->FindControlAt(point), point);
-  }
+  FollowToolTip();
 }
 
 void InputRouter::OnKey(const nlohmann::json& message) {
@@ -113,6 +119,7 @@ void InputRouter::OnKey(const nlohmann::json& message) {
   // focused control, as the system delivers it.
   ::SendMessage(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key->second), 0);
   if (IsWindow(hwnd)) manager->DispatchEvent(UIEVENT_KEYDOWN, POINT{}, key->second);
+  FollowToolTip();
 }
 
 void InputRouter::OnText(const nlohmann::json& message) {
@@ -136,6 +143,26 @@ void InputRouter::OnTextDone(const nlohmann::json& message) {
   CPaintManagerUI* manager = TargetOf(message, &hwnd);
   if (!manager) return;
   if (CListUI* list = FindOpenCellEditor(manager)) list->GetItemEditor()->KillFocus();
+}
+
+void InputRouter::FollowToolTip() {
+  RefreshToolTip();
+  os::UiLoop* loop = os::UiLoop::Current();
+  if (!loop) return;
+  if (refresh_task_ != 0) loop->CancelTask(refresh_task_);
+  refresh_task_ = loop->PostTask([this] {
+    refresh_task_ = 0;
+    RefreshToolTip();
+  });
+}
+
+void InputRouter::RefreshToolTip() {
+  // The event may have closed the window; a blocked one shows no tip.
+  CPaintManagerUI* manager = IsWindow(pointer_window_) && !BlockedWindows().count(pointer_window_)
+                                 ? PaintManagerOf(pointer_window_)
+                                 : nullptr;
+  if (!manager) return;
+  UpdateToolTip(pointer_window_, manager->FindControlAt(pointer_), pointer_);
 }
 
 void InputRouter::UpdateToolTip(HWND hwnd, CControlUI* control, POINT point) {

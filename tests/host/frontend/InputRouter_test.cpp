@@ -146,5 +146,49 @@ TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {
   EXPECT_EQ(link_.Of("tooltip")[0]["text"], "确认设置");
 }
 
+// Changes the button's tool tip when it is clicked, at once or in a task the
+// click posts, as a row's pause button does once its task has paused.
+class ToolTipChanger : public INotifyUI {
+ public:
+  ToolTipChanger(CControlUI* button, bool posted) : button_(button), posted_(posted) {}
+  void Notify(TNotifyUI& msg) override {
+    if (msg.sType != "click" || msg.pSender != button_) return;
+    if (!posted_) {
+      button_->SetToolTip("开始下载");
+      return;
+    }
+    os::UiLoop::Current()->PostTask([this] { button_->SetToolTip("开始下载"); });
+  }
+
+ private:
+  CControlUI* button_;
+  bool posted_;
+};
+
+TEST_F(InputRouterTest, TheShownToolTipFollowsItsTextAfterAClick) {
+  for (bool posted : {false, true}) {
+    SCOPED_TRACE(posted ? "changed in a posted task" : "changed by the click");
+    link_.sent.clear();
+    CControlUI* ok = dialog_.FindControl("button_ok");
+    ok->SetToolTip("暂停下载");
+    ToolTipChanger changer(ok, posted);
+    dialog_.GetPaintManager().AddNotifier(&changer);
+    ClickOk();
+    loop_.RunUntilIdle();
+    dialog_.GetPaintManager().RemoveNotifier(&changer);
+
+    const std::vector<nlohmann::json> tips = link_.Of("tooltip");
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.front()["text"], "暂停下载");
+    EXPECT_EQ(tips.back()["text"], "开始下载");
+    EXPECT_EQ(tips.back()["win"], Win());
+    EXPECT_EQ(tips.size(), 2u) << "each text is told once";
+    // The next check starts from the old text again.
+    const RECT elsewhere = dialog_.FindControl("edit_name")->GetPos();
+    router_.OnMouse({{"win", Win()}, {"kind", "move"}, {"x", elsewhere.left + 1},
+                     {"y", elsewhere.top + 1}});
+  }
+}
+
 }  // namespace
 }  // namespace frontend
