@@ -8,6 +8,8 @@
 #include "ToolkitWindows.h"
 #include "os/UiLoop.h"
 #include "os/Window.h"
+#include "ui/Combo.h"
+#include "ui/ComboWnd.h"
 #include "ui/Container.h"
 #include "ui/Control.h"
 #include "ui/Edit.h"
@@ -18,8 +20,6 @@
 namespace frontend {
 
 namespace {
-
-constexpr int kReturnKey = 13;
 
 // The window named by the message when it exists and is not blocked.
 CPaintManagerUI* TargetOf(const nlohmann::json& message, HWND* hwnd) {
@@ -51,6 +51,17 @@ CListUI* ListAround(CControlUI* control) {
   return nullptr;
 }
 
+// A press elsewhere closes an open drop-down, as leaving it does on the
+// desktop; a press on its own combo is the combo's (it toggles).
+void CloseDropDownsOutside(HWND pressed_window, CControlUI* pressed) {
+  for (HWND hwnd : ListWindows()) {
+    auto* drop_down = dynamic_cast<CComboWnd*>(CWindowWnd::FromHandle(hwnd));
+    if (!drop_down || hwnd == pressed_window) continue;
+    if (static_cast<CControlUI*>(drop_down->GetOwner()) == pressed) continue;
+    drop_down->CloseDropDown();
+  }
+}
+
 }  // namespace
 
 InputRouter::InputRouter(ClientLink* link) : link_(link) {}
@@ -77,7 +88,7 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
   pointer_window_ = hwnd;
   pointer_ = point;
   if (kind == "wheel") {
-    Scroll(manager->FindControlAt(point), IntField(message, "dy"));
+    Scroll(manager->FindControlAt(point), point, IntField(message, "dy"));
     FollowToolTip();
     return;
   }
@@ -92,6 +103,7 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
     // deletes the selected tasks); edits take it themselves.
     CControlUI* pressed = manager->FindControlAt(point);
     if (ui::ControlAs<CListElementUI>(pressed)) pressed->SetFocus();
+    CloseDropDownsOutside(hwnd, pressed);
   }
   if (event->second == UIEVENT_MOUSEMOVE) SetCursorShape(CursorShape::kArrow);
   manager->DispatchEvent(event->second, point);
@@ -100,7 +112,8 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
 
 void InputRouter::OnKey(const nlohmann::json& message) {
   static const std::map<std::string, int> kKeys = {
-      {"Escape", VK_ESCAPE}, {"Delete", VK_DELETE}, {"Enter", kReturnKey}};
+      {"Escape", VK_ESCAPE}, {"Delete", VK_DELETE}, {"Enter", VK_RETURN},
+      {"ArrowUp", VK_UP},    {"ArrowDown", VK_DOWN}};
   HWND hwnd = nullptr;
   CPaintManagerUI* manager = TargetOf(message, &hwnd);
   if (!manager) return;
@@ -178,8 +191,18 @@ void InputRouter::UpdateToolTip(HWND hwnd, CControlUI* control, POINT point) {
       {{"t", "tooltip"}, {"win", WindowId(hwnd)}, {"text", text}, {"x", point.x}, {"y", point.y}});
 }
 
-void InputRouter::Scroll(CControlUI* control, int delta) {
-  if (CListUI* list = ListAround(control)) list->SetScrollPos(list->GetScrollPos() + delta);
+void InputRouter::Scroll(CControlUI* control, POINT point, int delta) {
+  if (CListUI* list = ListAround(control)) {
+    list->SetScrollPos(list->GetScrollPos() + delta);
+    return;
+  }
+  if (!ui::ControlAs<CComboUI>(control)) return;
+  TEventUI event;
+  event.Type = UIEVENT_SCROLLWHEEL;
+  event.pSender = control;
+  event.ptMouse = point;
+  event.lParam = delta;
+  control->DoEvent(event);
 }
 
 }  // namespace frontend

@@ -30,7 +30,7 @@ class InputRouter {
 
   // {"t":"mouse","win","kind":"move|down|up|dbl|rdown|wheel","x","y","dy"}
   void OnMouse(const nlohmann::json& message);
-  // {"t":"key","win","key":"Escape|Delete|Enter|..."}
+  // {"t":"key","win","key":"Escape|Delete|Enter|ArrowUp|ArrowDown"}
   void OnKey(const nlohmann::json& message);
   // {"t":"text","win","value"}: the text box's new content.
   void OnText(const nlohmann::json& message);
@@ -43,7 +43,8 @@ class InputRouter {
   void FollowToolTip();
   void RefreshToolTip();
   void UpdateToolTip(HWND hwnd, CControlUI* control, POINT point);
-  static void Scroll(CControlUI* control, int delta);
+  // The wheel scrolls a list, or steps a combo's items.
+  static void Scroll(CControlUI* control, POINT point, int delta);
 
   ClientLink* link_;
   std::string tool_tip_;
