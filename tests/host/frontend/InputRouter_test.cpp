@@ -9,6 +9,9 @@
 #include "SkinnedDialog.h"
 #include "ToolkitWindows.h"
 #include "os/UiLoop.h"
+#include "ui/Combo.h"
+#include "ui/ComboWnd.h"
+#include "ui/Container.h"
 #include "ui/Control.h"
 
 namespace frontend {
@@ -144,6 +147,49 @@ TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {
   }
   ASSERT_EQ(link_.Of("tooltip").size(), 1u);
   EXPECT_EQ(link_.Of("tooltip")[0]["text"], "确认设置");
+}
+
+TEST_F(InputRouterTest, TheWheelAndTheArrowsStepAFocusedComboAndAPressElsewhereClosesItsDropDown) {
+  auto* root = dialog_.Find<CContainerUI>("root");
+  ASSERT_TRUE(root);
+  auto* combo = root->Add(std::make_unique<CComboUI>());
+  combo->SetFixedHeight(24);
+  for (const char* text : {"0时", "1时", "2时", "3时"}) combo->AddItem(text);
+  combo->SelectItem(0, false);
+  const RECT pos = combo->GetPos();
+  ASSERT_GT(RectHeight(pos), 0);
+  const int x = pos.left + 5;
+  const int y = pos.top + 5;
+  auto mouse = [&](const char* kind, int win, int px, int py, int dy = 0) {
+    router_.OnMouse({{"win", win}, {"kind", kind}, {"x", px}, {"y", py}, {"dy", dy}});
+  };
+
+  mouse("wheel", Win(), x, y, 120);
+  EXPECT_EQ(combo->GetCurSel(), 0) << "the wheel steps a combo that has the focus only";
+  mouse("down", Win(), x, y);
+  mouse("up", Win(), x, y);
+  ASSERT_TRUE(combo->IsDropDownOpen());
+  CComboWnd* drop_down = combo->GetDropDown();
+  const int drop_win = WindowId(drop_down->GetHWND());
+  router_.OnKey({{"win", drop_win}, {"key", "ArrowDown"}});
+  router_.OnKey({{"win", drop_win}, {"key", "ArrowDown"}});
+  EXPECT_EQ(combo->GetCurSel(), 2) << "the arrows step in the open drop-down";
+  router_.OnKey({{"win", drop_win}, {"key", "Escape"}});
+  EXPECT_FALSE(combo->IsDropDownOpen());
+  EXPECT_TRUE(dialog_.keys.empty()) << "the drop-down's Escape does not reach the dialog";
+
+  mouse("wheel", Win(), x, y, -120);
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  router_.OnKey({{"win", Win()}, {"key", "ArrowUp"}});
+  EXPECT_EQ(combo->GetCurSel(), 0);
+
+  mouse("down", Win(), x, y);
+  mouse("up", Win(), x, y);
+  ASSERT_TRUE(combo->IsDropDownOpen());
+  const RECT ok = dialog_.FindControl("button_ok")->GetPos();
+  mouse("down", Win(), ok.left + 2, ok.top + 2);
+  EXPECT_FALSE(combo->IsDropDownOpen()) << "a press elsewhere closes the drop-down";
+  EXPECT_EQ(combo->GetCurSel(), 0);
 }
 
 // Changes the button's tool tip when it is clicked, at once or in a task the
