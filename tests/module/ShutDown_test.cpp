@@ -12,6 +12,8 @@
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/Combo.h"
+#include "ui/ComboWnd.h"
+#include "ui/List.h"
 #include "ui/Option.h"
 #include "ui/RecordingCanvas.h"
 
@@ -167,6 +169,43 @@ TEST_F(ShutDownTest, ApplyPlansTheNextMomentAtLeastThirtySecondsAhead) {
     EXPECT_EQ(Codes(), std::vector<int>{1});
     EXPECT_TRUE(PlanTimerArmed());
   }
+}
+
+// Presses the combo, then its item `index` in the drop-down, scrolled into view.
+void PickInDropDown(CJxBaseDialog& dialog, CComboUI* combo, int index) {
+  const RECT pos = combo->GetPos();
+  const POINT at{pos.left + 3, pos.top + 3};
+  dialog.GetPaintManager().DispatchEvent(UIEVENT_BUTTONDOWN, at);
+  dialog.GetPaintManager().DispatchEvent(UIEVENT_BUTTONUP, at);
+  CComboWnd* drop_down = combo->GetDropDown();
+  if (!drop_down) return;
+  drop_down->GetList()->EnsureVisible(index);
+  const RECT row = drop_down->GetList()->GetItemRect(index);
+  drop_down->GetPaintManager().DispatchEvent(UIEVENT_BUTTONDOWN, POINT{row.left + 3, row.top + 3});
+}
+
+TEST_F(ShutDownTest, TheTimeIsPickedInTheCombosDropDowns) {
+  host_.SetWallSeconds(At(8, 0, 0));
+  StorePlan(0, 0);
+  CShutDownSettingDialog dialog;
+  Show(dialog);
+  CComboUI* hours = Combo(dialog, "combo_hour");
+  CComboUI* minutes = Combo(dialog, "combo_minute");
+  ASSERT_TRUE(hours && minutes);
+  PickInDropDown(dialog, hours, 10);
+  EXPECT_FALSE(hours->IsDropDownOpen()) << "no time without a timed plan";
+  EXPECT_EQ(hours->GetCurSel(), 0);
+
+  ASSERT_TRUE(TestHost::ClickIn(dialog, "option_timing"));
+  PickInDropDown(dialog, hours, 10);
+  PickInDropDown(dialog, minutes, 45);
+  EXPECT_FALSE(hours->IsDropDownOpen() || minutes->IsDropDownOpen());
+  EXPECT_EQ(hours->GetText(), "10时");
+  EXPECT_EQ(minutes->GetText(), "45分");
+  ASSERT_TRUE(TestHost::ClickIn(dialog, "button_comfort"));
+  host_.RunUntilIdle();
+  EXPECT_EQ(StoredPlan(), 1);
+  EXPECT_EQ(StoredTime(), At(10, 45, 0));
 }
 
 TEST_F(ShutDownTest, PlanTimerAsksForTheCountdownThirtySecondsAhead) {
