@@ -1,7 +1,7 @@
 "use strict";
 // The timed shutdown at a clock time, set by picking the hour and the minute
-// in the settings' combo boxes: the plan is stored for that moment; a time a
-// minute ahead counts down and ends in the dry run's line.
+// in the settings' combo boxes: the plan is stored for that moment; a time
+// about a minute ahead counts down and ends in the dry run's line.
 
 const test = require("node:test");
 const assert = require("node:assert");
@@ -101,11 +101,10 @@ test("the timed shutdown at a clock time, in dry-run mode", async (t) => {
     await waitFor("the settings to close", async () => !(await windowShown(session, "ShutDownSettingDialog")));
   });
 
-  await t.test("a time a minute ahead counts down and ends in the dry run", async () => {
-    // At least 30 s ahead, so that it is today's, and at most about 90 s.
-    let at = new Date(Date.now() + 60 * 1000);
-    if (at.getSeconds() > 30) at = new Date(at.getTime() + 30 * 1000);
-    at.setSeconds(0, 0);
+  await t.test("a time about a minute ahead counts down and ends in the dry run", async () => {
+    // The first whole minute 50 s ahead or more: still more than 30 s ahead
+    // once the combos are picked, so that it is today's.
+    const at = new Date(Math.ceil((Date.now() + 50 * 1000) / 60000) * 60000);
     const confirm = await planAt(session, at.getHours(), at.getMinutes());
     await confirm();
     await waitFor("the plan stored", () => storedPlan(session).time === at.getTime() / 1000);
