@@ -7,6 +7,7 @@
 #include "os/OsServices.h"
 #include "os/Window.h"
 #include "ui/Canvas.h"
+#include "ui/LayoutMath.h"
 #include "ui/VerticalLayout.h"
 
 namespace {
@@ -47,9 +48,12 @@ LRESULT CShutDownTipDialog::OnCreate(UINT message, WPARAM wparam, LPARAM lparam,
 }
 
 void CShutDownTipDialog::RenderControl(ICanvas& canvas, CControlUI* control, const RECT& rect) {
-  const int middle = rect.top + RectHeight(rect) / 2;
-  const RECT first{rect.left, rect.top, rect.right, middle};
-  const RECT second{rect.left, middle, rect.right, rect.bottom};
+  // The text keeps off the dialog's border by the layout's inset.
+  auto* layout = ui::ControlAs<CContainerUI>(control);
+  const RECT area = layout ? ui::DeflateRect(rect, layout->GetInset()) : rect;
+  const int middle = area.top + RectHeight(area) / 2;
+  const RECT first{area.left, area.top, area.right, middle};
+  const RECT second{area.left, middle, area.right, area.bottom};
   struct Part {
     std::string text;
     DWORD color;

@@ -75,6 +75,9 @@ constexpr WPARAM SC_MAXIMIZE_BY_CAPTION = 0xF032;
 
 constexpr int VK_ESCAPE = 27;
 constexpr int VK_DELETE = 0x2E;
+constexpr int VK_RETURN = 13;
+constexpr int VK_UP = 0x26;
+constexpr int VK_DOWN = 0x28;
 
 // Window styles.
 constexpr DWORD WS_CHILD = 0x40000000;

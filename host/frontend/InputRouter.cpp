@@ -6,7 +6,10 @@
 
 #include "ClientLink.h"
 #include "ToolkitWindows.h"
+#include "os/UiLoop.h"
 #include "os/Window.h"
+#include "ui/Combo.h"
+#include "ui/ComboWnd.h"
 #include "ui/Container.h"
 #include "ui/Control.h"
 #include "ui/Edit.h"
@@ -17,8 +20,6 @@
 namespace frontend {
 
 namespace {
-
-constexpr int kReturnKey = 13;
 
 // The window named by the message when it exists and is not blocked.
 CPaintManagerUI* TargetOf(const nlohmann::json& message, HWND* hwnd) {
@@ -50,9 +51,25 @@ CListUI* ListAround(CControlUI* control) {
   return nullptr;
 }
 
+// A press elsewhere closes an open drop-down, as leaving it does on the
+// desktop; a press on its own combo is the combo's (it toggles).
+void CloseDropDownsOutside(HWND pressed_window, CControlUI* pressed) {
+  for (HWND hwnd : ListWindows()) {
+    auto* drop_down = dynamic_cast<CComboWnd*>(CWindowWnd::FromHandle(hwnd));
+    if (!drop_down || hwnd == pressed_window) continue;
+    if (static_cast<CControlUI*>(drop_down->GetOwner()) == pressed) continue;
+    drop_down->CloseDropDown();
+  }
+}
+
 }  // namespace
 
 InputRouter::InputRouter(ClientLink* link) : link_(link) {}
+
+InputRouter::~InputRouter() {
+  if (refresh_task_ == 0) return;
+  if (os::UiLoop* loop = os::UiLoop::Current()) loop->CancelTask(refresh_task_);
+}
 
 void InputRouter::OnMouse(const nlohmann::json& message) {
   static const std::map<std::string, int> kEvents = {{"move", UIEVENT_MOUSEMOVE},
@@ -68,8 +85,11 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
   RECT window{};
   GetWindowRect(hwnd, &window);
   SetCursorPos(POINT{window.left + point.x, window.top + point.y});
+  pointer_window_ = hwnd;
+  pointer_ = point;
   if (kind == "wheel") {
-    Scroll(manager->FindControlAt(point), IntField(message, "dy"));
+    Scroll(manager->FindControlAt(point), point, IntField(message, "dy"));
+    FollowToolTip();
     return;
   }
   auto event = kEvents.find(kind);
@@ -83,18 +103,17 @@ void InputRouter::OnMouse(const nlohmann::json& message) {
     // deletes the selected tasks); edits take it themselves.
     CControlUI* pressed = manager->FindControlAt(point);
     if (ui::ControlAs<CListElementUI>(pressed)) pressed->SetFocus();
+    CloseDropDownsOutside(hwnd, pressed);
   }
   if (event->second == UIEVENT_MOUSEMOVE) SetCursorShape(CursorShape::kArrow);
   manager->DispatchEvent(event->second, point);
-  // The event may have closed the window.
-  if (event->second == UIEVENT_MOUSEMOVE && IsWindow(hwnd)) {
-    UpdateToolTip(hwnd, manager->FindControlAt(point), point);
-  }
+  FollowToolTip();
 }
 
 void InputRouter::OnKey(const nlohmann::json& message) {
   static const std::map<std::string, int> kKeys = {
-      {"Escape", VK_ESCAPE}, {"Delete", VK_DELETE}, {"Enter", kReturnKey}};
+      {"Escape", VK_ESCAPE}, {"Delete", VK_DELETE}, {"Enter", VK_RETURN},
+      {"ArrowUp", VK_UP},    {"ArrowDown", VK_DOWN}};
   HWND hwnd = nullptr;
   CPaintManagerUI* manager = TargetOf(message, &hwnd);
   if (!manager) return;
@@ -113,6 +132,7 @@ void InputRouter::OnKey(const nlohmann::json& message) {
   // focused control, as the system delivers it.
   ::SendMessage(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key->second), 0);
   if (IsWindow(hwnd)) manager->DispatchEvent(UIEVENT_KEYDOWN, POINT{}, key->second);
+  FollowToolTip();
 }
 
 void InputRouter::OnText(const nlohmann::json& message) {
@@ -138,6 +158,26 @@ void InputRouter::OnTextDone(const nlohmann::json& message) {
   if (CListUI* list = FindOpenCellEditor(manager)) list->GetItemEditor()->KillFocus();
 }
 
+void InputRouter::FollowToolTip() {
+  RefreshToolTip();
+  os::UiLoop* loop = os::UiLoop::Current();
+  if (!loop) return;
+  if (refresh_task_ != 0) loop->CancelTask(refresh_task_);
+  refresh_task_ = loop->PostTask([this] {
+    refresh_task_ = 0;
+    RefreshToolTip();
+  });
+}
+
+void InputRouter::RefreshToolTip() {
+  // The event may have closed the window; a blocked one shows no tip.
+  CPaintManagerUI* manager = IsWindow(pointer_window_) && !BlockedWindows().count(pointer_window_)
+                                 ? PaintManagerOf(pointer_window_)
+                                 : nullptr;
+  if (!manager) return;
+  UpdateToolTip(pointer_window_, manager->FindControlAt(pointer_), pointer_);
+}
+
 void InputRouter::UpdateToolTip(HWND hwnd, CControlUI* control, POINT point) {
   std::string text;
   if (CListUI* list = ListAround(control)) {
@@ -151,8 +191,18 @@ void InputRouter::UpdateToolTip(HWND hwnd, CControlUI* control, POINT point) {
       {{"t", "tooltip"}, {"win", WindowId(hwnd)}, {"text", text}, {"x", point.x}, {"y", point.y}});
 }
 
-void InputRouter::Scroll(CControlUI* control, int delta) {
-  if (CListUI* list = ListAround(control)) list->SetScrollPos(list->GetScrollPos() + delta);
+void InputRouter::Scroll(CControlUI* control, POINT point, int delta) {
+  if (CListUI* list = ListAround(control)) {
+    list->SetScrollPos(list->GetScrollPos() + delta);
+    return;
+  }
+  if (!ui::ControlAs<CComboUI>(control)) return;
+  TEventUI event;
+  event.Type = UIEVENT_SCROLLWHEEL;
+  event.pSender = control;
+  event.ptMouse = point;
+  event.lParam = delta;
+  control->DoEvent(event);
 }
 
 }  // namespace frontend

@@ -3,9 +3,12 @@
 // paint manager (DispatchEvent) in window coordinates; text typed into the
 // box laid over a focused edit or an open cell editor goes back to that
 // control. Input to a window that a modal run blocks is dropped. Moving
-// the pointer also tells the browser the tool tip under it.
+// the pointer also tells the browser the tool tip under it, and the tool
+// tip follows its text: after each handled input, and once more after the
+// loop turn that input started, the text under the pointer is read again.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,10 +26,11 @@ class InputRouter {
   explicit InputRouter(ClientLink* link);
   InputRouter(const InputRouter&) = delete;
   InputRouter& operator=(const InputRouter&) = delete;
+  ~InputRouter();
 
   // {"t":"mouse","win","kind":"move|down|up|dbl|rdown|wheel","x","y","dy"}
   void OnMouse(const nlohmann::json& message);
-  // {"t":"key","win","key":"Escape|Delete|Enter|..."}
+  // {"t":"key","win","key":"Escape|Delete|Enter|ArrowUp|ArrowDown"}
   void OnKey(const nlohmann::json& message);
   // {"t":"text","win","value"}: the text box's new content.
   void OnText(const nlohmann::json& message);
@@ -34,11 +38,20 @@ class InputRouter {
   void OnTextDone(const nlohmann::json& message);
 
  private:
+  // Reads the tool tip under the pointer now and after the current loop
+  // turn: a click's effects may land in tasks it posted.
+  void FollowToolTip();
+  void RefreshToolTip();
   void UpdateToolTip(HWND hwnd, CControlUI* control, POINT point);
-  static void Scroll(CControlUI* control, int delta);
+  // The wheel scrolls a list, or steps a combo's items.
+  static void Scroll(CControlUI* control, POINT point, int delta);
 
   ClientLink* link_;
   std::string tool_tip_;
+  // Where the pointer was last seen.
+  HWND pointer_window_ = nullptr;
+  POINT pointer_;
+  std::uint64_t refresh_task_ = 0;
 };
 
 }  // namespace frontend

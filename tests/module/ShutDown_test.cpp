@@ -12,6 +12,8 @@
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/Combo.h"
+#include "ui/ComboWnd.h"
+#include "ui/List.h"
 #include "ui/Option.h"
 #include "ui/RecordingCanvas.h"
 
@@ -169,6 +171,43 @@ TEST_F(ShutDownTest, ApplyPlansTheNextMomentAtLeastThirtySecondsAhead) {
   }
 }
 
+// Presses the combo, then its item `index` in the drop-down, scrolled into view.
+void PickInDropDown(CJxBaseDialog& dialog, CComboUI* combo, int index) {
+  const RECT pos = combo->GetPos();
+  const POINT at{pos.left + 3, pos.top + 3};
+  dialog.GetPaintManager().DispatchEvent(UIEVENT_BUTTONDOWN, at);
+  dialog.GetPaintManager().DispatchEvent(UIEVENT_BUTTONUP, at);
+  CComboWnd* drop_down = combo->GetDropDown();
+  if (!drop_down) return;
+  drop_down->GetList()->EnsureVisible(index);
+  const RECT row = drop_down->GetList()->GetItemRect(index);
+  drop_down->GetPaintManager().DispatchEvent(UIEVENT_BUTTONDOWN, POINT{row.left + 3, row.top + 3});
+}
+
+TEST_F(ShutDownTest, TheTimeIsPickedInTheCombosDropDowns) {
+  host_.SetWallSeconds(At(8, 0, 0));
+  StorePlan(0, 0);
+  CShutDownSettingDialog dialog;
+  Show(dialog);
+  CComboUI* hours = Combo(dialog, "combo_hour");
+  CComboUI* minutes = Combo(dialog, "combo_minute");
+  ASSERT_TRUE(hours && minutes);
+  PickInDropDown(dialog, hours, 10);
+  EXPECT_FALSE(hours->IsDropDownOpen()) << "no time without a timed plan";
+  EXPECT_EQ(hours->GetCurSel(), 0);
+
+  ASSERT_TRUE(TestHost::ClickIn(dialog, "option_timing"));
+  PickInDropDown(dialog, hours, 10);
+  PickInDropDown(dialog, minutes, 45);
+  EXPECT_FALSE(hours->IsDropDownOpen() || minutes->IsDropDownOpen());
+  EXPECT_EQ(hours->GetText(), "10时");
+  EXPECT_EQ(minutes->GetText(), "45分");
+  ASSERT_TRUE(TestHost::ClickIn(dialog, "button_comfort"));
+  host_.RunUntilIdle();
+  EXPECT_EQ(StoredPlan(), 1);
+  EXPECT_EQ(StoredTime(), At(10, 45, 0));
+}
+
 TEST_F(ShutDownTest, PlanTimerAsksForTheCountdownThirtySecondsAhead) {
   host_.SetWallSeconds(At(9, 59, 50));
   CShutDownSettingDialog dialog;
@@ -270,8 +309,13 @@ TEST_F(ShutDownTest, CountdownDrawsOneSentenceWithTheNumberInBlue) {
   const DrawOp* rest = canvas.FindText("后帮您自动关机，");
   const DrawOp* second = canvas.FindText("请做好其他程序的存档工作。");
   ASSERT_TRUE(lead && number && rest && second);
-  const RECT area = tip.FindControl("layout_text1")->GetPos();
+  // Inside the skin's inset of 16,8,16,8: the text keeps off the border.
+  const RECT pos = tip.FindControl("layout_text1")->GetPos();
+  const RECT area{pos.left + 16, pos.top + 8, pos.right - 16, pos.bottom - 8};
   EXPECT_EQ(lead->rect.left, area.left);
+  EXPECT_EQ(lead->rect.top, area.top);
+  EXPECT_EQ(second->rect.bottom, area.bottom);
+  EXPECT_LE(lead->rect.right, area.right);
   const int lead_width = canvas.MeasureText("Jx音乐将在", lead->font).cx;
   EXPECT_EQ(number->rect.left, lead->rect.left + lead_width);
   EXPECT_EQ(rest->rect.left, number->rect.left + canvas.MeasureText("29秒", number->font).cx);

@@ -281,7 +281,8 @@ document.addEventListener("keydown", (e) => {
   // Escape closes an open popup menu, as on the desktop.
   const menu = e.key === "Escape" && document.querySelector(".jx-menu[data-prompt]");
   if (menu) { answer(Number(menu.dataset.prompt), 0); return; }
-  if (!["Escape", "Delete", "Enter"].includes(e.key) || !activeWindow) return;
+  if (!["Escape", "Delete", "Enter", "ArrowUp", "ArrowDown"].includes(e.key) || !activeWindow) return;
+  if (e.key.startsWith("Arrow")) e.preventDefault();
   const win = windows.get(activeWindow);
   if (!win) return;
   send({ t: "key", win: activeWindow, key: e.key });

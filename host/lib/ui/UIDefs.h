@@ -28,6 +28,8 @@ enum UiEventType {
   UIEVENT_BUTTONUP = 5,
   UIEVENT_RBUTTONDOWN = 6,
   UIEVENT_DBLCLICK = 7,
+  // The wheel turned over the control; lParam is the delta, positive down.
+  UIEVENT_SCROLLWHEEL = 8,
 };
 
 struct TEventUI {

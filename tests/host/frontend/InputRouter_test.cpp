@@ -9,6 +9,9 @@
 #include "SkinnedDialog.h"
 #include "ToolkitWindows.h"
 #include "os/UiLoop.h"
+#include "ui/Combo.h"
+#include "ui/ComboWnd.h"
+#include "ui/Container.h"
 #include "ui/Control.h"
 
 namespace frontend {
@@ -144,6 +147,93 @@ TEST_F(InputRouterTest, HoverTellsTheToolTipOnce) {
   }
   ASSERT_EQ(link_.Of("tooltip").size(), 1u);
   EXPECT_EQ(link_.Of("tooltip")[0]["text"], "确认设置");
+}
+
+TEST_F(InputRouterTest, TheWheelAndTheArrowsStepAFocusedComboAndAPressElsewhereClosesItsDropDown) {
+  auto* root = dialog_.Find<CContainerUI>("root");
+  ASSERT_TRUE(root);
+  auto* combo = root->Add(std::make_unique<CComboUI>());
+  combo->SetFixedHeight(24);
+  for (const char* text : {"0时", "1时", "2时", "3时"}) combo->AddItem(text);
+  combo->SelectItem(0, false);
+  const RECT pos = combo->GetPos();
+  ASSERT_GT(RectHeight(pos), 0);
+  const int x = pos.left + 5;
+  const int y = pos.top + 5;
+  auto mouse = [&](const char* kind, int win, int px, int py, int dy = 0) {
+    router_.OnMouse({{"win", win}, {"kind", kind}, {"x", px}, {"y", py}, {"dy", dy}});
+  };
+
+  mouse("wheel", Win(), x, y, 120);
+  EXPECT_EQ(combo->GetCurSel(), 0) << "the wheel steps a combo that has the focus only";
+  mouse("down", Win(), x, y);
+  mouse("up", Win(), x, y);
+  ASSERT_TRUE(combo->IsDropDownOpen());
+  CComboWnd* drop_down = combo->GetDropDown();
+  const int drop_win = WindowId(drop_down->GetHWND());
+  router_.OnKey({{"win", drop_win}, {"key", "ArrowDown"}});
+  router_.OnKey({{"win", drop_win}, {"key", "ArrowDown"}});
+  EXPECT_EQ(combo->GetCurSel(), 2) << "the arrows step in the open drop-down";
+  router_.OnKey({{"win", drop_win}, {"key", "Escape"}});
+  EXPECT_FALSE(combo->IsDropDownOpen());
+  EXPECT_TRUE(dialog_.keys.empty()) << "the drop-down's Escape does not reach the dialog";
+
+  mouse("wheel", Win(), x, y, -120);
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  router_.OnKey({{"win", Win()}, {"key", "ArrowUp"}});
+  EXPECT_EQ(combo->GetCurSel(), 0);
+
+  mouse("down", Win(), x, y);
+  mouse("up", Win(), x, y);
+  ASSERT_TRUE(combo->IsDropDownOpen());
+  const RECT ok = dialog_.FindControl("button_ok")->GetPos();
+  mouse("down", Win(), ok.left + 2, ok.top + 2);
+  EXPECT_FALSE(combo->IsDropDownOpen()) << "a press elsewhere closes the drop-down";
+  EXPECT_EQ(combo->GetCurSel(), 0);
+}
+
+// Changes the button's tool tip when it is clicked, at once or in a task the
+// click posts, as a row's pause button does once its task has paused.
+class ToolTipChanger : public INotifyUI {
+ public:
+  ToolTipChanger(CControlUI* button, bool posted) : button_(button), posted_(posted) {}
+  void Notify(TNotifyUI& msg) override {
+    if (msg.sType != "click" || msg.pSender != button_) return;
+    if (!posted_) {
+      button_->SetToolTip("开始下载");
+      return;
+    }
+    os::UiLoop::Current()->PostTask([this] { button_->SetToolTip("开始下载"); });
+  }
+
+ private:
+  CControlUI* button_;
+  bool posted_;
+};
+
+TEST_F(InputRouterTest, TheShownToolTipFollowsItsTextAfterAClick) {
+  for (bool posted : {false, true}) {
+    SCOPED_TRACE(posted ? "changed in a posted task" : "changed by the click");
+    link_.sent.clear();
+    CControlUI* ok = dialog_.FindControl("button_ok");
+    ok->SetToolTip("暂停下载");
+    ToolTipChanger changer(ok, posted);
+    dialog_.GetPaintManager().AddNotifier(&changer);
+    ClickOk();
+    loop_.RunUntilIdle();
+    dialog_.GetPaintManager().RemoveNotifier(&changer);
+
+    const std::vector<nlohmann::json> tips = link_.Of("tooltip");
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.front()["text"], "暂停下载");
+    EXPECT_EQ(tips.back()["text"], "开始下载");
+    EXPECT_EQ(tips.back()["win"], Win());
+    EXPECT_EQ(tips.size(), 2u) << "each text is told once";
+    // The next check starts from the old text again.
+    const RECT elsewhere = dialog_.FindControl("edit_name")->GetPos();
+    router_.OnMouse({{"win", Win()}, {"kind", "move"}, {"x", elsewhere.left + 1},
+                     {"y", elsewhere.top + 1}});
+  }
 }
 
 }  // namespace
