@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -25,6 +26,14 @@ constexpr std::int64_t kLastRowid = std::numeric_limits<std::int64_t>::max();
 bool IsDamaged(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The check's first finding, as one line of the report.
+std::string OneLine(std::string finding) {
+  constexpr char kHeading[] = "*** in database main ***\n";
+  if (finding.starts_with(kHeading)) finding.erase(0, sizeof(kHeading) - 1);
+  std::replace(finding.begin(), finding.end(), '\n', ' ');
+  return finding;
 }
 
 // Rowids as distances, which may pass the range of a signed number.
@@ -167,7 +176,7 @@ SqliteFile::FileState SqliteFile::OpenFile() {
     if (IsDamaged(rc)) return FileState::kDamaged;
     if (rc != SQLITE_ROW) return FileState::kUnopenable;
     if (check.Text(0) != "ok") {
-      damage_ = check.Text(0);
+      damage_ = OneLine(check.Text(0));
       return FileState::kDamaged;
     }
   }
