@@ -135,7 +135,7 @@ bool LibraryStore::InTransaction(const std::function<bool()>& work) {
 std::vector<TrackRecord> LibraryStore::LoadTracks() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<TrackRecord> tracks;
-  SqlStatement query(file_.db(), (std::string(kColumns) + " ORDER BY id").c_str());
+  SqlStatement query(file_.db(), std::string(kColumns) + " ORDER BY id");
   while (query.Step() == SQLITE_ROW) tracks.push_back(ReadTrack(query));
   return tracks;
 }
