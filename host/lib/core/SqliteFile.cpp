@@ -97,9 +97,11 @@ int CopyTable(sqlite3* from, sqlite3* to, const std::string& table) {
       insert.Reset();
       for (int i = 1; i < select.ColumnCount(); ++i) insert.BindColumn(i, select, i);
       if (insert.Step() == SQLITE_DONE && sqlite3_changes(to) > 0) ++copied;
+      // A damaged page may give rowids out of order; the reading only
+      // moves forward, so that it ends.
       const std::int64_t rowid = select.Int(0);
       if (rowid == kLastRowid) return copied;
-      next = rowid + 1;
+      next = std::max(next, rowid + 1);
     }
     if (rc == SQLITE_DONE) return copied;
     const std::optional<std::int64_t> past = FirstReadable(select, next);
