@@ -10,7 +10,6 @@
 // memory empty; both are reported. "" or ":memory:" opens in memory.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
