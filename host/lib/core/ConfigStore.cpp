@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMemoryPath[] = ":memory:";
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS config (section TEXT NOT NULL, key TEXT NOT NULL, "
     "value TEXT NOT NULL, PRIMARY KEY (section, key))";
@@ -28,70 +27,37 @@ constexpr char kUpsert[] =
     "INSERT INTO config (section, key, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (section, key) DO UPDATE SET value = excluded.value";
 constexpr char kDelete[] = "DELETE FROM config WHERE section = ?1 AND key = ?2";
-constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 void Report(const std::string& what) { JxLib::DiagnosticAssert("config", what); }
 
-// Problems with the store's file are also told on standard error, since they
-// lose the user's settings.
-void ReportLoudly(const std::string& what) {
-  Report(what);
-  std::fprintf(stderr, "config: %s\n", what.c_str());
+// A database whose "config" table has other columns is not ours.
+bool PrepareSchema(sqlite3* db) {
+  return sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         core::SqlStatement(db, kSelect).ok() && core::SqlStatement(db, kUpsert).ok();
 }
 
-bool IsDamaged(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+core::SqliteFile::Options FileOptions() {
+  core::SqliteFile::Options options;
+  options.name = "config";
+  options.contents = "settings";
+  options.prepare = PrepareSchema;
+  options.tables = {"config"};
+  return options;
 }
 
-// Binding, stepping and reading a statement that someone else owns.
+// A use of a kept statement, reset when the use ends so that a read does
+// not hold the database open between calls.
 class StatementUse {
  public:
-  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  explicit StatementUse(core::SqlStatement& statement) : statement_(statement.Reset()) {}
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;
+  ~StatementUse() { statement_.Reset(); }
 
-  bool ok() const { return statement_ != nullptr; }
-  void Bind(int index, const std::string& text) {
-    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
-  }
-  int Step() { return sqlite3_step(statement_); }
-  void Reset() { sqlite3_reset(statement_); }
-  std::string ColumnText(int column) {
-    const unsigned char* text = sqlite3_column_text(statement_, column);
-    const int size = sqlite3_column_bytes(statement_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
-  }
-
- protected:
-  sqlite3_stmt* statement_ = nullptr;
-};
-
-// A statement prepared for one use.
-class Statement : public StatementUse {
- public:
-  Statement(sqlite3* db, const char* sql) : StatementUse(nullptr) {
-    if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
-  }
-  ~Statement() { sqlite3_finalize(statement_); }
-
-  int prepare_result() const { return rc_; }
+  core::SqlStatement* operator->() const { return &statement_; }
 
  private:
-  int rc_ = SQLITE_MISUSE;
-};
-
-// A use of a cached statement, which is reset for the next use when the
-// use ends, so that a read does not hold the database open.
-class CachedStatementUse : public StatementUse {
- public:
-  explicit CachedStatementUse(sqlite3_stmt* statement) : StatementUse(statement) {}
-  ~CachedStatementUse() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
+  core::SqlStatement& statement_;
 };
 
 bool ValidNames(const char* section, const char* key, const char* where) {
@@ -144,9 +110,9 @@ std::optional<int> ReadInt(const CConfigStore& store, const char* section, const
 
 }  // namespace
 
-CConfigStore::CConfigStore(std::string path) : path_(std::move(path)) { Open(); }
+CConfigStore::CConfigStore(std::string path) : file_(std::move(path), FileOptions()) {}
 
-CConfigStore::~CConfigStore() { Close(); }
+CConfigStore::~CConfigStore() = default;
 
 std::string CConfigStore::DefaultPath() {
   fs::path base;
@@ -169,187 +135,28 @@ std::string CConfigStore::DefaultPath() {
   return (folder / "config.db").string();
 }
 
-bool CConfigStore::Open() {
-  if (path_.empty() || path_ == kMemoryPath) return OpenInMemory();
-  switch (OpenFile()) {
-    case FileState::kReady:
-      return true;
-    case FileState::kCorrupt:
-      Close();
-      if (MoveAside()) {
-        if (OpenFile() == FileState::kReady) return true;
-        Close();
-      }
-      ReportLoudly(path_ + ": no fresh store could be made; settings are kept in memory");
-      return OpenInMemory();
-    case FileState::kReadOnly:
-      ReportLoudly(path_ + ": the store is read-only; changes are kept in memory");
-      return OpenCopyInMemory();
-    case FileState::kUnwritable:
-      Close();
-      ReportLoudly(path_ + ": the store cannot be opened; settings are kept in memory");
-      return OpenInMemory();
-  }
-  return false;
-}
-
-CConfigStore::FileState CConfigStore::OpenFile() {
-  std::error_code error;
-  const fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, error);
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                      nullptr) != SQLITE_OK) {
-    return FileState::kUnwritable;
-  }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Each Set commits on its own; FULL makes that commit reach the disk first.
-  sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  {
-    // The full check, since the quick one does not compare the key index
-    // with the table: a disagreeing index reads and writes the wrong key. A
-    // store holds a few thousand keys at most, which this checks in a few
-    // milliseconds.
-    Statement check(db_, "PRAGMA integrity_check");
-    if (!check.ok()) {
-      return IsDamaged(check.prepare_result()) ? FileState::kCorrupt : FileState::kUnwritable;
-    }
-    const int rc = check.Step();
-    if (IsDamaged(rc)) return FileState::kCorrupt;
-    if (rc == SQLITE_ROW && check.ColumnText(0) != "ok") {
-      damage_ = check.ColumnText(0);
-      return FileState::kCorrupt;
-    }
-    if (rc != SQLITE_ROW) return FileState::kUnwritable;
-  }
-  if (sqlite3_db_readonly(db_, "main") == 1) return FileState::kReadOnly;
-  const int rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-  if (IsDamaged(rc)) return FileState::kCorrupt;
-  if (rc != SQLITE_OK) return FileState::kUnwritable;
-  // A database whose "config" table has other columns is not ours.
-  if (!Statement(db_, kSelect).ok() || !Statement(db_, kUpsert).ok()) return FileState::kCorrupt;
-  return FileState::kReady;
-}
-
-bool CConfigStore::OpenInMemory() {
-  Close();
-  in_memory_ = true;
-  if (sqlite3_open(kMemoryPath, &db_) != SQLITE_OK) {
-    Close();
-    return false;
-  }
-  return PrepareSchema();
-}
-
-bool CConfigStore::OpenCopyInMemory() {
-  FinalizePrepared();
-  sqlite3* file = std::exchange(db_, nullptr);
-  const bool opened = OpenInMemory();
-  // The values are copied, not the pages: a copy of the pages would carry
-  // what made the file read-only (a newer format's header) into memory.
-  if (opened) CopyValues(file);
-  sqlite3_close(file);
-  return opened;
-}
-
-void CConfigStore::CopyValues(sqlite3* from) {
-  Statement select(from, "SELECT section, key, value FROM config");
-  Statement upsert(db_, kUpsert);
-  if (!select.ok() || !upsert.ok()) {
-    Report(path_ + ": the values of the read-only store cannot be read");
-    return;
-  }
-  while (select.Step() == SQLITE_ROW) {
-    upsert.Bind(1, select.ColumnText(0));
-    upsert.Bind(2, select.ColumnText(1));
-    upsert.Bind(3, select.ColumnText(2));
-    if (upsert.Step() != SQLITE_DONE) Report(path_ + ": a value could not be copied");
-    upsert.Reset();
-  }
-}
-
-bool CConfigStore::PrepareSchema() {
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  Report(std::string("cannot prepare the store: ") + sqlite3_errmsg(db_));
-  return false;
-}
-
-void CConfigStore::Close() {
-  FinalizePrepared();
-  sqlite3_close(db_);
-  db_ = nullptr;
-}
-
-// Every read and write runs one of three statements; preparing them once per
-// open database saves parsing and planning the SQL on each call.
-sqlite3_stmt* CConfigStore::Prepared(const char* sql) const {
-  if (!db_) return nullptr;
-  auto found = prepared_.find(sql);
-  if (found != prepared_.end()) return found->second;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    return nullptr;
-  }
-  prepared_.emplace(sql, statement);
-  return statement;
-}
-
-void CConfigStore::FinalizePrepared() {
-  for (const auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
-  prepared_.clear();
-}
-
-bool CConfigStore::MoveAside() {
-  std::error_code error;
-  std::string aside;
-  for (int n = 1;; ++n) {
-    aside = path_ + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(aside, error)) break;
-  }
-  fs::rename(path_, aside, error);
-  if (error) {
-    ReportLoudly(path_ + " is damaged and cannot be moved aside: " + error.message());
-    return false;
-  }
-  // A journal left beside the damaged file must not be replayed into the
-  // fresh one.
-  for (const char* suffix : kSideFiles) {
-    const std::string side = path_ + suffix;
-    if (!fs::exists(side, error)) continue;
-    fs::rename(side, aside + suffix, error);
-    if (error) fs::remove(side, error);
-  }
-  const std::string found = damage_.empty() ? "" : " (" + std::exchange(damage_, "") + ")";
-  ReportLoudly(path_ + " is not a readable store" + found + "; moved to " + aside +
-               ", starting afresh");
-  return true;
-}
-
 std::optional<std::string> CConfigStore::Read(const std::string& section,
                                               const std::string& key) const {
-  CachedStatementUse select(Prepared(kSelect));
-  if (!select.ok()) return std::nullopt;
-  select.Bind(1, section);
-  select.Bind(2, key);
-  const int rc = select.Step();
-  if (rc == SQLITE_ROW) return select.ColumnText(0);
-  if (rc != SQLITE_DONE) Report(section + "/" + key + ": read failed: " + sqlite3_errmsg(db_));
+  StatementUse select(file_.Prepared(kSelect));
+  if (!select->ok()) return std::nullopt;
+  const int rc = select->Bind(1, section).Bind(2, key).Step();
+  if (rc == SQLITE_ROW) return select->Text(0);
+  if (rc != SQLITE_DONE) {
+    Report(section + "/" + key + ": read failed: " + sqlite3_errmsg(file_.db()));
+  }
   return std::nullopt;
 }
 
 void CConfigStore::Store(const char* section, const char* key, const std::string& value,
                          bool notify) {
   if (!ValidNames(section, key, "CConfigStore::Set")) return;
-  CachedStatementUse upsert(Prepared(kUpsert));
-  if (!upsert.ok()) {
+  StatementUse upsert(file_.Prepared(kUpsert));
+  if (!upsert->ok()) {
     Report(Where(section, key) + ": store unavailable, value not kept");
     return;
   }
-  upsert.Bind(1, section);
-  upsert.Bind(2, key);
-  upsert.Bind(3, value);
-  if (upsert.Step() != SQLITE_DONE) {
-    Report(Where(section, key) + ": write failed: " + sqlite3_errmsg(db_));
+  if (upsert->Bind(1, section).Bind(2, key).Bind(3, value).Step() != SQLITE_DONE) {
+    Report(Where(section, key) + ": write failed: " + sqlite3_errmsg(file_.db()));
     return;
   }
   if (notify && listener_) listener_(section, key);
@@ -361,15 +168,13 @@ void CConfigStore::Write(const std::string& section, const std::string& key,
 }
 
 void CConfigStore::Erase(const std::string& section, const std::string& key) {
-  CachedStatementUse erase(Prepared(kDelete));
-  if (!erase.ok()) return;
-  erase.Bind(1, section);
-  erase.Bind(2, key);
-  if (erase.Step() != SQLITE_DONE) {
-    Report(section + "/" + key + ": erase failed: " + sqlite3_errmsg(db_));
+  StatementUse erase(file_.Prepared(kDelete));
+  if (!erase->ok()) return;
+  if (erase->Bind(1, section).Bind(2, key).Step() != SQLITE_DONE) {
+    Report(section + "/" + key + ": erase failed: " + sqlite3_errmsg(file_.db()));
     return;
   }
-  if (sqlite3_changes(db_) > 0 && listener_) listener_(section, key);
+  if (sqlite3_changes(file_.db()) > 0 && listener_) listener_(section, key);
 }
 
 void CConfigStore::GetConfigString(const char* section, const char* key, std::string& out,

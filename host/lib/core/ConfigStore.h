@@ -1,23 +1,18 @@
 // The configuration store on SQLite: values by section and key, durable when
-// a Set... call returns. An unreadable or corrupt store is moved aside
-// ("<path>.corrupt-<n>") with a diagnostic and a fresh one starts (the open
-// check is SQLite's full integrity check, indexes included); a path
-// that cannot be written gives an in-memory store. Values are kept as text:
+// a Set... call returns. The file opens as every store's does (SqliteFile):
+// a damaged one is moved aside and its readable values go on in a fresh one;
+// a path that cannot be written gives an in-memory store. Values are kept as text:
 // numbers in decimal, flags as "1"/"0". A text that does not parse as the
 // asked type gives the default, with a diagnostic.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/SqliteFile.h"
 #include "host/ConfigManager.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 class CConfigStore : public IConfigManager {
  public:
@@ -32,9 +27,9 @@ class CConfigStore : public IConfigManager {
 
   // The per-user default: $XDG_DATA_HOME (or ~/.local/share)/uidownload/config.db.
   static std::string DefaultPath();
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
   // True when the store lives in memory only (asked for, or the fallback).
-  bool in_memory() const { return in_memory_; }
+  bool in_memory() const { return file_.in_memory(); }
 
   // Called after every change (SetConfigString only when it is asked to
   // notify).
@@ -62,28 +57,8 @@ class CConfigStore : public IConfigManager {
   void Erase(const std::string& section, const std::string& key);
 
  private:
-  enum class FileState { kReady, kCorrupt, kReadOnly, kUnwritable };
-
-  bool Open();
-  FileState OpenFile();
-  bool OpenInMemory();
-  bool OpenCopyInMemory();
-  void CopyValues(sqlite3* from);
-  bool PrepareSchema();
-  void Close();
-  bool MoveAside();
   void Store(const char* section, const char* key, const std::string& value, bool notify);
-  // The statement of `sql` (one of the file's constants), prepared on first
-  // use; null when the store cannot prepare it.
-  sqlite3_stmt* Prepared(const char* sql) const;
-  // Before the database closes or is replaced.
-  void FinalizePrepared();
 
-  std::string path_;
-  sqlite3* db_ = nullptr;
-  mutable std::map<const char*, sqlite3_stmt*> prepared_;
-  bool in_memory_ = false;
-  // What the open check found wrong, for the report when the file moves aside.
-  std::string damage_;
+  core::SqliteFile file_;
   ChangeListener listener_;
 };

@@ -2,18 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <filesystem>
-
-#include "JxLib/Diagnostics.h"
+#include <utility>
 
 namespace modules {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kWhere = "modules::TaskStore";
 constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kSchema =
@@ -29,39 +23,25 @@ constexpr const char* kColumns =
     "list, position, rid, name, artist, album, charge, cloud, level, state, progress, size,"
     " path, format, resource, validator, suffix, label, finished_at";
 
-// One prepared statement, finalized with its scope.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) {
-    if (db) sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(statement_); }
+using core::SqlStatement;
 
-  bool ok() const { return statement_ != nullptr; }
-  void Bind(int index, const std::string& text) {
-    sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
-  }
-  void Bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
-  int Step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
-  void Reset() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
-  std::string Text(int column) const {
-    const unsigned char* text = sqlite3_column_text(statement_, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-  }
-  std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+bool PrepareSchema(sqlite3* db) {
+  return sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         SqlStatement(db, std::string("SELECT id, ") + kColumns + " FROM tasks").ok();
+}
 
- private:
-  sqlite3_stmt* statement_ = nullptr;
-};
+core::SqliteFile::Options FileOptions() {
+  core::SqliteFile::Options options;
+  options.name = "tasks";
+  options.contents = "task lists";
+  options.busy_timeout_ms = kBusyTimeoutMs;
+  options.prepare = PrepareSchema;
+  options.tables = {"tasks", "settings"};
+  return options;
+}
 
 // Binds the task's fields in the order of kColumns, from `first`.
-void BindTask(Statement& statement, const StoredTask& task, int first) {
+void BindTask(SqlStatement& statement, const StoredTask& task, int first) {
   int i = first;
   statement.Bind(i++, task.list);
   statement.Bind(i++, static_cast<std::int64_t>(task.position));
@@ -84,82 +64,13 @@ void BindTask(Statement& statement, const StoredTask& task, int first) {
   statement.Bind(i++, task.finished_at);
 }
 
-bool IsDamaged(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
-
 }  // namespace
 
-TaskStore::TaskStore(std::string path) : path_(std::move(path)) {
-  if (Open()) return;
-  if (db_ && MoveAside() && Open()) return;
-  Report(path_ + " cannot be opened; the task lists live in memory until the host ends");
-  sqlite3_close(db_);
-  db_ = nullptr;
-  in_memory_ = true;
-  if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(kSchema)) {
-    Report("no task store at all");
-  }
-}
-
-TaskStore::~TaskStore() { sqlite3_close(db_); }
-
-// False with db_ set when the file is there but damaged.
-bool TaskStore::Open() {
-  sqlite3_close(db_);
-  db_ = nullptr;
-  std::error_code ignored;
-  fs::create_directories(fs::path(path_).parent_path(), ignored);
-  if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return false;
-  }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Each write commits on its own; FULL makes it reach the disk first. A
-  // damaged file fails here too and is reported once, by the caller.
-  sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  Statement check(db_, "PRAGMA quick_check");
-  const int rc = check.Step();
-  const bool damaged = !check.ok() || IsDamaged(rc) || (rc == SQLITE_ROW && check.Text(0) != "ok");
-  if (!damaged && Exec(kSchema) && Statement(db_, std::string("SELECT id, ") + kColumns +
-                                                      " FROM tasks").ok()) {
-    return true;
-  }
-  return false;
-}
-
-bool TaskStore::MoveAside() {
-  sqlite3_close(db_);
-  db_ = nullptr;
-  std::error_code error;
-  if (!fs::exists(path_, error)) return false;
-  std::string aside;
-  for (int n = 1;; ++n) {
-    aside = path_ + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(aside, error)) break;
-  }
-  fs::rename(path_, aside, error);
-  if (error) return false;
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(path_ + suffix, error);
-  Report(path_ + " was damaged; moved to " + aside + ", starting with empty task lists");
-  return true;
-}
-
-void TaskStore::Report(const std::string& what) const {
-  std::fprintf(stderr, "jxhost: %s\n", what.c_str());
-  JxLib::DiagnosticAssert(what.c_str(), kWhere);
-}
-
-bool TaskStore::Exec(const char* sql) const {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-  if (rc != SQLITE_OK && message) Report(std::string("task store: ") + message);
-  sqlite3_free(message);
-  return rc == SQLITE_OK;
-}
+TaskStore::TaskStore(std::string path) : file_(std::move(path), FileOptions()) {}
 
 std::vector<StoredTask> TaskStore::Load() const {
   std::vector<StoredTask> tasks;
-  Statement select(db_, std::string("SELECT id, ") + kColumns +
+  SqlStatement select(file_.db(), std::string("SELECT id, ") + kColumns +
                             " FROM tasks ORDER BY list, position, id");
   while (select.Step() == SQLITE_ROW) {
     StoredTask task;
@@ -190,35 +101,37 @@ std::vector<StoredTask> TaskStore::Load() const {
 }
 
 std::int64_t TaskStore::Insert(const StoredTask& task) {
-  Statement insert(db_, std::string("INSERT INTO tasks (") + kColumns +
+  SqlStatement insert(file_.db(), std::string("INSERT INTO tasks (") + kColumns +
                             ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   BindTask(insert, task, 1);
   if (insert.Step() != SQLITE_DONE) {
-    Report(std::string("task not stored: ") + sqlite3_errmsg(db_));
+    file_.Report(std::string("task not stored: ") + sqlite3_errmsg(file_.db()));
     return 0;
   }
-  return sqlite3_last_insert_rowid(db_);
+  return sqlite3_last_insert_rowid(file_.db());
 }
 
 void TaskStore::Update(const StoredTask& task) {
-  Statement update(db_,
+  SqlStatement update(file_.db(),
                    "UPDATE tasks SET list=?, position=?, rid=?, name=?, artist=?, album=?,"
                    " charge=?, cloud=?, level=?, state=?, progress=?, size=?, path=?, format=?,"
                    " resource=?, validator=?, suffix=?, label=?, finished_at=? WHERE id=?");
   BindTask(update, task, 1);
   update.Bind(20, task.id);
-  if (update.Step() != SQLITE_DONE) Report(std::string("task not updated: ") + sqlite3_errmsg(db_));
+  if (update.Step() != SQLITE_DONE) {
+    file_.Report(std::string("task not updated: ") + sqlite3_errmsg(file_.db()));
+  }
 }
 
 void TaskStore::Remove(std::int64_t id) {
-  Statement remove(db_, "DELETE FROM tasks WHERE id=?");
+  SqlStatement remove(file_.db(), "DELETE FROM tasks WHERE id=?");
   remove.Bind(1, id);
   remove.Step();
 }
 
 void TaskStore::SetRows(const std::string& list, const std::vector<std::int64_t>& ids) {
   InTransaction([&] {
-    Statement update(db_, "UPDATE tasks SET list=?, position=? WHERE id=?");
+    SqlStatement update(file_.db(), "UPDATE tasks SET list=?, position=? WHERE id=?");
     for (size_t row = 0; row < ids.size(); ++row) {
       update.Reset();
       update.Bind(1, list);
@@ -230,20 +143,20 @@ void TaskStore::SetRows(const std::string& list, const std::vector<std::int64_t>
 }
 
 std::optional<std::string> TaskStore::GetSetting(const std::string& key) const {
-  Statement select(db_, "SELECT value FROM settings WHERE key=?");
+  SqlStatement select(file_.db(), "SELECT value FROM settings WHERE key=?");
   select.Bind(1, key);
   if (select.Step() != SQLITE_ROW) return std::nullopt;
   return select.Text(0);
 }
 
 void TaskStore::SetSetting(const std::string& key, const std::string& value) {
-  Statement upsert(db_,
+  SqlStatement upsert(file_.db(),
                    "INSERT INTO settings (key, value) VALUES (?, ?)"
                    " ON CONFLICT(key) DO UPDATE SET value=excluded.value");
   upsert.Bind(1, key);
   upsert.Bind(2, value);
   if (upsert.Step() != SQLITE_DONE) {
-    Report(std::string("setting not stored: ") + sqlite3_errmsg(db_));
+    file_.Report(std::string("setting not stored: ") + sqlite3_errmsg(file_.db()));
   }
 }
 

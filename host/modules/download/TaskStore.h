@@ -1,9 +1,9 @@
 // The download module's store on SQLite in the data folder: every task with
 // its list, row, song fields, state, progress and resume validator, and the
 // module's own settings (save folder, its history, transfer limit). Writes
-// are durable when a call returns. A damaged file is moved aside
-// ("<path>.corrupt-<n>") and a fresh store starts; a path that cannot be
-// opened gives a store in memory; both are reported.
+// are durable when a call returns. The file opens as every store's does
+// (core::SqliteFile): a damaged one is moved aside and its readable rows go
+// on in a fresh one; a path that cannot be opened gives a store in memory.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "core/SqliteFile.h"
 
 namespace modules {
 
@@ -43,9 +43,8 @@ class TaskStore {
   explicit TaskStore(std::string path);
   TaskStore(const TaskStore&) = delete;
   TaskStore& operator=(const TaskStore&) = delete;
-  ~TaskStore();
 
-  bool in_memory() const { return in_memory_; }
+  bool in_memory() const { return file_.in_memory(); }
 
   // Every task, by list and row.
   std::vector<StoredTask> Load() const;
@@ -69,14 +68,9 @@ class TaskStore {
   void SetSetting(const std::string& key, const std::string& value);
 
  private:
-  bool Open();
-  bool MoveAside();
-  void Report(const std::string& what) const;
-  bool Exec(const char* sql) const;
+  bool Exec(const char* sql) { return file_.Exec(sql); }
 
-  std::string path_;
-  sqlite3* db_ = nullptr;
-  bool in_memory_ = false;
+  core::SqliteFile file_;
 };
 
 }  // namespace modules

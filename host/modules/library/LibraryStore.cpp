@@ -2,24 +2,15 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
-#include "JxLib/Diagnostics.h"
-#include "library/SqlStatement.h"
-
 namespace modules {
 
 namespace {
 
-namespace fs = std::filesystem;
+using core::SqlStatement;
 
 constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kSchema[] = {
-    "PRAGMA journal_mode = WAL",
-    "PRAGMA synchronous = NORMAL",
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS roots (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
     "device INTEGER NOT NULL, mount TEXT NOT NULL)",
@@ -80,9 +71,24 @@ TrackRecord ReadTrack(const SqlStatement& row) {
   return track;
 }
 
-bool IsDamaged(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+bool PrepareSchema(sqlite3* db) {
+  for (const char* sql : kSchema) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  }
+  return SqlStatement(db, kUpsert).ok() && SqlStatement(db, kLastId).ok() &&
+         SqlStatement(db, kIndexNew).ok();
+}
+
+core::SqliteFile::Options FileOptions() {
+  core::SqliteFile::Options options;
+  options.name = "library";
+  options.contents = "library";
+  options.busy_timeout_ms = kBusyTimeoutMs;
+  options.wal = true;
+  options.prepare = PrepareSchema;
+  // The search index is made again from the tracks.
+  options.tables = {"meta", "roots", "tracks"};
+  return options;
 }
 
 // Counts UTF-8 characters: trigram matching needs three.
@@ -113,90 +119,23 @@ std::string FtsPhrase(const std::string& text) {
 
 }  // namespace
 
-LibraryStore::LibraryStore(const std::string& path) {
-  if (!path.empty() && Open(path)) return;
-  if (!path.empty()) {
-    std::fprintf(stderr, "library: cannot open %s; the library is kept in memory\n",
-                 path.c_str());
+LibraryStore::LibraryStore(const std::string& path) : file_(path, FileOptions()) {
+  if (file_.copied_rows() > 0) {
+    file_.Exec("INSERT INTO tracks_fts (tracks_fts) VALUES ('rebuild')");
   }
-  in_memory_ = true;
-  sqlite3_close(db_);
-  db_ = nullptr;
-  sqlite3_open(":memory:", &db_);
-  PrepareSchema();
-}
-
-LibraryStore::~LibraryStore() {
-  ReleaseStatements();
-  sqlite3_close(db_);
-}
-
-void LibraryStore::ReleaseStatements() {
-  upsert_.reset();
-  last_id_.reset();
-  index_new_.reset();
-}
-
-bool LibraryStore::Open(const std::string& path) {
-  std::error_code error;
-  fs::create_directories(fs::path(path).parent_path(), error);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (sqlite3_open(path.c_str(), &db_) == SQLITE_OK) {
-      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-      if (PrepareSchema()) return true;
-    }
-    const int rc = sqlite3_extended_errcode(db_);
-    ReleaseStatements();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    if (attempt > 0 || !IsDamaged(rc)) return false;
-    std::string aside;
-    for (int n = 1; aside.empty() || fs::exists(aside, error); ++n) {
-      aside = path + ".corrupt-" + std::to_string(n);
-    }
-    Report("damaged library moved aside to " + aside);
-    std::fprintf(stderr, "library: %s is damaged; moved aside to %s\n", path.c_str(),
-                 aside.c_str());
-    fs::rename(path, aside, error);
-    for (const char* side : {"-wal", "-shm"}) fs::remove(path + side, error);
-    if (error) return false;
-  }
-  return false;
-}
-
-bool LibraryStore::PrepareSchema() {
-  for (const char* sql : kSchema) {
-    if (!Exec(sql)) return false;
-  }
-  upsert_ = std::make_unique<SqlStatement>(db_, kUpsert);
-  last_id_ = std::make_unique<SqlStatement>(db_, kLastId);
-  index_new_ = std::make_unique<SqlStatement>(db_, kIndexNew);
-  return upsert_->ok() && last_id_->ok() && index_new_->ok();
-}
-
-bool LibraryStore::Exec(const char* sql) {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-  if (rc != SQLITE_OK && message) Report(message);
-  sqlite3_free(message);
-  return rc == SQLITE_OK;
 }
 
 bool LibraryStore::InTransaction(const std::function<bool()>& work) {
-  if (!Exec("BEGIN IMMEDIATE")) return false;
-  if (work()) return Exec("COMMIT");
-  Exec("ROLLBACK");
+  if (!file_.Exec("BEGIN IMMEDIATE")) return false;
+  if (work()) return file_.Exec("COMMIT");
+  file_.Exec("ROLLBACK");
   return false;
-}
-
-void LibraryStore::Report(const std::string& what) const {
-  JxLib::DiagnosticAssert("library", "modules::LibraryStore: " + what);
 }
 
 std::vector<TrackRecord> LibraryStore::LoadTracks() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<TrackRecord> tracks;
-  SqlStatement query(db_, (std::string(kColumns) + " ORDER BY id").c_str());
+  SqlStatement query(file_.db(), std::string(kColumns) + " ORDER BY id");
   while (query.Step() == SQLITE_ROW) tracks.push_back(ReadTrack(query));
   return tracks;
 }
@@ -204,7 +143,7 @@ std::vector<TrackRecord> LibraryStore::LoadTracks() {
 std::unordered_map<std::string, KnownFile> LibraryStore::KnownFiles() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::unordered_map<std::string, KnownFile> known;
-  SqlStatement query(db_, "SELECT path, id, size, mtime, state FROM tracks");
+  SqlStatement query(file_.db(), "SELECT path, id, size, mtime, state FROM tracks");
   while (query.Step() == SQLITE_ROW) {
     known.emplace(query.Text(0), KnownFile{query.Int(1), query.Int(2), query.Int(3),
                                            static_cast<TrackState>(query.Int(4))});
@@ -215,12 +154,13 @@ std::unordered_map<std::string, KnownFile> LibraryStore::KnownFiles() {
 bool LibraryStore::WriteTracks(std::vector<TrackRecord>& tracks) {
   std::lock_guard<std::mutex> lock(mutex_);
   return InTransaction([&] {
-    if (last_id_->Reset().Step() != SQLITE_ROW) return false;
-    const std::int64_t last_id = last_id_->Int(0);
+    SqlStatement& last = file_.Prepared(kLastId);
+    if (last.Reset().Step() != SQLITE_ROW) return false;
+    const std::int64_t last_id = last.Int(0);
     // A statement left on a row would hold its read snapshot past COMMIT.
-    last_id_->Reset();
+    last.Reset();
     for (TrackRecord& track : tracks) {
-      SqlStatement& upsert = upsert_->Reset();
+      SqlStatement& upsert = file_.Prepared(kUpsert).Reset();
       upsert.Bind(1, track.path).Bind(2, track.root_id).Bind(3, track.size);
       upsert.Bind(4, track.mtime_ns).Bind(5, track.title).Bind(6, track.artist);
       upsert.Bind(7, track.album).Bind(8, ShownName(track));
@@ -228,21 +168,22 @@ bool LibraryStore::WriteTracks(std::vector<TrackRecord>& tracks) {
       upsert.Bind(11, std::int64_t{track.bit_rate_kbps}).Bind(12, std::int64_t{track.length_ms});
       upsert.Bind(13, track.added).Bind(14, static_cast<std::int64_t>(track.state));
       if (upsert.Step() != SQLITE_ROW) {
-        Report(std::string("cannot write ") + track.path + ": " + sqlite3_errmsg(db_));
+        file_.Report(std::string("cannot write ") + track.path + ": " +
+                     sqlite3_errmsg(file_.db()));
         return false;
       }
       track.id = upsert.Int(0);
       track.added = upsert.Int(1);
       if (upsert.Step() != SQLITE_DONE) return false;
     }
-    return index_new_->Reset().Bind(1, last_id).Run();
+    return file_.Prepared(kIndexNew).Reset().Bind(1, last_id).Run();
   });
 }
 
 bool LibraryStore::SetStates(const std::vector<std::int64_t>& ids, TrackState state) {
   std::lock_guard<std::mutex> lock(mutex_);
   return InTransaction([&] {
-    SqlStatement update(db_, "UPDATE tracks SET state = ?1 WHERE id = ?2");
+    SqlStatement update(file_.db(), "UPDATE tracks SET state = ?1 WHERE id = ?2");
     for (std::int64_t id : ids) {
       if (!update.Reset().Bind(1, static_cast<std::int64_t>(state)).Bind(2, id).Run()) {
         return false;
@@ -255,7 +196,7 @@ bool LibraryStore::SetStates(const std::vector<std::int64_t>& ids, TrackState st
 bool LibraryStore::UpdateTags(std::int64_t id, const std::string& title,
                               const std::string& artist, const std::string& album) {
   std::lock_guard<std::mutex> lock(mutex_);
-  SqlStatement update(db_,
+  SqlStatement update(file_.db(),
                       "UPDATE tracks SET title = ?1, name = CASE WHEN ?1 = '' THEN name ELSE ?1 END, "
                       "artist = ?2, album = ?3 WHERE id = ?4");
   return update.Bind(1, title).Bind(2, artist).Bind(3, album).Bind(4, id).Run();
@@ -263,14 +204,14 @@ bool LibraryStore::UpdateTags(std::int64_t id, const std::string& title,
 
 bool LibraryStore::UpdateFileFacts(std::int64_t id, std::int64_t size, std::int64_t mtime_ns) {
   std::lock_guard<std::mutex> lock(mutex_);
-  SqlStatement update(db_, "UPDATE tracks SET size = ?1, mtime = ?2 WHERE id = ?3");
+  SqlStatement update(file_.db(), "UPDATE tracks SET size = ?1, mtime = ?2 WHERE id = ?3");
   return update.Bind(1, size).Bind(2, mtime_ns).Bind(3, id).Run();
 }
 
 bool LibraryStore::RemoveTracks(const std::vector<std::int64_t>& ids) {
   std::lock_guard<std::mutex> lock(mutex_);
   return InTransaction([&] {
-    SqlStatement remove(db_, "DELETE FROM tracks WHERE id = ?1");
+    SqlStatement remove(file_.db(), "DELETE FROM tracks WHERE id = ?1");
     for (std::int64_t id : ids) {
       if (!remove.Reset().Bind(1, id).Run()) return false;
     }
@@ -280,7 +221,7 @@ bool LibraryStore::RemoveTracks(const std::vector<std::int64_t>& ids) {
 
 std::optional<RootRecord> LibraryStore::FindRoot(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  SqlStatement query(db_, "SELECT id, device, mount FROM roots WHERE path = ?1");
+  SqlStatement query(file_.db(), "SELECT id, device, mount FROM roots WHERE path = ?1");
   query.Bind(1, path);
   if (query.Step() != SQLITE_ROW) return std::nullopt;
   return RootRecord{query.Int(0), path, query.Int(1), query.Text(2)};
@@ -288,7 +229,7 @@ std::optional<RootRecord> LibraryStore::FindRoot(const std::string& path) {
 
 std::int64_t LibraryStore::SaveRoot(const RootRecord& root) {
   std::lock_guard<std::mutex> lock(mutex_);
-  SqlStatement upsert(db_,
+  SqlStatement upsert(file_.db(),
                       "INSERT INTO roots (path, device, mount) VALUES (?1, ?2, ?3) "
                       "ON CONFLICT (path) DO UPDATE SET device = excluded.device, "
                       "mount = excluded.mount RETURNING id");
@@ -302,7 +243,7 @@ std::vector<std::int64_t> LibraryStore::Search(const std::string& text) {
   if (text.empty()) return ids;
   const bool short_text = CharacterCount(text) < 3;
   SqlStatement query(
-      db_, short_text ? "SELECT id FROM tracks WHERE name LIKE ?1 ESCAPE '\\' OR artist LIKE ?1 "
+      file_.db(), short_text ? "SELECT id FROM tracks WHERE name LIKE ?1 ESCAPE '\\' OR artist LIKE ?1 "
                         "ESCAPE '\\' OR album LIKE ?1 ESCAPE '\\' ORDER BY id"
                       : "SELECT rowid FROM tracks_fts WHERE tracks_fts MATCH ?1 ORDER BY rowid");
   query.Bind(1, short_text ? LikePattern(text) : FtsPhrase(text));
@@ -312,14 +253,14 @@ std::vector<std::int64_t> LibraryStore::Search(const std::string& text) {
 
 std::string LibraryStore::GetMeta(const std::string& key) {
   std::lock_guard<std::mutex> lock(mutex_);
-  SqlStatement query(db_, "SELECT value FROM meta WHERE key = ?1");
+  SqlStatement query(file_.db(), "SELECT value FROM meta WHERE key = ?1");
   query.Bind(1, key);
   return query.Step() == SQLITE_ROW ? query.Text(0) : std::string();
 }
 
 void LibraryStore::SetMeta(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  SqlStatement upsert(db_,
+  SqlStatement upsert(file_.db(),
                       "INSERT INTO meta (key, value) VALUES (?1, ?2) "
                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
   upsert.Bind(1, key).Bind(2, value).Run();

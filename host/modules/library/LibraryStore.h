@@ -3,26 +3,24 @@
 // facts, tags, properties and state, searchable through an FTS5 trigram
 // index. The scanner's worker thread and the UI thread share one store, so
 // every call holds the store's lock; a batch of tracks is one transaction.
-// A damaged file is moved aside ("<path>.corrupt-<n>") and a fresh library
-// starts; a file that cannot be opened gives a library in memory.
+// The file opens as every store's does (core::SqliteFile): a damaged one is
+// moved aside and the tracks, roots and edits that still read go on in a
+// fresh one, which a scan of the roots then completes; a file that cannot be
+// opened gives a library in memory.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/SqliteFile.h"
 #include "library/TrackRecord.h"
 
-struct sqlite3;
-
 namespace modules {
-
-class SqlStatement;
 
 struct RootRecord {
   std::int64_t id = 0;
@@ -47,9 +45,11 @@ class LibraryStore {
   explicit LibraryStore(const std::string& path);
   LibraryStore(const LibraryStore&) = delete;
   LibraryStore& operator=(const LibraryStore&) = delete;
-  ~LibraryStore();
 
-  bool in_memory() const { return in_memory_; }
+  bool in_memory() const { return file_.in_memory(); }
+  // True when the file was damaged and moved aside at open: what it lost
+  // comes back by a scan of the roots.
+  bool rebuilt() const { return !file_.aside().empty(); }
 
   // Every track in the order the library gained them: one query.
   std::vector<TrackRecord> LoadTracks();
@@ -77,19 +77,10 @@ class LibraryStore {
   void SetMeta(const std::string& key, const std::string& value);
 
  private:
-  bool Open(const std::string& path);
-  bool PrepareSchema();
-  void ReleaseStatements();
-  bool Exec(const char* sql);
   bool InTransaction(const std::function<bool()>& work);
-  void Report(const std::string& what) const;
 
   mutable std::mutex mutex_;
-  sqlite3* db_ = nullptr;
-  bool in_memory_ = false;
-  std::unique_ptr<SqlStatement> upsert_;
-  std::unique_ptr<SqlStatement> last_id_;
-  std::unique_ptr<SqlStatement> index_new_;
+  core::SqliteFile file_;
 };
 
 }  // namespace modules

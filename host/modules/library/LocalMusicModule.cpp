@@ -57,6 +57,12 @@ LocalMusicModule::LocalMusicModule(Options options, os::UiLoop& loop)
       recognizer_(*store_, loop, *this),
       scanner_(std::make_unique<LibraryScanner>(*store_, loop, *this)) {
   scanner_->Load();
+  // What a damaged library lost comes back from the roots.
+  if (store_->rebuilt() && !options_.music_roots.empty()) {
+    ScanRequest request;
+    request.roots = options_.music_roots;
+    BeginScan(std::move(request));
+  }
 }
 
 LocalMusicModule::~LocalMusicModule() { scanner_.reset(); }

@@ -300,9 +300,8 @@ TEST_F(ConfigStoreTest, IndexThatDisagreesWithItsTableIsFoundAtOpen) {
   ASSERT_FALSE(diagnostics_.empty());
   EXPECT_NE(diagnostics_.back().find("moved to"), std::string::npos) << diagnostics_.back();
   EXPECT_NE(diagnostics_.back().find("index"), std::string::npos) << "says what was found";
-  EXPECT_EQ(Text(store, "Setting", "temppath"), "<absent>") << "never the songpath value";
-  store.SetConfigString("Setting", "temppath", "/cache", false);
-  EXPECT_EQ(Text(store, "Setting", "songpath"), "<absent>");
+  EXPECT_EQ(Text(store, "Setting", "temppath"), "/cache") << "read back from the table, not the index";
+  EXPECT_EQ(Text(store, "Setting", "songpath"), "/songs");
   EXPECT_FALSE(store.in_memory());
 }
 
