@@ -458,10 +458,12 @@ TEST_F(LoopbackServerTest, AGoodbyeIsTheLastMessageAndANormalClose) {
   std::thread reader([&] {
     beast::flat_buffer buffer;
     beast::error_code error;
-    tab.read(buffer, error);
-    last = beast::buffers_to_string(buffer.data());
-    buffer.consume(buffer.size());
-    tab.read(buffer, error);
+    // The tab was greeted first; what counts is what it heard last.
+    while (!error) {
+      tab.read(buffer, error);
+      if (!error) last = beast::buffers_to_string(buffer.data());
+      buffer.consume(buffer.size());
+    }
     if (error == websocket::error::closed) code = static_cast<websocket::close_code>(tab.reason().code);
   });
   server_->SayGoodbye("{\"t\":\"bye\"}");
