@@ -1,8 +1,9 @@
 "use strict";
 // Names that are not UTF-8: a music folder as an archive made on a Chinese
 // Windows unpacks it, a GBK-named folder holding a GBK-named untagged MP3.
-// A scan lists it, and the local list, the grouping by folder and the
-// grouping by artist show the names decoded while jxhost runs on.
+// The library's look at its roots at start lists it, and the local list,
+// the grouping by folder and the grouping by artist show the names decoded
+// while jxhost runs on.
 
 const test = require("node:test");
 const assert = require("node:assert");
@@ -49,12 +50,9 @@ test("names that are not UTF-8", async (t) => {
   t.after(() => session.close());
   const { page } = session;
 
-  await t.test("a scan lists the GBK-named file under its decoded name", async () => {
+  await t.test("the scan at start lists the GBK-named file under its decoded name", async () => {
     await demoFinished(session);
     await session.click("btn_LocalMusic");
-    await session.click("button_autoscan");
-    await session.waitForWindow("RecoTipDialog");
-    await session.click("button_cancel");
     await waitForDrawn(session, "the song in the local list", new RegExp(`^${TITLE}\\.mp3$`));
     assert.strictEqual(session.host.proc.exitCode, null, "jxhost runs on");
   });

@@ -155,6 +155,14 @@ void LocalMusicModule::FinishRootCheck(const ScanSummary& summary) {
   // page to the front.
   notifier_.ListCreated(songs_->root());
   notifier_.ListReload();
+  // A first start's library was empty when it loaded; now the check filled it.
+  TellLoadedOnce();
+}
+
+void LocalMusicModule::TellLoadedOnce() {
+  if (loaded_told_ || songs_->size() == 0) return;
+  loaded_told_ = true;
+  notifier_.MusicLoaded();
 }
 
 void LocalMusicModule::PauseScan() {
@@ -409,7 +417,7 @@ void LocalMusicModule::OnLibraryLoaded(std::unique_ptr<LibrarySongs> songs) {
   // The song table fills its rows once, from the ready message. An empty
   // library has nothing to show (and showing a list would bring the local
   // page to the front).
-  if (songs_->size() > 0) notifier_.MusicLoaded();
+  TellLoadedOnce();
   if (root_check_.TakeArmed()) StartRootCheck();
 }
 

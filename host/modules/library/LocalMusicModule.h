@@ -111,6 +111,7 @@ class LocalMusicModule : public ILocalMusicData,
   void BeginScan(ScanRequest request);
   void StartRootCheck();
   void FinishRootCheck(const ScanSummary& summary);
+  void TellLoadedOnce();
   void Recognize(const SongList& songs);
   // Takes the songs out of the library (and their files off the disk).
   void Remove(const SongList& songs, bool from_disk);
@@ -126,6 +127,9 @@ class LocalMusicModule : public ILocalMusicData,
   HeaderSort sort_;
   int work_state_ = kLocalIdle;
   bool loaded_ = false;
+  // The views heard that the library holds songs (the grouped list shows
+  // itself then).
+  bool loaded_told_ = false;
   int scans_pending_ = 0;
   int added_in_run_ = 0;
   // A batch that arrived while the scan was paused is told on resume.
