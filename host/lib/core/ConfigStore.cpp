@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "JxLib/Diagnostics.h"
+#include "core/PrivateFiles.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ std::string CConfigStore::DefaultPath() {
   }
   const fs::path folder = base / "uidownload";
   std::error_code error;
-  fs::create_directories(folder, error);
+  core::MakePrivateFolder(folder.string(), error);
   if (error) Report("cannot create " + folder.string() + ": " + error.message());
   return (folder / "config.db").string();
 }
@@ -197,6 +198,7 @@ CConfigStore::FileState CConfigStore::OpenFile() {
   std::error_code error;
   const fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, error);
+  core::PrepareStoreFile(path_);
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                       nullptr) != SQLITE_OK) {
     return FileState::kUnwritable;

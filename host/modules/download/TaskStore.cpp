@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "JxLib/Diagnostics.h"
+#include "core/PrivateFiles.h"
 
 namespace modules {
 
@@ -108,6 +109,7 @@ bool TaskStore::Open() {
   db_ = nullptr;
   std::error_code ignored;
   fs::create_directories(fs::path(path_).parent_path(), ignored);
+  core::PrepareStoreFile(path_);
   if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
     sqlite3_close(db_);
     db_ = nullptr;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "JxLib/Diagnostics.h"
+#include "core/PrivateFiles.h"
 #include "library/SqlStatement.h"
 
 namespace modules {
@@ -141,6 +142,7 @@ bool LibraryStore::Open(const std::string& path) {
   std::error_code error;
   fs::create_directories(fs::path(path).parent_path(), error);
   for (int attempt = 0; attempt < 2; ++attempt) {
+    core::PrepareStoreFile(path);
     if (sqlite3_open(path.c_str(), &db_) == SQLITE_OK) {
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
       if (PrepareSchema()) return true;
