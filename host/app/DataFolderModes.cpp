@@ -23,16 +23,23 @@ bool Restrict(const fs::path& path, const fs::file_status& status, int& changed)
 
 std::string DataFolderModes::Tighten(const std::string& folder) {
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(folder, error);
+  // The folder itself may be a link to where the user keeps it.
+  const fs::path real = fs::canonical(folder, error);
+  const fs::file_status status = fs::status(real, error);
   if (error || !fs::is_directory(status)) return "";
   int changed = 0;
-  bool all = Restrict(folder, status, changed);
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+  bool all = Restrict(real, status, changed);
+  for (const fs::directory_entry& entry : fs::directory_iterator(real, error)) {
     const fs::file_status entry_status = entry.symlink_status(error);
-    if (!error && fs::is_regular_file(entry_status)) all = Restrict(entry.path(), entry_status, changed) && all;
+    if (error || !fs::is_regular_file(entry_status)) continue;
+    all = Restrict(entry.path(), entry_status, changed) && all;
   }
-  if (!all) return "the data folder " + folder + " is readable by other users and cannot be made private";
+  if (!all) {
+    return "the data folder " + folder +
+           " is readable by other users and cannot be made private";
+  }
   if (changed == 0) return "";
-  return "the data folder " + folder + " was readable by other users; it is now for its owner only (" +
-         std::to_string(changed) + (changed == 1 ? " mode" : " modes") + " tightened)";
+  return "the data folder " + folder + " was readable by other users; it is now for its " +
+         "owner only (" + std::to_string(changed) + (changed == 1 ? " mode" : " modes") +
+         " tightened)";
 }

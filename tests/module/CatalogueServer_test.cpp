@@ -53,7 +53,9 @@ class Client {
   ~Client() { close(fd_); }
 
   bool connected() const { return connected_; }
-  void Send(const std::string& text) { EXPECT_EQ(send(fd_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size())); }
+  void Send(const std::string& text) {
+    EXPECT_EQ(send(fd_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  }
   // What arrives until the server closes (true) or the read gives up.
   bool ReadToEnd(std::string& received) {
     char block[65536];
