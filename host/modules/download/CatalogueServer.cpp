@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,6 +112,7 @@ class CatalogueServer::Impl {
   class Session;
 
   bool Listen(tcp::acceptor& acceptor, std::string& error);
+  void Run();
   void Accept(tcp::acceptor& acceptor, bool tls);
   // Takes a new connection, or closes it at once when the cap is reached
   // and no connection waits idle for a request.
@@ -429,7 +431,7 @@ bool CatalogueServer::Impl::Start(std::string& error) {
   stopping_ = false;
   Accept(http_, false);
   Accept(https_, true);
-  thread_ = std::thread([this] { io_.run(); });
+  thread_ = std::thread([this] { Run(); });
   return true;
 }
 
@@ -445,6 +447,19 @@ void CatalogueServer::Impl::Stop() {
     io_.stop();
   });
   thread_.join();
+}
+
+// What one connection throws (a TLS stream that cannot be made when memory
+// runs out) ends that connection, never the server or the program.
+void CatalogueServer::Impl::Run() {
+  for (;;) {
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "jxhost: catalogue server: %s\n", failure.what());
+    }
+  }
 }
 
 void CatalogueServer::Impl::Accept(tcp::acceptor& acceptor, bool tls) {
