@@ -2,7 +2,8 @@
 // command line, the folder of a named settings store, or the per-user
 // default) for the settings, the task and library stores and the logs. A
 // folder that cannot be made never stops the host: the problem names the
-// folder and the reason, and everything is kept in memory.
+// folder and the reason, and everything is kept in memory. A folder it
+// makes is for its owner only (0700).
 #pragma once
 
 #include <string>
@@ -24,12 +25,17 @@ class HostStorage {
   const std::string& config_path() const { return config_path_; }
   // Empty, or which folder could not be made and why.
   const std::string& problem() const { return problem_; }
+  // The folder is jxhost's own (named with --data, or the default), not
+  // merely the one a named settings store is in: its modes may be tightened.
+  bool own_folder() const { return own_folder_; }
 
  private:
-  HostStorage(std::string data_folder, std::string config_path, std::string problem)
+  HostStorage(std::string data_folder, std::string config_path, std::string problem,
+              bool own_folder)
       : data_folder_(std::move(data_folder)),
         config_path_(std::move(config_path)),
-        problem_(std::move(problem)) {}
+        problem_(std::move(problem)),
+        own_folder_(own_folder) {}
 
   // False with `problem` set (naming what `kept` in memory) when `folder`
   // cannot be made.
@@ -38,4 +44,5 @@ class HostStorage {
   std::string data_folder_;
   std::string config_path_;
   std::string problem_;
+  bool own_folder_ = false;
 };

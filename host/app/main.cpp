@@ -16,6 +16,7 @@
 #include "ChannelStatePrinter.h"
 #include "FrontEnd.h"
 #include "DataFolderLock.h"
+#include "DataFolderModes.h"
 #include "DesktopOsBackend.h"
 #include "HostOptions.h"
 #include "HostStorage.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     if (!folder_lock->problem().empty())
       std::fprintf(stderr, "jxhost: %s\n", folder_lock->problem().c_str());
     if (folder_lock->in_use()) return 1;
+    const std::string tightened =
+        storage.own_folder() ? DataFolderModes::Tighten(storage.data_folder()) : "";
+    if (!tightened.empty()) std::fprintf(stderr, "jxhost: %s\n", tightened.c_str());
   }
   for (const std::string& root : options.music_roots) {
     std::error_code error;

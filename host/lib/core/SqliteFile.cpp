@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "JxLib/Diagnostics.h"
+#include "core/PrivateFiles.h"
 
 namespace core {
 
@@ -163,6 +164,7 @@ SqliteFile::FileState SqliteFile::OpenFile() {
   std::error_code error;
   const fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, error);
+  PrepareStoreFile(path_);
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                       nullptr) != SQLITE_OK) {
     return FileState::kUnopenable;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PrivateFiles.h"
+
 namespace modules {
 
 namespace {
@@ -97,9 +99,9 @@ void WriteOther(std::FILE* file, const CatalogueFormat& format, Filler& filler) 
 bool AudioFileGenerator::Write(const std::string& path, const std::string& rid,
                                const CatalogueFormat& format) {
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  core::MakePrivateFolder(std::filesystem::path(path).parent_path().string(), error);
   const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  std::FILE* file = core::CreatePrivateFile(temporary);
   if (!file) return false;
   Filler filler(rid, format.format_id);
   if (format.format_id == 2 || format.format_id == 6) {

@@ -1,24 +1,25 @@
 #include "CatalogueServer.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 
 #include "AudioFileGenerator.h"
 #include "TestCertificate.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr std::string_view kSongsPrefix = "/songs/";
 constexpr std::int64_t kFullSpeedChunk = 256 * 1024;
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 
 const char* ContentType(const std::string& name) {
   const std::string extension = std::filesystem::path(name).extension().string();
@@ -98,26 +100,23 @@ class CatalogueServer::Impl {
   std::atomic<std::int64_t> short_at{-1};
   std::atomic<int> error_status{0};
   std::atomic<int> error_count{0};
+  std::atomic<std::int64_t> idle_timeout_ms{kIdleTimeout.count()};
+  std::atomic<std::int64_t> read_timeout_ms{kReadTimeout.count()};
+  std::atomic<int> connection_cap{kConnectionCap};
   mutable std::mutex seen_mutex;
   std::vector<std::string> seen_ranges;
 
  private:
-  struct Connection {
-    std::thread thread;
-    std::atomic<bool> done{false};
-    int fd = -1;
-  };
+  class Connection;
+  template <class Stream>
+  class Session;
 
   bool Listen(tcp::acceptor& acceptor, std::string& error);
-  void AcceptLoop(tcp::acceptor& acceptor, bool tls);
-  void Spawn(tcp::socket socket, bool tls);
-  void ReapFinished();
-  template <class Stream>
-  void Serve(Stream& stream);
-  template <class Stream>
-  bool Respond(Stream& stream, const http::request<http::empty_body>& request);
-  template <class Stream>
-  bool SendBody(Stream& stream, const std::string& name, std::int64_t first, std::int64_t last);
+  void Run();
+  void Accept(tcp::acceptor& acceptor, bool tls);
+  // Takes a new connection, or closes it at once when the cap is reached
+  // and no connection waits idle for a request.
+  void Admit(tcp::socket socket, bool tls);
   // The status that the next request is answered with, 0 for none.
   int TakeErrorStatus();
   bool EnsureFile(const std::string& name, const CatalogueFormat& format);
@@ -129,22 +128,282 @@ class CatalogueServer::Impl {
   const std::string files_folder_;
   const std::string certificate_folder_;
   TestCertificate certificate_;
-  asio::io_context io_;
+  // Before the io_context: the TLS streams left in its handlers at the end
+  // refer to it.
   asio::ssl::context tls_{asio::ssl::context::tls_server};
+  asio::io_context io_;
   tcp::acceptor http_{io_};
   tcp::acceptor https_{io_};
-  std::thread http_thread_;
-  std::thread https_thread_;
+  std::thread thread_;
   std::atomic<bool> stopping_{false};
 
-  std::mutex connections_mutex_;
-  std::list<std::unique_ptr<Connection>> connections_;
+  // Touched on the server's thread only.
+  std::uint64_t next_connection_ = 0;
+  std::map<std::uint64_t, std::weak_ptr<Connection>> connections_;
 
   std::mutex files_mutex_;
   std::set<std::string> ready_files_;
   // How many times each file was changed.
   std::map<std::string, int> versions_;
 };
+
+class CatalogueServer::Impl::Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual void Close() = 0;
+  // Between two requests (or before the first one): a connection that may
+  // be closed to make room for a new one.
+  bool waiting() const { return waiting_ && !closed_; }
+  bool closed() const { return closed_; }
+
+ protected:
+  bool waiting_ = true;
+  bool closed_ = false;
+};
+
+// One connection: reads a request, answers it, and reads the next while the
+// client keeps the connection alive. Every step runs on the server's thread.
+template <class Stream>
+class CatalogueServer::Impl::Session : public Connection,
+                                       public std::enable_shared_from_this<Session<Stream>> {
+ public:
+  Session(Impl* server, Stream stream) : server_(server), stream_(std::move(stream)) {}
+
+  void Start() {
+    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+      WaitForRequest();
+    } else {
+      Expire(server_->read_timeout_ms);
+      stream_.async_handshake(asio::ssl::stream_base::server,
+                              [self = this->shared_from_this()](beast::error_code ec) {
+                                if (ec) return self->End();
+                                self->WaitForRequest();
+                              });
+    }
+  }
+
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    pace_.cancel();
+    beast::error_code ignored;
+    Socket().shutdown(tcp::socket::shutdown_both, ignored);
+    Socket().close(ignored);
+  }
+
+ private:
+  tcp::socket& Socket() { return beast::get_lowest_layer(stream_).socket(); }
+  void Expire(std::int64_t ms) {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::milliseconds(ms));
+  }
+
+  // The idle timeout runs until the first byte of a request, the read
+  // timeout from there to the end of its header.
+  void WaitForRequest() {
+    waiting_ = true;
+    if (server_->stopping_ || closed_) return End();
+    if (buffer_.size() > 0) return ReadRequest();
+    Expire(server_->idle_timeout_ms);
+    stream_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = this->shared_from_this()](beast::error_code ec,
+                                                              std::size_t count) {
+                              if (ec) return self->End();
+                              self->buffer_.commit(count);
+                              self->ReadRequest();
+                            });
+  }
+
+  void ReadRequest() {
+    Expire(server_->read_timeout_ms);
+    request_ = {};
+    http::async_read(stream_, buffer_, request_,
+                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                       if (ec) return self->End();
+                       self->waiting_ = false;
+                       self->Respond();
+                     });
+  }
+
+  // After a reply: the next request on a connection kept alive.
+  void Finish(bool whole) {
+    file_.reset();
+    if (!whole || !request_.keep_alive()) return End();
+    WaitForRequest();
+  }
+
+  void End() {
+    closed_ = true;
+    pace_.cancel();
+    beast::error_code ignored;
+    Socket().shutdown(tcp::socket::shutdown_both, ignored);
+  }
+
+  void Respond();
+  void Answer(http::status status);
+  void WriteHeader(bool then_body);
+  void SendBody();
+  void SendChunk();
+
+  Impl* server_;
+  Stream stream_;
+  asio::steady_timer pace_{beast::get_lowest_layer(stream_).socket().get_executor()};
+  beast::flat_buffer buffer_;
+  http::request<http::empty_body> request_;
+  http::response<http::empty_body> response_;
+  std::optional<http::response_serializer<http::empty_body>> serializer_;
+  http::response<http::string_body> refusal_;
+  std::string name_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+  std::vector<char> block_;
+  std::chrono::steady_clock::time_point due_;
+  std::int64_t offset_ = 0;
+  std::int64_t last_ = 0;
+
+  static constexpr std::size_t kFirstRead = 4096;
+};
+
+template <class Stream>
+void CatalogueServer::Impl::Session<Stream>::Respond() {
+  const http::request<http::empty_body>& request = request_;
+  response_ = {};
+  response_.version(request.version());
+  response_.keep_alive(request.keep_alive());
+  response_.set(http::field::server, "jxhost-catalogue");
+
+  const bool head = request.method() == http::verb::head;
+  if (request.method() != http::verb::get && !head) return Answer(http::status::method_not_allowed);
+  const std::string target(request.target());
+  CatalogueFormat format;
+  name_ = target.rfind(kSongsPrefix, 0) == 0 ? target.substr(kSongsPrefix.size()) : "";
+  if (!server_->catalogue_.ParseResourceName(name_, format)) return Answer(http::status::not_found);
+  if (!server_->EnsureFile(name_, format)) return Answer(http::status::internal_server_error);
+
+  const std::string range(request[http::field::range]);
+  {
+    std::lock_guard<std::mutex> lock(server_->seen_mutex);
+    server_->seen_ranges.push_back(range);
+  }
+  if (const int error = server_->TakeErrorStatus()) {
+    refusal_ = http::response<http::string_body>(static_cast<http::status>(error),
+                                                 request.version(), "refused by the test switch\n");
+    refusal_.keep_alive(request.keep_alive());
+    refusal_.set(http::field::content_type, "text/plain");
+    refusal_.prepare_payload();
+    Expire(server_->read_timeout_ms);
+    http::async_write(stream_, refusal_,
+                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->Finish(!ec);
+                      });
+    return;
+  }
+  std::int64_t size = 0;
+  std::string etag;
+  if (!server_->Describe(name_, size, etag)) return Answer(http::status::internal_server_error);
+  std::int64_t first = 0;
+  std::int64_t last = size - 1;
+  http::status status = http::status::ok;
+  const std::string if_range(request[http::field::if_range]);
+  std::int64_t asked_first = 0;
+  std::int64_t asked_last = 0;
+  const bool same_version = if_range.empty() || if_range == etag || server_->ignore_if_range;
+  if (!range.empty() && !server_->ignore_ranges && same_version &&
+      ParseRange(range, asked_first, asked_last)) {
+    if (asked_first >= size) {
+      response_.set(http::field::content_range, "bytes */" + std::to_string(size));
+      return Answer(http::status::range_not_satisfiable);
+    }
+    status = http::status::partial_content;
+    first = asked_first;
+    if (asked_last >= 0 && asked_last < last) last = asked_last;
+    response_.set(http::field::content_range, "bytes " + std::to_string(first) + "-" +
+                                                  std::to_string(last) + "/" +
+                                                  std::to_string(size));
+  }
+  response_.result(status);
+  response_.set(http::field::content_type, ContentType(name_));
+  response_.set(http::field::accept_ranges, "bytes");
+  response_.set(http::field::etag, etag);
+  response_.content_length(last - first + 1);
+  offset_ = first;
+  last_ = last;
+  WriteHeader(!head);
+}
+
+template <class Stream>
+void CatalogueServer::Impl::Session<Stream>::Answer(http::status status) {
+  response_.result(status);
+  response_.content_length(0);
+  WriteHeader(false);
+}
+
+template <class Stream>
+void CatalogueServer::Impl::Session<Stream>::WriteHeader(bool then_body) {
+  serializer_.emplace(response_);
+  Expire(server_->read_timeout_ms);
+  http::async_write_header(
+      stream_, *serializer_,
+      [self = this->shared_from_this(), then_body](beast::error_code ec, std::size_t) {
+        if (ec) return self->Finish(false);
+        if (!then_body) return self->Finish(true);
+        self->SendBody();
+      });
+}
+
+template <class Stream>
+void CatalogueServer::Impl::Session<Stream>::SendBody() {
+  file_.reset(std::fopen(server_->FilePath(name_).c_str(), "rb"));
+  if (!file_) return Finish(false);
+  std::fseek(file_.get(), static_cast<long>(offset_), SEEK_SET);
+  block_.resize(kFullSpeedChunk);
+  due_ = std::chrono::steady_clock::now();
+  SendChunk();
+}
+
+// The limit is read for every block, so that a change applies to the
+// responses under way.
+template <class Stream>
+void CatalogueServer::Impl::Session<Stream>::SendChunk() {
+  if (offset_ > last_) return Finish(true);
+  if (server_->stopping_ || closed_) return Finish(false);
+  const std::int64_t limit = server_->speed_limit;
+  const std::int64_t chunk =
+      limit > 0 ? std::clamp<std::int64_t>(limit / 10, 1024, kFullSpeedChunk) : kFullSpeedChunk;
+  std::int64_t count = std::min(chunk, last_ - offset_ + 1);
+  const std::int64_t cut = server_->short_at;
+  if (cut >= offset_ && cut <= last_) {
+    count = std::min(count, cut - offset_);
+    if (count == 0) return Finish(false);
+  }
+  std::int64_t drop = server_->drop_at;
+  if (drop >= offset_ && drop <= last_) {
+    count = std::min(count, drop - offset_);
+    if (count == 0 && server_->drop_at.compare_exchange_strong(drop, -1)) {
+      // The new version is in place before the client sees the drop.
+      if (server_->change_at_drop) server_->ChangeFile(name_);
+      return Finish(false);
+    }
+  }
+  if (std::fread(block_.data(), 1, static_cast<size_t>(count), file_.get()) !=
+      static_cast<size_t>(count)) {
+    return Finish(false);
+  }
+  Expire(server_->read_timeout_ms);
+  asio::async_write(
+      stream_, asio::buffer(block_.data(), static_cast<size_t>(count)),
+      [self = this->shared_from_this(), count, limit](beast::error_code ec, std::size_t) {
+        if (ec) return self->Finish(false);
+        self->offset_ += count;
+        if (limit <= 0) return self->SendChunk();
+        self->due_ =
+            std::max(self->due_, std::chrono::steady_clock::now() - std::chrono::seconds(1)) +
+            std::chrono::microseconds(count * 1000000 / limit);
+        self->pace_.expires_at(self->due_);
+        self->pace_.async_wait([self](beast::error_code wait_error) {
+          if (wait_error) return self->Finish(false);
+          self->SendChunk();
+        });
+      });
+}
 
 bool CatalogueServer::Impl::Listen(tcp::acceptor& acceptor, std::string& error) {
   beast::error_code ec;
@@ -170,173 +429,92 @@ bool CatalogueServer::Impl::Start(std::string& error) {
   }
   if (!Listen(http_, error) || !Listen(https_, error)) return false;
   stopping_ = false;
-  http_thread_ = std::thread([this] { AcceptLoop(http_, false); });
-  https_thread_ = std::thread([this] { AcceptLoop(https_, true); });
+  Accept(http_, false);
+  Accept(https_, true);
+  thread_ = std::thread([this] { Run(); });
   return true;
 }
 
 void CatalogueServer::Impl::Stop() {
-  if (stopping_.exchange(true)) return;
-  // A listening socket shut down wakes the accept that waits on it.
-  for (tcp::acceptor* acceptor : {&http_, &https_}) {
-    if (acceptor->is_open()) ::shutdown(acceptor->native_handle(), SHUT_RDWR);
-  }
-  if (http_thread_.joinable()) http_thread_.join();
-  if (https_thread_.joinable()) https_thread_.join();
-  beast::error_code ignored;
-  http_.close(ignored);
-  https_.close(ignored);
-  std::list<std::unique_ptr<Connection>> connections;
-  {
-    std::lock_guard<std::mutex> lock(connections_mutex_);
-    for (auto& connection : connections_) {
-      if (!connection->done) ::shutdown(connection->fd, SHUT_RDWR);
+  if (stopping_.exchange(true) || !thread_.joinable()) return;
+  asio::post(io_, [this] {
+    beast::error_code ignored;
+    http_.close(ignored);
+    https_.close(ignored);
+    for (auto& [id, weak] : connections_) {
+      if (auto connection = weak.lock()) connection->Close();
     }
-    connections.swap(connections_);
-  }
-  for (auto& connection : connections) connection->thread.join();
+    io_.stop();
+  });
+  thread_.join();
 }
 
-void CatalogueServer::Impl::AcceptLoop(tcp::acceptor& acceptor, bool tls) {
-  while (!stopping_) {
-    tcp::socket socket(io_);
-    beast::error_code ec;
-    acceptor.accept(socket, ec);
-    if (stopping_) return;
-    if (ec) {
-      // Out of descriptors or a connection reset before it was taken.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
+// What one connection throws (a TLS stream that cannot be made when memory
+// runs out) ends that connection, never the server or the program.
+void CatalogueServer::Impl::Run() {
+  for (;;) {
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "jxhost: catalogue server: %s\n", failure.what());
     }
-    socket.set_option(tcp::no_delay(true), ec);
-    Spawn(std::move(socket), tls);
   }
 }
 
-void CatalogueServer::Impl::Spawn(tcp::socket socket, bool tls) {
-  ReapFinished();
-  auto connection = std::make_unique<Connection>();
-  connection->fd = socket.native_handle();
-  Connection* raw = connection.get();
-  std::lock_guard<std::mutex> lock(connections_mutex_);
-  connections_.push_back(std::move(connection));
-  raw->thread = std::thread([this, raw, tls, socket = std::move(socket)]() mutable {
-    // Marked done while the socket is still open, so that Stop never shuts
-    // down a descriptor that the system has handed out again.
-    auto mark_done = [this, raw] {
-      std::lock_guard<std::mutex> done_lock(connections_mutex_);
-      raw->done = true;
-    };
-    if (tls) {
-      asio::ssl::stream<tcp::socket> stream(std::move(socket), tls_);
-      beast::error_code ec;
-      stream.handshake(asio::ssl::stream_base::server, ec);
-      if (!ec) Serve(stream);
-      mark_done();
-    } else {
-      Serve(socket);
-      mark_done();
+void CatalogueServer::Impl::Accept(tcp::acceptor& acceptor, bool tls) {
+  acceptor.async_accept([this, &acceptor, tls](beast::error_code ec, tcp::socket socket) {
+    if (stopping_ || !acceptor.is_open()) return;
+    if (!ec) {
+      Admit(std::move(socket), tls);
+      return Accept(acceptor, tls);
     }
+    // Out of descriptors, or a connection reset before it was taken: the
+    // listener tries again shortly.
+    auto retry = std::make_shared<asio::steady_timer>(io_, kAcceptRetry);
+    retry->async_wait([this, &acceptor, tls, retry](beast::error_code) {
+      if (!stopping_) Accept(acceptor, tls);
+    });
   });
 }
 
-void CatalogueServer::Impl::ReapFinished() {
-  std::list<std::unique_ptr<Connection>> finished;
-  {
-    std::lock_guard<std::mutex> lock(connections_mutex_);
-    for (auto it = connections_.begin(); it != connections_.end();) {
-      auto next = std::next(it);
-      if ((*it)->done) finished.splice(finished.end(), connections_, it);
-      it = next;
+void CatalogueServer::Impl::Admit(tcp::socket socket, bool tls) {
+  int live = 0;
+  std::shared_ptr<Connection> idle;
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    auto connection = it->second.lock();
+    if (!connection || connection->closed()) {
+      it = connections_.erase(it);
+      continue;
     }
+    ++live;
+    if (!idle && connection->waiting()) idle = connection;
+    ++it;
   }
-  for (auto& connection : finished) connection->thread.join();
-}
-
-template <class Stream>
-void CatalogueServer::Impl::Serve(Stream& stream) {
-  beast::flat_buffer buffer;
-  while (!stopping_) {
-    http::request<http::empty_body> request;
-    beast::error_code ec;
-    http::read(stream, buffer, request, ec);
-    if (ec || !Respond(stream, request) || !request.keep_alive()) break;
-  }
-  beast::error_code ignored;
-  beast::get_lowest_layer(stream).shutdown(tcp::socket::shutdown_both, ignored);
-}
-
-template <class Stream>
-bool CatalogueServer::Impl::Respond(Stream& stream,
-                                    const http::request<http::empty_body>& request) {
-  http::response<http::empty_body> response;
-  response.version(request.version());
-  response.keep_alive(request.keep_alive());
-  response.set(http::field::server, "jxhost-catalogue");
   beast::error_code ec;
-  auto answer = [&](http::status status) {
-    response.result(status);
-    response.content_length(0);
-    http::response_serializer<http::empty_body> serializer(response);
-    http::write_header(stream, serializer, ec);
-    return !ec;
-  };
-
-  const bool head = request.method() == http::verb::head;
-  if (request.method() != http::verb::get && !head) return answer(http::status::method_not_allowed);
-  const std::string target(request.target());
-  CatalogueFormat format;
-  const std::string name =
-      target.rfind(kSongsPrefix, 0) == 0 ? target.substr(kSongsPrefix.size()) : "";
-  if (!catalogue_.ParseResourceName(name, format)) return answer(http::status::not_found);
-  if (!EnsureFile(name, format)) return answer(http::status::internal_server_error);
-
-  const std::string range(request[http::field::range]);
-  {
-    std::lock_guard<std::mutex> lock(seen_mutex);
-    seen_ranges.push_back(range);
-  }
-  if (const int error = TakeErrorStatus()) {
-    http::response<http::string_body> refusal(static_cast<http::status>(error),
-                                              request.version(), "refused by the test switch\n");
-    refusal.keep_alive(request.keep_alive());
-    refusal.set(http::field::content_type, "text/plain");
-    refusal.prepare_payload();
-    http::write(stream, refusal, ec);
-    return !ec;
-  }
-  std::int64_t size = 0;
-  std::string etag;
-  if (!Describe(name, size, etag)) return answer(http::status::internal_server_error);
-  std::int64_t first = 0;
-  std::int64_t last = size - 1;
-  http::status status = http::status::ok;
-  const std::string if_range(request[http::field::if_range]);
-  std::int64_t asked_first = 0;
-  std::int64_t asked_last = 0;
-  const bool same_version = if_range.empty() || if_range == etag || ignore_if_range;
-  if (!range.empty() && !ignore_ranges && same_version &&
-      ParseRange(range, asked_first, asked_last)) {
-    if (asked_first >= size) {
-      response.set(http::field::content_range, "bytes */" + std::to_string(size));
-      return answer(http::status::range_not_satisfiable);
+  if (live >= connection_cap) {
+    if (!idle) {
+      socket.close(ec);
+      return;
     }
-    status = http::status::partial_content;
-    first = asked_first;
-    if (asked_last >= 0 && asked_last < last) last = asked_last;
-    response.set(http::field::content_range, "bytes " + std::to_string(first) + "-" +
-                                                 std::to_string(last) + "/" +
-                                                 std::to_string(size));
+    // The longest-known idle connection makes room for the new one.
+    idle->Close();
   }
-  response.result(status);
-  response.set(http::field::content_type, ContentType(name));
-  response.set(http::field::accept_ranges, "bytes");
-  response.set(http::field::etag, etag);
-  response.content_length(last - first + 1);
-  http::response_serializer<http::empty_body> serializer(response);
-  http::write_header(stream, serializer, ec);
-  if (ec) return false;
-  return head || SendBody(stream, name, first, last);
+  socket.set_option(tcp::no_delay(true), ec);
+  std::shared_ptr<Connection> connection;
+  if (tls) {
+    using TlsStream = asio::ssl::stream<beast::tcp_stream>;
+    auto session = std::make_shared<Session<TlsStream>>(
+        this, TlsStream(beast::tcp_stream(std::move(socket)), tls_));
+    session->Start();
+    connection = session;
+  } else {
+    auto session =
+        std::make_shared<Session<beast::tcp_stream>>(this, beast::tcp_stream(std::move(socket)));
+    session->Start();
+    connection = session;
+  }
+  connections_[next_connection_++] = connection;
 }
 
 int CatalogueServer::Impl::TakeErrorStatus() {
@@ -344,62 +522,6 @@ int CatalogueServer::Impl::TakeErrorStatus() {
   while (left != 0 && !error_count.compare_exchange_weak(left, left > 0 ? left - 1 : left)) {
   }
   return left != 0 ? error_status.load() : 0;
-}
-
-template <class Stream>
-bool CatalogueServer::Impl::SendBody(Stream& stream, const std::string& name, std::int64_t first,
-                                     std::int64_t last) {
-  std::FILE* file = std::fopen(FilePath(name).c_str(), "rb");
-  if (!file) return false;
-  std::fseek(file, static_cast<long>(first), SEEK_SET);
-  // The limit is read for every block, so that a change applies to the
-  // responses under way.
-  std::vector<char> block(kFullSpeedChunk);
-  auto due = std::chrono::steady_clock::now();
-  std::int64_t offset = first;
-  bool whole = true;
-  while (offset <= last && !stopping_) {
-    const std::int64_t limit = speed_limit;
-    const std::int64_t chunk =
-        limit > 0 ? std::clamp<std::int64_t>(limit / 10, 1024, kFullSpeedChunk) : kFullSpeedChunk;
-    std::int64_t count = std::min(chunk, last - offset + 1);
-    const std::int64_t cut = short_at;
-    if (cut >= offset && cut <= last) {
-      count = std::min(count, cut - offset);
-      if (count == 0) {
-        whole = false;
-        break;
-      }
-    }
-    std::int64_t drop = drop_at;
-    if (drop >= offset && drop <= last) {
-      count = std::min(count, drop - offset);
-      if (count == 0 && drop_at.compare_exchange_strong(drop, -1)) {
-        // The new version is in place before the client sees the drop.
-        if (change_at_drop) ChangeFile(name);
-        whole = false;
-        break;
-      }
-    }
-    if (std::fread(block.data(), 1, static_cast<size_t>(count), file) !=
-        static_cast<size_t>(count)) {
-      whole = false;
-      break;
-    }
-    beast::error_code ec;
-    asio::write(stream, asio::buffer(block.data(), static_cast<size_t>(count)), ec);
-    if (ec) {
-      whole = false;
-      break;
-    }
-    offset += count;
-    if (limit <= 0) continue;
-    due = std::max(due, std::chrono::steady_clock::now() - std::chrono::seconds(1)) +
-          std::chrono::microseconds(count * 1000000 / limit);
-    std::this_thread::sleep_until(due);
-  }
-  std::fclose(file);
-  return whole && offset > last;
 }
 
 bool CatalogueServer::Impl::EnsureFile(const std::string& name, const CatalogueFormat& format) {
@@ -486,6 +608,11 @@ void CatalogueServer::AnswerWithStatus(int status, int count) {
 }
 void CatalogueServer::SetIgnoreRanges(bool ignore) { impl_->ignore_ranges = ignore; }
 void CatalogueServer::SetIgnoreIfRange(bool ignore) { impl_->ignore_if_range = ignore; }
+void CatalogueServer::SetTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds read) {
+  impl_->idle_timeout_ms = idle.count();
+  impl_->read_timeout_ms = read.count();
+}
+void CatalogueServer::SetConnectionCap(int cap) { impl_->connection_cap = std::max(1, cap); }
 
 std::vector<std::string> CatalogueServer::SeenRanges() const {
   std::lock_guard<std::mutex> lock(impl_->seen_mutex);

@@ -1,13 +1,16 @@
 // The loopback server of the song catalogue, inside jxhost: HTTP and HTTPS on
 // 127.0.0.1 (ports chosen by the system), serving each catalogue file under
 // /songs/<resource name> with ranges, If-Range and an ETag. It generates a
-// file the first time it is asked for. A speed limit lets a person watch a
+// file the first time it is asked for. One thread serves every connection;
+// a connection idle or slow past its timeout is closed, and so is a new one
+// beyond the cap when none of the others waits idle. A speed limit lets a person watch a
 // download progress; tests can make it drop a connection at a given byte of
 // a file, cut every body short, answer with an error status, change a file
 // between two requests or ignore ranges or If-Range, and read which ranges it was asked
 // for.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +27,14 @@ inline constexpr std::int64_t kWatchablePace = 120000;
 
 class CatalogueServer {
  public:
+  // How long a connection may wait for its next request, and how long a
+  // request or one block of a reply may take to go through.
+  static constexpr std::chrono::milliseconds kIdleTimeout{30000};
+  static constexpr std::chrono::milliseconds kReadTimeout{10000};
+  // Connections served at once. At the cap a new connection takes the place
+  // of one that waits idle, or is closed at once when every one is busy.
+  static constexpr int kConnectionCap = 64;
+
   // Files are generated into `files_folder`; the TLS pair lives in
   // `certificate_folder`.
   CatalogueServer(const SongCatalogue& catalogue, std::string files_folder,
@@ -62,6 +73,9 @@ class CatalogueServer {
   void SetIgnoreRanges(bool ignore);
   // Ranges are served even when If-Range names another version.
   void SetIgnoreIfRange(bool ignore);
+  // For tests: shorter timeouts and a smaller cap (the defaults above).
+  void SetTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds read);
+  void SetConnectionCap(int cap);
   // The Range header of every file request so far ("" for none).
   std::vector<std::string> SeenRanges() const;
 

@@ -1,16 +1,16 @@
 #include "TestCertificate.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include "core/PrivateFiles.h"
 
 namespace modules {
 
@@ -95,20 +95,14 @@ CertPtr MakeCertificate(EVP_PKEY* key) {
 }
 
 bool WriteKey(const std::string& path, EVP_PKEY* key) {
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) return false;
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    ::close(fd);
-    return false;
-  }
+  std::FILE* file = core::CreatePrivateFile(path);
+  if (!file) return false;
   const bool written = PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
   return std::fclose(file) == 0 && written;
 }
 
 bool WriteCertificate(const std::string& path, X509* cert) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = core::CreatePrivateFile(path);
   if (!file) return false;
   const bool written = PEM_write_X509(file, cert) == 1;
   return std::fclose(file) == 0 && written;
@@ -118,7 +112,7 @@ bool WriteCertificate(const std::string& path, X509* cert) {
 
 bool TestCertificate::Ensure(const std::string& folder, std::string& error) {
   std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  core::MakePrivateFolder(folder, ignored);
   certificate_path_ = (std::filesystem::path(folder) / "catalogue-cert.pem").string();
   key_path_ = (std::filesystem::path(folder) / "catalogue-key.pem").string();
   if (Usable(certificate_path_, key_path_)) return true;

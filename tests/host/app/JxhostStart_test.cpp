@@ -1,10 +1,12 @@
 // The built jxhost, run as a user would: with a home it cannot write, with
 // --help, with its build folder copied elsewhere or without its web files,
-// twice on one data folder.
+// twice on one data folder, on a data folder that others could read.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -278,6 +280,106 @@ TEST_F(JxhostStartTest, DownloadsGoToTheDesktopsMusicFolderOrTheNamedSaveFolder)
   EXPECT_NE(later.out.find("downloads: " + saved.string() + "\n"), std::string::npos)
       << "the choice outlives the run\n"
       << later.out;
+}
+
+// Every folder and file under `folder` whose mode lets the group or others
+// in, as "mode path" lines.
+std::string OpenToOthers(const fs::path& folder) {
+  std::string open;
+  auto check = [&open](const fs::path& path) {
+    const fs::perms mode = fs::symlink_status(path).permissions();
+    const fs::perms wanted = fs::is_directory(fs::symlink_status(path))
+                                 ? fs::perms::owner_all
+                                 : fs::perms::owner_read | fs::perms::owner_write;
+    if (mode != wanted) {
+      open += std::to_string(static_cast<int>(mode)) + " " + path.string() + "\n";
+    }
+  };
+  check(folder);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) check(entry.path());
+  return open;
+}
+
+TEST_F(JxhostStartTest, AFreshDataFolderIsForItsOwnerOnlyWhateverTheUmask) {
+  const fs::path data = root_ / "data";
+  const mode_t previous = umask(0);
+  ChildRun run;
+  run.program = JXHOST_PROGRAM;
+  run.args = {"--data", data.string(), "--music", (root_ / "home").string(), "--speed-limit",
+              "0"};
+  run.set_env["HOME"] = (root_ / "home").string();
+  // Looked at while the stores are open, with their -wal and -shm files.
+  std::string while_running;
+  std::vector<std::string> files;
+  run.signal_when = [&](const std::string& out) {
+    if (out.find("downloads: ") == std::string::npos ||
+        out.find("running until") == std::string::npos)
+      return false;
+    while_running = OpenToOthers(data);
+    for (const auto& entry : fs::directory_iterator(data))
+      files.push_back(entry.path().filename().string());
+    return true;
+  };
+  run.signal = SIGTERM;
+  const ChildResult result = RunChild(run);
+  umask(previous);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(while_running, "");
+  EXPECT_NE(std::find(files.begin(), files.end(), "library.db-wal"), files.end())
+      << "the stores were open";
+  EXPECT_EQ(OpenToOthers(data), "");
+  for (const char* store : {"config.db", "downloads.db", "library.db"})
+    EXPECT_TRUE(fs::exists(data / store)) << store;
+  EXPECT_EQ(result.err.find("readable by other users"), std::string::npos) << result.err;
+}
+
+TEST_F(JxhostStartTest, ADataFolderOthersCanReadIsTightenedAtStartAndSaysSo) {
+  const fs::path data = root_ / "data";
+  fs::create_directories(data / "phone");
+  CConfigStore((data / "config.db").string()).Write("test", "before", "kept");
+  std::ofstream(data / "phone" / "song.mp3") << "a copied song";
+  std::ofstream(root_ / "outside.txt") << "not the host's";
+  fs::create_symlink(root_ / "outside.txt", data / "link.txt");
+  for (const fs::path& path : {data, data / "phone"}) fs::permissions(path, fs::perms(0755));
+  for (const fs::path& path : {data / "config.db", data / "phone" / "song.mp3",
+                               root_ / "outside.txt"})
+    fs::permissions(path, fs::perms(0644));
+
+  const std::vector<std::string> args = {"--data", data.string(), "--music",
+                                         (root_ / "home").string(), "--run-ms", "100"};
+  const ChildResult result = Run(args, root_ / "home");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("jxhost: the data folder " + data.string() +
+                            " was readable by other users; it is now for its owner only"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(fs::status(data).permissions(), fs::perms(0700));
+  EXPECT_EQ(fs::status(data / "config.db").permissions(), fs::perms(0600));
+  EXPECT_EQ(CConfigStore((data / "config.db").string()).Read("test", "before").value_or(""),
+            "kept");
+  EXPECT_EQ(fs::status(root_ / "outside.txt").permissions(), fs::perms(0644))
+      << "a link is not followed";
+  EXPECT_EQ(fs::status(data / "phone" / "song.mp3").permissions(), fs::perms(0644))
+      << "the copies of songs are left alone";
+
+  const ChildResult again = Run(args, root_ / "home");
+  EXPECT_EQ(again.err.find("readable by other users"), std::string::npos) << again.err;
+}
+
+TEST_F(JxhostStartTest, TheFolderOfANamedSettingsStoreKeepsItsModes) {
+  const fs::path documents = root_ / "documents";
+  fs::create_directories(documents);
+  std::ofstream(documents / "letter.txt") << "the user's";
+  fs::permissions(documents, fs::perms(0755));
+  fs::permissions(documents / "letter.txt", fs::perms(0644));
+  const ChildResult result =
+      Run({"--config", (documents / "settings.db").string(), "--run-ms", "100"}, root_ / "home");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(fs::status(documents).permissions(), fs::perms(0755));
+  EXPECT_EQ(fs::status(documents / "letter.txt").permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(documents / "settings.db").permissions(), fs::perms(0600))
+      << "the store itself is private";
 }
 
 }  // namespace
