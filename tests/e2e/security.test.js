@@ -2,8 +2,12 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
+const fs = require("node:fs");
 const http = require("node:http");
-const { Host, Session, request, waitFor } = require("./fixture");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+const { Host, Session, request, waitFor, chromiumPath } = require("./fixture");
 
 test("the server's safety rules", async (t) => {
   const host = await Host.start();
@@ -129,4 +133,40 @@ test("the address without its secret gets no control", async (t) => {
   await bare.locator("#status").filter({ hasText: "密钥" }).waitFor();
   assert.strictEqual(await bare.locator(".jx-window").count(), 0);
   assert.strictEqual(await session.page.locator("#status").isHidden(), true, "the session was not taken over");
+});
+
+test("--open hands the browser a page only its owner reads, never the secret", async (t) => {
+  const bin = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-opener-"));
+  const runtime = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-runtime-"));
+  t.after(() => fs.rmSync(bin, { recursive: true, force: true }));
+  t.after(() => fs.rmSync(runtime, { recursive: true, force: true }));
+  // A stand-in for the desktop's opener that records what every local user
+  // could see of it.
+  const record = path.join(bin, "record");
+  fs.writeFileSync(path.join(bin, "xdg-open"),
+    `#!/bin/sh\ncat /proc/$$/cmdline > '${record}.part'\nmv '${record}.part' '${record}'\n`, { mode: 0o755 });
+  const host = await Host.start({ args: ["--open"],
+    env: { PATH: `${bin}:${process.env.PATH}`, XDG_RUNTIME_DIR: runtime } });
+  let stopped = false;
+  t.after(() => (stopped ? undefined : host.stop()));
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: ["--no-sandbox"] });
+  t.after(() => browser.close());
+
+  const argv = (await waitFor("the opener to run", () =>
+    fs.existsSync(record) && fs.readFileSync(record, "utf8"))).split("\0").filter(Boolean);
+  assert.ok(!argv.join(" ").includes(host.secret), `the opener's arguments hold the secret: ${argv}`);
+  assert.ok(!fs.readFileSync(`/proc/${host.proc.pid}/cmdline`, "utf8").includes(host.secret));
+  const launcher = argv[argv.length - 1];
+  assert.strictEqual(path.dirname(launcher), runtime);
+  assert.strictEqual(fs.statSync(launcher).mode & 0o777, 0o600);
+
+  const page = await browser.newPage();
+  await page.goto(`file://${launcher}`);
+  await page.waitForURL(`http://127.0.0.1:${host.port}/`);
+  await page.locator('.jx-window[data-cls="JxMainFrame"] canvas').waitFor();
+  await page.close();
+
+  stopped = true;
+  await host.stop();
+  assert.ok(!fs.existsSync(launcher), "the launcher page goes when jxhost stops");
 });
