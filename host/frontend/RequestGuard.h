@@ -3,8 +3,8 @@
 // of WebSocket upgrades, and the mapping of a request path to a file inside
 // one resource folder. The secret is only ever taken from what a script sets
 // on purpose (the socket's protocols, an Authorization header), never from
-// what a browser sends by itself: a cookie reaches every port of 127.0.0.1. Pure functions of their inputs, so that they are
-// tested without sockets.
+// what a browser sends by itself: a cookie reaches every port of 127.0.0.1.
+// Pure functions of their inputs, so that they are tested without sockets.
 #pragma once
 
 #include <filesystem>

@@ -105,8 +105,8 @@ TEST_F(RequestRouterTest, EachRequestGetsTheServersDecision) {
 TEST_F(RequestRouterTest, DecisionsCarryWhatTheServerNeeds) {
   EXPECT_EQ(router_.Decide(Request(http::verb::get, "/", "127.0.0.1:8123")).file,
             std::filesystem::canonical(root_ / "app" / "index.html"));
-  const RouteDecision query =
-      router_.Decide(Request(http::verb::get, "/api/rect?name=x&y=1", "127.0.0.1:8123", "0123456789abcdef"));
+  const RouteDecision query = router_.Decide(
+      Request(http::verb::get, "/api/rect?name=x&y=1", "127.0.0.1:8123", "0123456789abcdef"));
   EXPECT_EQ(query.query_name, "rect");
   EXPECT_EQ(query.query, "name=x&y=1");
 }
