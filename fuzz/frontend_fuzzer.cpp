@@ -100,10 +100,7 @@ Site& TheSite() {
   return site;
 }
 
-bool CookieHasSecret(const std::string& cookie) {
-  return cookie.find(std::string(frontend::RequestGuard::kCookieName) + "=" + kSecret) !=
-         std::string::npos;
-}
+bool ListHasSecret(const std::string& list) { return list.find(kSecret) != std::string::npos; }
 
 void CheckDecision(const frontend::HttpRequest& request, const frontend::RouteDecision& decision) {
   using Action = frontend::RouteDecision::Action;
@@ -118,12 +115,12 @@ void CheckDecision(const frontend::HttpRequest& request, const frontend::RouteDe
     Require(decision.action == Action::kServeFile, "the page site did more than serve a page");
     Require(target.rfind("/p/" + std::string(kPageToken) + "/", 0) == 0,
             "a page was served without the page secret");
-  } else if (decision.action == Action::kSetCookie) {
-    Require(target.find(kSecret) != std::string::npos, "the cookie was set without the secret");
-    Require(decision.cookie.find(kSecret) != std::string::npos, "the cookie lacks the secret");
-  } else {
-    Require(CookieHasSecret(std::string(request[http::field::cookie])),
-            "answered without the secret cookie");
+  } else if (decision.action == Action::kUpgrade) {
+    Require(ListHasSecret(std::string(request[http::field::sec_websocket_protocol])),
+            "a socket was opened without the secret");
+  } else if (decision.action == Action::kQuery) {
+    Require(ListHasSecret(std::string(request[http::field::authorization])),
+            "a query was answered without the secret");
   }
   if (decision.action == Action::kUpgrade) {
     Require(boost::beast::websocket::is_upgrade(request), "an upgrade that was not asked for");

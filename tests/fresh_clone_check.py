@@ -2,9 +2,10 @@
 """Follows the README's run command on a fresh clone, as a newcomer would:
 clones the checkout's committed HEAD into a scratch folder, runs
 `./jx run -- --data ... --run-ms ... --port 0` there, opens the address it
-prints with a cookie jar, and loads the page and every script, style sheet,
-font and image it names, each of which must answer 200. The images are the
-ones the host names in the drawing it streams over the page's WebSocket.
+prints, and loads the page and every script, style sheet, font and image it
+names, each of which must answer 200. The images are the ones the host names
+in the drawing it streams over the page's WebSocket, which it opens as the
+page does: with the secret of the address's fragment among its protocols.
 
     fresh_clone_check.py [CHECKOUT]     (default: the checkout holding this file)
 
@@ -13,7 +14,6 @@ fresh clone builds), and only what `./jx run` builds.
 """
 import base64
 import html.parser
-import http.cookiejar
 import json
 import os
 import re
@@ -35,7 +35,7 @@ RUN_MS = 600000
 # How long the stream may stay silent once the first frames are in.
 STREAM_QUIET_S = 2.0
 STREAM_TIMEOUT_S = 30.0
-ADDRESS = re.compile(r"^open (http://127\.0\.0\.1:(\d+)/\?s=[0-9a-f]+)$")
+ADDRESS = re.compile(r"^open (http://127\.0\.0\.1:(\d+)/#s=([0-9a-f]+))$")
 CSS_URL = re.compile(r"""url\(\s*["']?([^"')]+)["']?\s*\)""")
 # Whole paths in a script's string literals; a literal that ends with "/"
 # is a prefix that the script completes at run time.
@@ -65,12 +65,12 @@ class References(html.parser.HTMLParser):
 
 
 class Browser:
-    """Loads addresses the way the page does: cookies kept, redirects followed."""
+    """Loads addresses the way the page does: with nothing that grants control
+    (the fragment stays in the browser), redirects followed."""
 
     def __init__(self, base):
-        self.base = base
-        self.cookies = http.cookiejar.CookieJar()
-        self.opener = urllib.request.build_opener(urllib.request.HTTPCookieProcessor(self.cookies))
+        self.base = urllib.parse.urldefrag(base).url
+        self.opener = urllib.request.build_opener()
         self.loaded = []
 
     def get(self, address, what):
@@ -88,22 +88,19 @@ class Browser:
         self.loaded.append((what, url, len(body)))
         return body
 
-    def cookie_header(self):
-        return "; ".join(f"{c.name}={c.value}" for c in self.cookies)
-
 
 class StreamReader:
     """A minimal WebSocket client of the page's drawing stream: it answers
     the hello with a viewport and each frame with its ack, as the page does,
     and collects the image names that the frames draw."""
 
-    def __init__(self, port, cookie):
+    def __init__(self, port, secret):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=10)
         key = base64.b64encode(os.urandom(16)).decode()
         request = (f"GET /ws HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nUpgrade: websocket\r\n"
                    f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
                    f"Sec-WebSocket-Version: 13\r\nOrigin: http://127.0.0.1:{port}\r\n"
-                   f"Cookie: {cookie}\r\n\r\n")
+                   f"Sec-WebSocket-Protocol: jxhost, {secret}\r\n\r\n")
         self.sock.sendall(request.encode())
         self.buffer = b""
         while b"\r\n\r\n" not in self.buffer:
@@ -213,7 +210,7 @@ def start_host(clone, scratch, log):
         log.write(text + "\n")
         found = ADDRESS.match(text)
         if found:
-            return host, found.group(1), int(found.group(2))
+            return host, found.group(1), int(found.group(2)), found.group(3)
     stop(host)
     raise Failure("`./jx run` printed no address:\n" + "\n".join(lines[-40:]))
 
@@ -228,9 +225,9 @@ def stop(host):
         return host.wait()
 
 
-def check_page(address, port):
+def check_page(address, port, secret):
     browser = Browser(address)
-    page = browser.get(address, "the page")
+    page = browser.get(browser.base, "the page")
     refs = References()
     refs.feed(page.decode("utf-8", "replace"))
     if not refs.scripts:
@@ -238,7 +235,7 @@ def check_page(address, port):
     for style in refs.styles:
         css = browser.get(style, "the style sheet").decode("utf-8", "replace")
         for url in CSS_URL.findall(css):
-            browser.get(urllib.parse.urljoin(urllib.parse.urljoin(address, style), url),
+            browser.get(urllib.parse.urljoin(urllib.parse.urljoin(browser.base, style), url),
                         "the style sheet's file")
     for script in refs.scripts:
         code = browser.get(script, "the script").decode("utf-8", "replace")
@@ -249,7 +246,7 @@ def check_page(address, port):
     fonts = [url for what, url, _ in browser.loaded if url.endswith((".ttf", ".woff", ".woff2"))]
     if not fonts:
         raise Failure("the page loaded no font")
-    names = StreamReader(port, browser.cookie_header()).images()
+    names = StreamReader(port, secret).images()
     if not names:
         raise Failure("the page's drawing names no image")
     for name in sorted(names):
@@ -273,9 +270,9 @@ def main():
     try:
         run(["git", "clone", "--quiet", checkout, clone], cwd=scratch)
         with open(log_path, "w") as log:
-            host, address, port = start_host(clone, scratch, log)
+            host, address, port, secret = start_host(clone, scratch, log)
             built = time.monotonic()
-            loaded = check_page(address, port)
+            loaded = check_page(address, port, secret)
         code = stop(host)
         host = None
         if code != 0:

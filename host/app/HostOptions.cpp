@@ -188,7 +188,7 @@ HostOptions HostOptions::Parse(int argc, char** argv) {
 std::string HostOptions::Usage() {
   return "usage: jxhost [OPTION]...\n"
          "Shows the download channel in a browser and runs until it is stopped (Ctrl+C or\n"
-         "SIGTERM). It prints the address to open: open http://127.0.0.1:PORT/?s=SECRET\n"
+         "SIGTERM). It prints the address to open: open http://127.0.0.1:PORT/#s=SECRET\n"
          "\n"
          "  --data DIR          the data folder: settings, task and library stores, logs;\n"
          "                      one jxhost at a time uses it\n"
@@ -214,7 +214,8 @@ std::string HostOptions::Usage() {
          "                      (default: jxhost's folder, where the build puts them)\n"
          "  --port N            the browser front end listens on 127.0.0.1:N\n"
          "                      (default: a free port)\n"
-         "  --open              starts the default browser on the printed address\n"
+         "  --open              starts the default browser on the printed address, through\n"
+         "                      a launcher page only you can read\n"
          "  --help, -h          prints this text and touches nothing\n"
          "\n"
          "For tests:\n"

@@ -214,7 +214,9 @@ int main(int argc, char** argv) {
       std::printf("running until %s\n",
                   options.run_ms > 0 ? "--run-ms ends" : "stopped (Ctrl+C or SIGTERM)");
       std::printf("open %s\n", front_end.Address().c_str());
-      if (options.open) frontend::BrowserLauncher::Open(front_end.Address());
+      frontend::BrowserLauncher launcher(
+          "xdg-open", frontend::BrowserLauncher::LauncherFolder(storage.data_folder()));
+      if (options.open) launcher.Open(front_end.Address());
       loop.Run();
     }
     if (stop_signal) std::printf("stopping on %s\n", StopSignalWatcher::Name(stop_signal));

@@ -122,6 +122,10 @@ class LoopbackServer::Impl::WebSocketSession
   void Accept(http::request<http::string_body> request) {
     socket_.read_message_max(kMaxSocketMessage);
     socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // A browser drops a socket whose answer names none of the protocols it offered.
+    socket_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+      response.set(http::field::sec_websocket_protocol, RequestGuard::kSocketProtocol);
+    }));
     socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
       if (error) return;
       self->server_->clients_[self->client_] = self;
@@ -236,13 +240,6 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
     switch (decision.action) {
       case RouteDecision::Action::kReply:
         return Reply(request, decision.status, decision.text);
-      case RouteDecision::Action::kSetCookie: {
-        http::response<http::string_body> response{http::status::found, request.version()};
-        response.set(http::field::set_cookie, decision.cookie);
-        response.set(http::field::location, "/");
-        response.set(http::field::cache_control, "no-store");
-        return Write(request, std::move(response));
-      }
       case RouteDecision::Action::kServeFile:
         return ServeFile(request, decision.file);
       case RouteDecision::Action::kUpgrade: {
@@ -380,7 +377,7 @@ void LoopbackServer::Stop() {
 }
 
 std::string LoopbackServer::MainUrl() const {
-  return guard_.MainOrigin() + "/?" + RequestGuard::kSecretParameter + "=" + guard_.secret();
+  return guard_.MainOrigin() + "/#" + RequestGuard::kSecretParameter + "=" + guard_.secret();
 }
 
 std::string LoopbackServer::PageUrl(const std::string& file_and_query) const {

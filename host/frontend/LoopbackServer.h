@@ -56,7 +56,8 @@ class LoopbackServer {
   int port() const { return guard_.port(); }
   const std::string& error() const { return error_; }
   const RequestGuard& guard() const { return guard_; }
-  // The address the person opens: carries the secret.
+  // The address the person opens: carries the secret in its fragment, which
+  // the browser keeps to itself.
   std::string MainUrl() const;
   // The address of a page file on the page site.
   std::string PageUrl(const std::string& file_and_query) const;

@@ -84,36 +84,26 @@ bool RequestGuard::IsSecret(std::string_view candidate) const {
   return difference == 0;
 }
 
-bool RequestGuard::CookieCarriesSecret(std::string_view cookie_header) const {
-  for (std::string_view pair : Split(cookie_header, ';')) {
-    pair = Trim(pair);
-    const size_t equals = pair.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (pair.substr(0, equals) == kCookieName && IsSecret(pair.substr(equals + 1))) return true;
+bool RequestGuard::ProtocolsCarrySecret(std::string_view protocols_header) const {
+  bool named = false;
+  bool secret = false;
+  for (std::string_view protocol : Split(protocols_header, ',')) {
+    protocol = Trim(protocol);
+    named = named || protocol == kSocketProtocol;
+    secret = secret || IsSecret(protocol);
   }
-  return false;
+  return named && secret;
 }
 
-bool RequestGuard::QueryCarriesSecret(std::string_view target) const {
-  const size_t question = target.find('?');
-  if (question == std::string_view::npos) return false;
-  for (std::string_view pair : Split(target.substr(question + 1), '&')) {
-    const size_t equals = pair.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (pair.substr(0, equals) == kSecretParameter && IsSecret(pair.substr(equals + 1))) {
-      return true;
-    }
-  }
-  return false;
+bool RequestGuard::AuthorizationCarriesSecret(std::string_view authorization_header) const {
+  constexpr std::string_view kScheme = "Bearer ";
+  if (authorization_header.substr(0, kScheme.size()) != kScheme) return false;
+  return IsSecret(Trim(authorization_header.substr(kScheme.size())));
 }
 
 std::string RequestGuard::MainOrigin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 std::string RequestGuard::PageOrigin() const { return "http://localhost:" + std::to_string(port_); }
-
-std::string RequestGuard::SessionCookie() const {
-  return std::string(kCookieName) + "=" + secret_ + "; Path=/; HttpOnly; SameSite=Strict";
-}
 
 std::optional<std::filesystem::path> RequestGuard::ResolveFile(const std::filesystem::path& root,
                                                                std::string_view relative) {

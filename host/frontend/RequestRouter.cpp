@@ -58,15 +58,6 @@ RouteDecision RequestRouter::Decide(const HttpRequest& request) const {
     return ServeFile(request, folders_.pages, path.substr(prefix.size()));
   }
 
-  if (path == "/" && guard_->QueryCarriesSecret(target)) {
-    RouteDecision decision;
-    decision.action = RouteDecision::Action::kSetCookie;
-    decision.cookie = guard_->SessionCookie();
-    return decision;
-  }
-  if (!guard_->CookieCarriesSecret(std::string(request[http::field::cookie]))) {
-    return Refuse(http::status::unauthorized, "no secret");
-  }
   if (boost::beast::websocket::is_upgrade(request)) {
     if (request.count(http::field::origin) > 1) {
       return Refuse(http::status::bad_request, "more than one Origin");
@@ -74,15 +65,23 @@ RouteDecision RequestRouter::Decide(const HttpRequest& request) const {
     if (path != "/ws" || !guard_->IsOwnOrigin(std::string(request[http::field::origin]))) {
       return Refuse(http::status::forbidden, "foreign origin");
     }
+    if (!guard_->ProtocolsCarrySecret(std::string(request[http::field::sec_websocket_protocol]))) {
+      return Refuse(http::status::unauthorized, "no secret");
+    }
     RouteDecision decision;
     decision.action = RouteDecision::Action::kUpgrade;
     return decision;
   }
+  // The main view's files, images and sounds hold nothing private: they are
+  // served to anyone who names the right Host.
   if (path == "/") return ServeFile(request, folders_.app, "index.html");
   if (StartsWith(path, "/app/")) return ServeFile(request, folders_.app, path.substr(5));
   if (StartsWith(path, "/img/")) return ServeFile(request, folders_.images, path.substr(5));
   if (StartsWith(path, "/res/")) return ServeFile(request, folders_.resources, path.substr(5));
   if (StartsWith(path, "/api/")) {
+    if (!guard_->AuthorizationCarriesSecret(std::string(request[http::field::authorization]))) {
+      return Refuse(http::status::unauthorized, "no secret");
+    }
     RouteDecision decision;
     decision.action = RouteDecision::Action::kQuery;
     decision.query_name = std::string(path.substr(5));

@@ -1,5 +1,5 @@
 // What the loopback server does with one parsed HTTP request: refuse it,
-// set the session cookie, serve a file of a resource folder, open the
+// serve a file of a resource folder, open the
 // WebSocket, or ask the delegate a query. The checks of the RequestGuard in
 // the order the server applies them, apart from the sockets, so that the
 // fuzzer decides requests exactly as the server does.
@@ -29,13 +29,12 @@ struct ServerFolders {
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 
 struct RouteDecision {
-  enum class Action { kReply, kSetCookie, kServeFile, kUpgrade, kQuery };
+  enum class Action { kReply, kServeFile, kUpgrade, kQuery };
   Action action = Action::kReply;
   // kReply: the status and its plain text.
   boost::beast::http::status status = boost::beast::http::status::not_found;
   std::string text;
-  // kSetCookie: the cookie; kServeFile: the real path of the file.
-  std::string cookie;
+  // kServeFile: the real path of the file.
   std::filesystem::path file;
   // kQuery: "/api/<name>?<query>".
   std::string query_name;

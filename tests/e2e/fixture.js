@@ -99,11 +99,11 @@ const CHARGE_ON = ["jxhost.charge", "enabled", "1"];
 
 class Host {
   // `args`: more options of jxhost (as --speed-limit); `settings`: rows of
-  // its store.
+  // its store; `env`: more of its environment.
   // The library looks at its music folder when it starts; the songs come once
   // that look has ended, so that a journey finds an empty library and scans
   // it. `scannedAtStart` puts them there before the start instead.
-  static async start({ args = [], settings = [], scannedAtStart = false } = {}) {
+  static async start({ args = [], settings = [], env = {}, scannedAtStart = false } = {}) {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "jxhost-e2e-"));
     const music = path.join(data, "music");
     if (scannedAtStart) writeMusicFolder(music);
@@ -112,7 +112,8 @@ class Host {
     // Downloads at full speed unless a journey names a pace of its own.
     const proc = spawn(jxhostPath, ["--test-queries", "--port", "0", "--data", data, "--music", music,
                                     "--speed-limit", "0", ...args], {
-      env: { ...process.env, XDG_DATA_HOME: data, XDG_CONFIG_HOME: path.join(data, "config"), HOME: data },
+      env: { ...process.env, XDG_DATA_HOME: data, XDG_CONFIG_HOME: path.join(data, "config"), HOME: data,
+             ...env },
       stdio: ["ignore", "pipe", "pipe"],
     });
     let output = "";
@@ -121,14 +122,15 @@ class Host {
     proc.stdout.on("data", (chunk) => { stdout += chunk; });
     const address = await new Promise((resolve, reject) => {
       proc.stdout.on("data", () => {
-        const found = stdout.match(/^open (http:\/\/127\.0\.0\.1:\d+\/\?s=[0-9a-f]+)$/m);
+        const found = stdout.match(/^open (http:\/\/127\.0\.0\.1:\d+\/#s=[0-9a-f]+)$/m);
         if (found) resolve(found[1]);
       });
       proc.on("exit", (code) => reject(new Error(`jxhost exited (${code}): ${output}`)));
       setTimeout(() => reject(new Error("jxhost printed no address")), 15000 * timeScale).unref();
     });
     const url = new URL(address);
-    const host = new Host(proc, data, address, Number(url.port), url.searchParams.get("s"));
+    const host = new Host(proc, data, address, Number(url.port),
+      new URLSearchParams(url.hash.slice(1)).get("s"));
     host.ended = new Promise((resolve) => proc.on("exit", (code, signal) => resolve({ code, signal })));
     host.music = music;
     if (!scannedAtStart) {
@@ -153,11 +155,13 @@ class Host {
     if (text) this.secrets.add(String(text));
   }
 
-  cookie() { return `jxsession=${this.secret}`; }
+  // What the page presents on its socket, and a script on a query: never
+  // anything the browser would send by itself.
+  authorization() { return { Authorization: `Bearer ${this.secret}` }; }
 
   async query(name, params = {}) {
     const query = new URLSearchParams(params).toString();
-    const res = await request(this.port, `/api/${name}?${query}`, { Cookie: this.cookie() });
+    const res = await request(this.port, `/api/${name}?${query}`, this.authorization());
     if (res.status !== 200) throw new Error(`query ${name}: ${res.status}`);
     return JSON.parse(res.body);
   }
@@ -332,4 +336,4 @@ class Session {
   }
 }
 
-module.exports = { Session, Host, MUSIC, CHARGE_ON, request, waitFor, addSongs, readTag };
+module.exports = { Session, Host, MUSIC, CHARGE_ON, request, waitFor, addSongs, readTag, chromiumPath };

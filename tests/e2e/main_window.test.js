@@ -111,7 +111,8 @@ test("one tab controls the host and a reloaded tab gets everything again", async
       document.querySelector('.jx-window[data-cls="JxMainFrame"] canvas').width)) === main.w);
 
   const second = await session.page.context().newPage();
-  await second.goto(`http://127.0.0.1:${session.host.port}/`);
+  // A new tab starts from the printed address, as a person pastes it.
+  await second.goto(session.host.address);
   await second.locator('.jx-window[data-cls="JxMainFrame"] canvas').waitFor({ timeout: 10000 });
   await session.page.locator("#status").filter({ hasText: "接管" }).waitFor({ timeout: 10000 });
   assert.strictEqual(await session.page.locator(".jx-window").count(), 1, "the old tab keeps its last picture");

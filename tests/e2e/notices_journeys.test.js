@@ -64,7 +64,7 @@ test("the finish tip of a batch that ends in the tray", async (t) => {
     assert.strictEqual(sounds.length, 1);
     const sound = new URL(sounds[0]);
     assert.strictEqual(sound.pathname, "/res/jxfinish.wav");
-    const served = await request(session.host.port, sound.pathname, { Cookie: session.host.cookie() });
+    const served = await request(session.host.port, sound.pathname);
     assert.strictEqual(served.status, 200);
     assert.strictEqual(served.headers["content-type"], "audio/wav");
     await session.screenshot("finish-tip");

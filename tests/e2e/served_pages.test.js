@@ -44,10 +44,9 @@ test("the host's pages and media through jxhost", async (t) => {
   });
 
   await t.test("the images the module names and the finish sound are served", async () => {
-    const cookie = { Cookie: host.cookie() };
     for (const target of ["/img/process_uidownload_progress.png", "/img/icon_tool_AddToolBtn_10.png",
                           "/img/icon_uidownload_songquality_5.png", "/res/jxfinish.wav"]) {
-      const res = await request(host.port, target, cookie);
+      const res = await request(host.port, target);
       assert.strictEqual(res.status, 200, target);
     }
   });

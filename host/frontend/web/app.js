@@ -637,8 +637,22 @@ const handlers = {
 // For the host's own pages beside the main window.
 window.jxApp = { send, handlers, WINDOW_MODE_TRAY };
 
+// The run's secret comes in the address's fragment ("#s=..."), which the
+// browser never sends over HTTP. The tab keeps it to itself (a reload finds
+// it again) and takes it out of the address bar; only the socket is given it.
+const SECRET_KEY = "jxhost.secret";
+function takeSecret() {
+  const given = new URLSearchParams(location.hash.slice(1)).get("s");
+  if (given && /^[0-9a-f]+$/.test(given)) {
+    sessionStorage.setItem(SECRET_KEY, given);
+    history.replaceState(null, "", location.pathname + location.search);
+  }
+  return sessionStorage.getItem(SECRET_KEY);
+}
+const secret = takeSecret();
+
 function connect() {
-  socket = new WebSocket(`ws://${location.host}/ws`);
+  socket = new WebSocket(`ws://${location.host}/ws`, ["jxhost", secret]);
   socket.onmessage = (e) => {
     const message = JSON.parse(e.data);
     const handler = handlers[message.t];
@@ -661,4 +675,7 @@ window.addEventListener("resize", () => {
   // Zooming changes the device pixel ratio.
   for (const win of windows.values()) replay(win);
 });
-document.fonts.load(`12px ${FONT_FAMILY}`).finally(connect);
+document.fonts.load(`12px ${FONT_FAMILY}`).finally(() => {
+  if (secret) connect();
+  else showStatus("这个地址缺少本次运行的密钥：请打开 jxhost 打印的完整地址。");
+});

@@ -93,9 +93,10 @@ class LoopbackServerTest : public testing::Test {
 
   enum class Upgrade { kNo, kWebSocket };
 
-  // An empty host names the main site.
+  // An empty host names the main site. `secret` goes where a script puts it:
+  // the socket's protocols, or the Authorization of a query.
   http::response<http::string_body> Get(const std::string& target, const std::string& host = "",
-                                        const std::string& cookie = "",
+                                        const std::string& secret = "",
                                         const std::string& origin = "",
                                         Upgrade upgrade = Upgrade::kNo) {
     boost::asio::io_context io;
@@ -105,9 +106,14 @@ class LoopbackServerTest : public testing::Test {
     http::request<http::string_body> request{http::verb::get, target, 11};
     request.set(http::field::host,
                 host.empty() ? "127.0.0.1:" + std::to_string(server_->port()) : host);
-    if (!cookie.empty()) request.set(http::field::cookie, cookie);
+    // What a browser sends by itself to every port of 127.0.0.1: never enough.
+    request.set(http::field::cookie, "jxsession=" + server_->guard().secret());
     if (!origin.empty()) request.set(http::field::origin, origin);
+    if (upgrade == Upgrade::kNo && !secret.empty()) {
+      request.set(http::field::authorization, "Bearer " + secret);
+    }
     if (upgrade == Upgrade::kWebSocket) {
+      if (!secret.empty()) request.set(http::field::sec_websocket_protocol, "jxhost, " + secret);
       request.set(http::field::connection, "Upgrade");
       request.set(http::field::upgrade, "websocket");
       request.set(http::field::sec_websocket_version, "13");
@@ -145,7 +151,7 @@ class LoopbackServerTest : public testing::Test {
     socket.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
                                  static_cast<unsigned short>(server_->port())));
     tab->set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
-      request.set(http::field::cookie, Cookie());
+      request.set(http::field::sec_websocket_protocol, "jxhost, " + Secret());
       request.set(http::field::origin, "http://127.0.0.1:" + Port());
     }));
     tab->handshake("127.0.0.1:" + Port(), "/ws");
@@ -186,7 +192,7 @@ class LoopbackServerTest : public testing::Test {
     return reading;
   }
 
-  std::string Cookie() const { return "jxsession=" + server_->guard().secret(); }
+  std::string Secret() const { return server_->guard().secret(); }
   std::string Port() const { return std::to_string(server_->port()); }
 
   os::UiLoop loop_{std::make_unique<os::ManualClock>()};
@@ -196,41 +202,42 @@ class LoopbackServerTest : public testing::Test {
   std::unique_ptr<LoopbackServer> server_;
 };
 
-TEST_F(LoopbackServerTest, SecretInTheAddressBecomesAnHttpOnlyCookie) {
-  auto first = Get("/?s=" + server_->guard().secret());
-  EXPECT_EQ(first.result(), http::status::found);
-  EXPECT_NE(std::string(first[http::field::set_cookie]).find("HttpOnly"), std::string::npos);
-  auto main_view = Get("/", "", Cookie());
-  EXPECT_EQ(main_view.result(), http::status::ok);
-  EXPECT_EQ(main_view.body(), "main view");
+TEST_F(LoopbackServerTest, TheSecretTravelsOnlyInTheFragmentAndNoCookieIsSet) {
+  const std::string address = server_->MainUrl();
+  EXPECT_EQ(address, "http://127.0.0.1:" + Port() + "/#s=" + Secret());
+  for (const std::string& target :
+       {std::string("/"), "/?s=" + Secret(), std::string("/app/index.html")}) {
+    auto response = Get(target);
+    EXPECT_EQ(response.result(), http::status::ok) << target;
+    EXPECT_EQ(response.count(http::field::set_cookie), 0u) << target;
+  }
+  EXPECT_EQ(Get("/").body(), "main view") << "the page's own files hold nothing private";
 }
 
-TEST_F(LoopbackServerTest, NothingIsServedWithoutTheSecret) {
-  EXPECT_EQ(Get("/").result(), http::status::unauthorized);
-  EXPECT_EQ(Get("/app/index.html").result(), http::status::unauthorized);
-  EXPECT_EQ(Get("/?s=wrong").result(), http::status::unauthorized);
-  EXPECT_EQ(Get("/", "", "jxsession=wrong").result(), http::status::unauthorized);
+TEST_F(LoopbackServerTest, NothingThatGrantsControlIsServedWithoutTheSecret) {
+  EXPECT_EQ(Get("/api/rect").result(), http::status::unauthorized);
+  EXPECT_EQ(Get("/api/rect", "", "wrong").result(), http::status::unauthorized);
   EXPECT_EQ(Get("/p/wrong/p.html", "localhost:" + Port()).result(), http::status::unauthorized);
 }
 
 TEST_F(LoopbackServerTest, WrongHostIsRefusedEvenWithTheSecret) {
   for (const std::string& host :
        std::vector<std::string>{"evil.example:" + Port(), "127.0.0.1:1", "127.0.0.1"}) {
-    EXPECT_EQ(Get("/", host, Cookie()).result(), http::status::misdirected_request) << host;
+    EXPECT_EQ(Get("/", host, Secret()).result(), http::status::misdirected_request) << host;
   }
 }
 
 TEST_F(LoopbackServerTest, RepeatedHostOrOriginIsRefused) {
   const std::string main = "Host: 127.0.0.1:" + Port() + "\r\n";
-  const std::string cookie = "Cookie: " + Cookie() + "\r\n";
+  const std::string secret = "Sec-WebSocket-Protocol: jxhost, " + Secret() + "\r\n";
   const std::string upgrade =
       "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
   const std::string own = "Origin: http://127.0.0.1:" + Port() + "\r\n";
   for (const std::string& request : {
-           "GET / HTTP/1.1\r\n" + main + "Host: evil.example:" + Port() + "\r\n" + cookie +
+           "GET / HTTP/1.1\r\n" + main + "Host: evil.example:" + Port() + "\r\n" +
                "Connection: close\r\n\r\n",
-           "GET /ws HTTP/1.1\r\n" + main + cookie + upgrade + own +
+           "GET /ws HTTP/1.1\r\n" + main + secret + upgrade + own +
                "Origin: http://evil.example\r\n\r\n",
        }) {
     EXPECT_EQ(SendRaw(request).result(), http::status::bad_request) << request;
@@ -243,26 +250,30 @@ TEST_F(LoopbackServerTest, PagesComeOnlyFromThePageSite) {
   auto page = Get(path, "localhost:" + Port());
   EXPECT_EQ(page.result(), http::status::ok);
   EXPECT_EQ(page.body(), "a page");
-  EXPECT_EQ(Get(path, "", Cookie()).result(), http::status::not_found)
+  EXPECT_EQ(Get(path, "", Secret()).result(), http::status::not_found)
       << "the main site does not serve the page folder";
 }
 
 TEST_F(LoopbackServerTest, TraversalIsRefused) {
   for (const char* target : {"/app/../outside.txt", "/app/%2e%2e/outside.txt",
                              "/app/..%2foutside.txt", "/app/%252e%252e/outside.txt"}) {
-    EXPECT_EQ(Get(target, "", Cookie()).result(), http::status::not_found) << target;
+    EXPECT_EQ(Get(target, "", Secret()).result(), http::status::not_found) << target;
   }
 }
 
 TEST_F(LoopbackServerTest, SocketNeedsTheOwnOrigin) {
-  EXPECT_EQ(Get("/ws", "", Cookie(), "http://evil.example", Upgrade::kWebSocket).result(),
+  EXPECT_EQ(Get("/ws", "", Secret(), "http://evil.example", Upgrade::kWebSocket).result(),
             http::status::forbidden);
-  EXPECT_EQ(Get("/ws", "", Cookie(), "http://localhost:" + Port(), Upgrade::kWebSocket).result(),
+  EXPECT_EQ(Get("/ws", "", Secret(), "http://localhost:" + Port(), Upgrade::kWebSocket).result(),
             http::status::forbidden);
   EXPECT_EQ(Get("/ws", "", "", "http://127.0.0.1:" + Port(), Upgrade::kWebSocket).result(),
             http::status::unauthorized);
-  EXPECT_EQ(Get("/ws", "", Cookie(), "http://127.0.0.1:" + Port(), Upgrade::kWebSocket).result(),
-            http::status::switching_protocols);
+  EXPECT_EQ(Get("/ws", "", "wrong", "http://127.0.0.1:" + Port(), Upgrade::kWebSocket).result(),
+            http::status::unauthorized);
+  auto own = Get("/ws", "", Secret(), "http://127.0.0.1:" + Port(), Upgrade::kWebSocket);
+  EXPECT_EQ(own.result(), http::status::switching_protocols);
+  EXPECT_EQ(own[http::field::sec_websocket_protocol], "jxhost")
+      << "a browser drops a socket that answers none of its protocols";
 }
 
 bool IsHello(const std::string& message) { return message == "hello"; }
@@ -440,7 +451,7 @@ TEST_F(LoopbackServerTest, AGoodbyeIsTheLastMessageAndANormalClose) {
   tab.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
                                          static_cast<unsigned short>(server_->port())));
   tab.set_option(websocket::stream_base::decorator([this](websocket::request_type& request) {
-    request.set(http::field::cookie, Cookie());
+    request.set(http::field::sec_websocket_protocol, "jxhost, " + Secret());
     request.set(http::field::origin, "http://127.0.0.1:" + Port());
   }));
   tab.handshake("127.0.0.1:" + Port(), "/ws");

@@ -29,30 +29,24 @@ class RequestGuardTest : public testing::Test {
   RequestGuard guard_{"0123456789abcdef", 8123};
 };
 
-TEST_F(RequestGuardTest, SecretOnlyInItsCookieOrParameter) {
-  EXPECT_TRUE(guard_.CookieCarriesSecret("jxsession=0123456789abcdef"));
-  EXPECT_TRUE(guard_.CookieCarriesSecret("other=1; jxsession=0123456789abcdef; x=2"));
-  EXPECT_FALSE(guard_.CookieCarriesSecret(""));
-  EXPECT_FALSE(guard_.CookieCarriesSecret("jxsession=0123456789abcde"));
-  EXPECT_FALSE(guard_.CookieCarriesSecret("jxsession=0123456789abcdef0"));
-  EXPECT_FALSE(guard_.CookieCarriesSecret("other=0123456789abcdef"));
-  EXPECT_FALSE(guard_.CookieCarriesSecret("xjxsession=0123456789abcdef"));
+TEST_F(RequestGuardTest, SecretOnlyWhereAScriptPutsIt) {
+  EXPECT_TRUE(guard_.ProtocolsCarrySecret("jxhost, 0123456789abcdef"));
+  EXPECT_TRUE(guard_.ProtocolsCarrySecret("0123456789abcdef,jxhost"));
+  EXPECT_FALSE(guard_.ProtocolsCarrySecret("")) << "a socket that offers nothing";
+  EXPECT_FALSE(guard_.ProtocolsCarrySecret("jxhost"));
+  EXPECT_FALSE(guard_.ProtocolsCarrySecret("0123456789abcdef")) << "the browser would drop it";
+  EXPECT_FALSE(guard_.ProtocolsCarrySecret("jxhost, 0123456789abcde"));
+  EXPECT_FALSE(guard_.ProtocolsCarrySecret("jxhost, 0123456789abcdef0"));
 
-  EXPECT_TRUE(guard_.QueryCarriesSecret("/?s=0123456789abcdef"));
-  EXPECT_TRUE(guard_.QueryCarriesSecret("/?a=1&s=0123456789abcdef"));
-  EXPECT_FALSE(guard_.QueryCarriesSecret("/s=0123456789abcdef"));
-  EXPECT_FALSE(guard_.QueryCarriesSecret("/?s="));
-  EXPECT_FALSE(guard_.QueryCarriesSecret("/?ss=0123456789abcdef"));
+  EXPECT_TRUE(guard_.AuthorizationCarriesSecret("Bearer 0123456789abcdef"));
+  EXPECT_FALSE(guard_.AuthorizationCarriesSecret(""));
+  EXPECT_FALSE(guard_.AuthorizationCarriesSecret("0123456789abcdef"));
+  EXPECT_FALSE(guard_.AuthorizationCarriesSecret("Basic 0123456789abcdef"));
+  EXPECT_FALSE(guard_.AuthorizationCarriesSecret("Bearer 0123456789abcdeg"));
 
   RequestGuard no_secret("", 8123);
-  EXPECT_FALSE(no_secret.CookieCarriesSecret("jxsession=")) << "an empty secret opens nothing";
-}
-
-TEST_F(RequestGuardTest, CookieIsHttpOnlyAndStrict) {
-  const std::string cookie = guard_.SessionCookie();
-  EXPECT_NE(cookie.find("jxsession=0123456789abcdef"), std::string::npos);
-  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
-  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+  EXPECT_FALSE(no_secret.ProtocolsCarrySecret("jxhost, ")) << "an empty secret opens nothing";
+  EXPECT_FALSE(no_secret.AuthorizationCarriesSecret("Bearer "));
 }
 
 TEST_F(RequestGuardTest, HostMustNameTheLoopbackSiteAndPort) {

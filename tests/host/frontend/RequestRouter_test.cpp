@@ -24,16 +24,21 @@ class RequestRouterTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 
+  // `secret`: on a socket, its offered protocols; otherwise the Authorization.
   HttpRequest Request(http::verb verb, const std::string& target, const std::string& host,
-                      const std::string& cookie = "", const std::string& origin = "") {
+                      const std::string& secret = "", const std::string& origin = "") {
     HttpRequest request{verb, target, 11};
     request.set(http::field::host, host);
-    if (!cookie.empty()) request.set(http::field::cookie, cookie);
-    if (!origin.empty()) {
-      request.set(http::field::origin, origin);
-      request.set(http::field::connection, "Upgrade");
-      request.set(http::field::upgrade, "websocket");
+    // What a browser sends by itself to any port of 127.0.0.1.
+    request.set(http::field::cookie, "jxsession=0123456789abcdef");
+    if (origin.empty()) {
+      if (!secret.empty()) request.set(http::field::authorization, "Bearer " + secret);
+      return request;
     }
+    request.set(http::field::origin, origin);
+    request.set(http::field::connection, "Upgrade");
+    request.set(http::field::upgrade, "websocket");
+    if (!secret.empty()) request.set(http::field::sec_websocket_protocol, "jxhost, " + secret);
     return request;
   }
 
@@ -48,7 +53,7 @@ class RequestRouterTest : public testing::Test {
 TEST_F(RequestRouterTest, EachRequestGetsTheServersDecision) {
   const std::string main = "127.0.0.1:8123";
   const std::string page = "localhost:8123";
-  const std::string cookie = "a=b; jxsession=0123456789abcdef";
+  const std::string secret = "0123456789abcdef";
   const std::string own = "http://127.0.0.1:8123";
   struct Case {
     HttpRequest request;
@@ -58,26 +63,33 @@ TEST_F(RequestRouterTest, EachRequestGetsTheServersDecision) {
   // Only a reply's status is looked at.
   const auto ok = http::status::ok;
   const std::vector<Case> cases = {
-      {Request(http::verb::get, "/", "evil:8123", cookie), Action::kReply,
+      {Request(http::verb::get, "/", "evil:8123", secret), Action::kReply,
        http::status::misdirected_request},
-      {Request(http::verb::get, "/?s=0123456789abcdef", main), Action::kSetCookie, ok},
-      {Request(http::verb::get, "/", main), Action::kReply, http::status::unauthorized},
-      {Request(http::verb::get, "/", main, cookie), Action::kServeFile, ok},
-      {Request(http::verb::head, "/app/index.html", main, cookie), Action::kServeFile, ok},
-      {Request(http::verb::post, "/app/index.html", main, cookie), Action::kReply,
+      {Request(http::verb::get, "/", main), Action::kServeFile, ok},
+      {Request(http::verb::head, "/app/index.html", main), Action::kServeFile, ok},
+      {Request(http::verb::post, "/app/index.html", main), Action::kReply,
        http::status::method_not_allowed},
-      {Request(http::verb::get, "/app/%2e%2e/app/index.html", main, cookie), Action::kReply,
+      {Request(http::verb::get, "/app/%2e%2e/app/index.html", main), Action::kReply,
        http::status::not_found},
-      {Request(http::verb::get, "/api/rect?name=x", main, cookie), Action::kQuery, ok},
-      {Request(http::verb::get, "/ws", main, cookie, own), Action::kUpgrade, ok},
-      {Request(http::verb::get, "/ws", main, cookie, "http://localhost:8123"), Action::kReply,
+      {Request(http::verb::get, "/api/rect?name=x", main, secret), Action::kQuery, ok},
+      {Request(http::verb::get, "/api/rect?name=x", main), Action::kReply,
+       http::status::unauthorized},
+      {Request(http::verb::get, "/api/rect?name=x", main, "0123456789abcdeX"), Action::kReply,
+       http::status::unauthorized},
+      {Request(http::verb::get, "/ws", main, secret, own), Action::kUpgrade, ok},
+      {Request(http::verb::get, "/ws", main, "", own), Action::kReply, http::status::unauthorized},
+      {Request(http::verb::get, "/ws", main, "0123456789abcdeX", own), Action::kReply,
+       http::status::unauthorized},
+      {Request(http::verb::get, "/ws", main, secret, "http://localhost:8123"), Action::kReply,
        http::status::forbidden},
-      {Request(http::verb::get, "/app/x", main, cookie, own), Action::kReply,
+      {Request(http::verb::get, "/ws", main, secret, "http://127.0.0.1:8124"), Action::kReply,
+       http::status::forbidden},
+      {Request(http::verb::get, "/app/x", main, secret, own), Action::kReply,
        http::status::forbidden},
       {Request(http::verb::get, "/p/token/p.html", page), Action::kServeFile, ok},
-      {Request(http::verb::get, "/p/other/p.html", page, cookie), Action::kReply,
+      {Request(http::verb::get, "/p/other/p.html", page, secret), Action::kReply,
        http::status::unauthorized},
-      {Request(http::verb::get, "/p/token/p.html", main, cookie), Action::kReply,
+      {Request(http::verb::get, "/p/token/p.html", main, secret), Action::kReply,
        http::status::not_found},
   };
   for (const Case& c : cases) {
@@ -121,11 +133,11 @@ TEST_F(RequestRouterTest, RepeatedHostOrOriginIsRefused) {
   for (const Case& c : cases) {
     HttpRequest request{http::verb::get, c.target, 11};
     for (const std::string& host : c.hosts) request.insert(http::field::host, host);
-    request.set(http::field::cookie, "jxsession=0123456789abcdef");
     for (const std::string& origin : c.origins) request.insert(http::field::origin, origin);
     if (!c.origins.empty()) {
       request.set(http::field::connection, "Upgrade");
       request.set(http::field::upgrade, "websocket");
+      request.set(http::field::sec_websocket_protocol, "jxhost, 0123456789abcdef");
     }
     const RouteDecision decision = router_.Decide(request);
     const std::string what = c.target + " with " + std::to_string(c.hosts.size()) + " Host and " +
@@ -138,14 +150,10 @@ TEST_F(RequestRouterTest, RepeatedHostOrOriginIsRefused) {
 }
 
 TEST_F(RequestRouterTest, DecisionsCarryWhatTheServerNeeds) {
-  const std::string cookie = "jxsession=0123456789abcdef";
-  EXPECT_EQ(router_.Decide(Request(http::verb::get, "/", "127.0.0.1:8123", cookie)).file,
+  EXPECT_EQ(router_.Decide(Request(http::verb::get, "/", "127.0.0.1:8123")).file,
             std::filesystem::canonical(root_ / "app" / "index.html"));
-  EXPECT_EQ(
-      router_.Decide(Request(http::verb::get, "/?s=0123456789abcdef", "127.0.0.1:8123")).cookie,
-      guard_.SessionCookie());
-  const RouteDecision query =
-      router_.Decide(Request(http::verb::get, "/api/rect?name=x&y=1", "127.0.0.1:8123", cookie));
+  const RouteDecision query = router_.Decide(
+      Request(http::verb::get, "/api/rect?name=x&y=1", "127.0.0.1:8123", "0123456789abcdef"));
   EXPECT_EQ(query.query_name, "rect");
   EXPECT_EQ(query.query, "name=x&y=1");
 }
