@@ -359,7 +359,8 @@ bool Connect(int fd, int port) {
 // carries no secret).
 bool Answered(int fd, int port, std::chrono::steady_clock::time_point deadline) {
   const std::string request =
-      "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+      "GET /api/rect HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+      "\r\nConnection: close\r\n\r\n";
   if (write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
     return false;
   }
