@@ -157,12 +157,16 @@ void CComboUI::PaintStatusImage(ICanvas& canvas) {
   canvas.FillRect(pos_, enabled ? kBorderColor : kDisabledBorderColor);
   const RECT face = ui::DeflateRect(pos_, RECT{kBorder, kBorder, kBorder, kBorder});
   canvas.FillRect(face, enabled ? kFaceColor : kDisabledFaceColor);
-  const int center_x = face.right - kArrowBoxWidth / 2;
-  const int top = pos_.top + (RectHeight(pos_) - kArrowRows) / 2;
+  // Clamped, as a skin may place the combo at the limits of int.
+  const int center_x = ui::SubClamped(face.right, kArrowBoxWidth / 2);
+  const int top = ui::AddClamped(pos_.top, (RectHeight(pos_) - kArrowRows) / 2);
   const DWORD arrow = enabled ? kTextColor : kDisabledTextColor;
   for (int row = 0; row < kArrowRows; ++row) {
     const int half = kArrowRows - row;
-    canvas.FillRect(RECT{center_x - half, top + row, center_x + half, top + row + 1}, arrow);
+    const int y = ui::AddClamped(top, row);
+    canvas.FillRect(RECT{ui::SubClamped(center_x, half), y, ui::AddClamped(center_x, half),
+                         ui::AddClamped(y, 1)},
+                    arrow);
   }
 }
 

@@ -61,8 +61,11 @@ RECT CComboWnd::PlaceUnderOwner() const {
   const int height = rows * kItemHeight + 2 * kBorder;
   const RECT work = GetWorkArea();
   int top = combo.bottom;
-  if (top + height > work.bottom && combo.top - height >= work.top) top = combo.top - height;
-  return RECT{combo.left, top, combo.left + std::max(RectWidth(combo), 1), top + height};
+  if (ui::AddClamped(top, height) > work.bottom && ui::SubClamped(combo.top, height) >= work.top) {
+    top = ui::SubClamped(combo.top, height);
+  }
+  return RECT{combo.left, top, ui::AddClamped(combo.left, std::max(RectWidth(combo), 1)),
+              ui::AddClamped(top, height)};
 }
 
 LRESULT CComboWnd::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
