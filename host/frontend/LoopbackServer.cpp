@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <set>
 #include <random>
 
 #include "SendQueue.h"
@@ -106,6 +107,10 @@ class LoopbackServer::Impl {
   bool accept_failing_ = false;
   int next_client_ = 1;
   std::map<int, std::weak_ptr<WebSocketSession>> clients_;
+  // Sessions waiting for the UI thread's answer to a query. The server
+  // thread holds them, not the task in the UI loop: a task left there at
+  // exit must not end a socket after the io_context is gone.
+  std::set<std::shared_ptr<HttpSession>> asking_;
   // Reset on the UI thread when the server stops.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -256,11 +261,16 @@ class LoopbackServer::Impl::HttpSession : public std::enable_shared_from_this<Ht
 
   void Query(http::request<http::string_body> request, std::string name, std::string query) {
     auto self = shared_from_this();
+    server_->asking_.insert(self);
+    std::weak_ptr<HttpSession> asking = self;
     auto shared_request = std::make_shared<http::request<http::string_body>>(std::move(request));
-    net::io_context* io = &server_->io_;
-    server_->Post([self, shared_request, name, query, io](ServerDelegate* delegate) {
+    Impl* server = server_;
+    server_->Post([asking, shared_request, name, query, server](ServerDelegate* delegate) {
       std::optional<std::string> answer = delegate->OnQuery(name, query);
-      net::post(*io, [self, shared_request, answer] {
+      net::post(server->io_, [asking, shared_request, answer, server] {
+        auto self = asking.lock();
+        if (!self) return;
+        server->asking_.erase(self);
         if (!answer) return self->Reply(*shared_request, http::status::not_found, "not found");
         self->Reply(*shared_request, http::status::ok, *answer, "application/json");
       });
