@@ -2,136 +2,99 @@
 """Draws the reference host's images: every image that the module and the
 skins name, as flat icons of the size they are drawn at.
 
-Standard library only: shapes are sampled 4 x 4 per pixel for smooth edges
-and written as RGBA PNG files with zlib and struct.
+Shapes are drawn with Pillow on a mask 8 times finer than the image and
+scaled down for smooth edges.
 
     draw_images.py OUTPUT_FOLDER     draw all images into the folder
     draw_images.py --list            print the names, one a line
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-SAMPLES = 4
+from PIL import Image, ImageDraw
+
+SCALE = 8
 BLUE = (43, 124, 211)
 GREY = (150, 158, 168)
 LIGHT_GREY = (200, 206, 214)
 
 
 # ---- Drawing ---------------------------------------------------------------
+# A shape is a function that draws itself with ink on a mask of SCALE.
 
-class Image:
+class Icon:
     def __init__(self, width, height):
-        self.width = width
-        self.height = height
-        # Premultiplied RGBA floats, 0..1.
-        self.pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+        self.image = Image.new("RGBA", (width, height))
 
-    def fill(self, inside, colour, alpha=1.0):
-        """Paints the shape `inside(x, y)` in colour (r, g, b) or a function
-        of (x, y) giving it, with the given opacity."""
-        step = 1.0 / SAMPLES
-        offsets = [(i + 0.5) * step for i in range(SAMPLES)]
-        for y in range(self.height):
-            for x in range(self.width):
-                hits = 0
-                for oy in offsets:
-                    for ox in offsets:
-                        if inside(x + ox, y + oy):
-                            hits += 1
-                if not hits:
-                    continue
-                rgb = colour(x + 0.5, y + 0.5) if callable(colour) else colour
-                a = alpha * hits / (SAMPLES * SAMPLES)
-                pixel = self.pixels[y * self.width + x]
-                keep = 1.0 - a
-                for c in range(3):
-                    pixel[c] = rgb[c] / 255.0 * a + pixel[c] * keep
-                pixel[3] = a + pixel[3] * keep
+    def fill(self, shape, colour, alpha=1.0):
+        """Paints the shape in colour (r, g, b), or the picture that
+        vertical() makes, with the given opacity."""
+        size = self.image.size
+        mask = Image.new("L", (size[0] * SCALE, size[1] * SCALE))
+        shape(ImageDraw.Draw(mask), 255)
+        mask = mask.resize(size, Image.BOX).point(lambda v: round(v * alpha))
+        layer = colour(size) if callable(colour) else Image.new("RGB", size, colour)
+        layer.putalpha(mask)
+        self.image.alpha_composite(layer)
 
-    def png(self):
-        rows = bytearray()
-        for y in range(self.height):
-            rows.append(0)
-            for x in range(self.width):
-                r, g, b, a = self.pixels[y * self.width + x]
-                if a <= 0:
-                    rows += b"\0\0\0\0"
-                    continue
-                rows += bytes(min(255, round(v / a * 255)) for v in (r, g, b))
-                rows.append(min(255, round(a * 255)))
 
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+def box(x0, y0, x1, y1):
+    return [x0 * SCALE, y0 * SCALE, x1 * SCALE - 1, y1 * SCALE - 1]
 
 
 def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+    return lambda draw, ink: draw.rectangle(box(x0, y0, x1, y1), fill=ink)
 
 
 def rounded(x0, y0, x1, y1, r):
-    def inside(x, y):
-        if not (x0 <= x < x1 and y0 <= y < y1):
-            return False
-        cx = min(max(x, x0 + r), x1 - r)
-        cy = min(max(y, y0 + r), y1 - r)
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    return inside
+    return lambda draw, ink: draw.rounded_rectangle(box(x0, y0, x1, y1), r * SCALE, fill=ink)
 
 
 def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def ring(cx, cy, outer, inner):
-    return lambda x, y: inner * inner < (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer
+    return lambda draw, ink: draw.ellipse(box(cx - r, cy - r, cx + r, cy + r), fill=ink)
 
 
 def capsule(ax, ay, bx, by, r):
-    dx, dy = bx - ax, by - ay
-    length = dx * dx + dy * dy
-
-    def inside(x, y):
-        t = 0.0 if length == 0 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length))
-        px, py = ax + t * dx - x, ay + t * dy - y
-        return px * px + py * py <= r * r
-    return inside
+    def shape(draw, ink):
+        draw.line([ax * SCALE, ay * SCALE, bx * SCALE, by * SCALE], fill=ink,
+                  width=round(2 * r * SCALE))
+        circle(ax, ay, r)(draw, ink)
+        circle(bx, by, r)(draw, ink)
+    return shape
 
 
 def polygon(points):
-    def inside(x, y):
-        result = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                result = not result
-            j = i
-        return result
-    return inside
+    return lambda draw, ink: draw.polygon([(x * SCALE, y * SCALE) for x, y in points], fill=ink)
 
 
 def union(*shapes):
-    return lambda x, y: any(shape(x, y) for shape in shapes)
+    def shape(draw, ink):
+        for part in shapes:
+            part(draw, ink)
+    return shape
 
 
 def minus(shape, hole):
-    return lambda x, y: shape(x, y) and not hole(x, y)
+    def drawn(draw, ink):
+        shape(draw, ink)
+        hole(draw, 0)
+    return drawn
+
+
+def ring(cx, cy, outer, inner):
+    return minus(circle(cx, cy, outer), circle(cx, cy, inner))
 
 
 def vertical(top_colour, bottom_colour, y0, y1):
-    def colour(x, y):
-        t = max(0.0, min(1.0, (y - y0) / max(1e-6, y1 - y0)))
-        return tuple(a + (b - a) * t for a, b in zip(top_colour, bottom_colour))
-    return colour
+    def picture(size):
+        image = Image.new("RGB", size)
+        for y in range(size[1]):
+            t = max(0.0, min(1.0, (y + 0.5 - y0) / max(1e-6, y1 - y0)))
+            row = tuple(round(a + (b - a) * t) for a, b in zip(top_colour, bottom_colour))
+            image.paste(row, (0, y, size[0], y + 1))
+        return image
+    return picture
 
 
 # Stroke glyphs on a 4 x 6 grid (x right, y down), drawn as round strokes.
@@ -163,7 +126,7 @@ GLYPHS = {
 
 
 def text(string, left, top, height, stroke, gap=None):
-    """The union of the strokes of `string`, each glyph height tall."""
+    """The strokes of `string`, each glyph height tall."""
     unit = height / 6.0
     advance = 4 * unit + (gap if gap is not None else 2 * unit)
     shapes = []
@@ -171,8 +134,7 @@ def text(string, left, top, height, stroke, gap=None):
     for char in string:
         for line in GLYPHS[char]:
             points = [(x + px * unit, top + py * unit) for px, py in line]
-            if len(points) == 1:
-                points.append(points[0])
+            points += points[-1:] * (len(points) == 1)
             for (ax, ay), (bx, by) in zip(points, points[1:]):
                 shapes.append(capsule(ax, ay, bx, by, stroke / 2))
         x += advance
@@ -188,27 +150,27 @@ def text_width(string, height, gap=None):
 # ---- The images ------------------------------------------------------------
 
 def flat(width, height, colour, alpha):
-    image = Image(width, height)
+    image = Icon(width, height)
     image.fill(rect(0, 0, width, height), colour, alpha)
     return image
 
 
 def header_background():
-    image = Image(8, 30)
+    image = Icon(8, 30)
     image.fill(rect(0, 0, 8, 29), vertical((252, 253, 254), (238, 241, 245), 0, 29))
     image.fill(rect(0, 29, 8, 30), (218, 223, 230))
     return image
 
 
 def header_separator():
-    image = Image(1, 30)
+    image = Icon(1, 30)
     image.fill(rect(0, 7, 1, 23), (214, 220, 228))
     return image
 
 
 def check_box(state, size=12):
     """"normal", "hot" (a blue frame) or "selected", drawn on a 12-unit grid."""
-    image = Image(size, size)
+    image = Icon(size, size)
     k = size / 12
     if state == "selected":
         image.fill(rounded(0, 0, size, size, 2 * k), BLUE)
@@ -225,7 +187,7 @@ QUALITY_COLOURS = {1: (214, 150, 20), 2: (232, 96, 60), 3: BLUE, 4: (76, 170, 90
 
 def quality_badge(index):
     """1 lossless .. 4 fluent as signal bars (more bars, better sound); 5 the MV."""
-    image = Image(16, 16)
+    image = Icon(16, 16)
     colour = QUALITY_COLOURS.get(index, (142, 84, 200))
     image.fill(rounded(0, 0, 16, 16, 3), colour)
     white = (255, 255, 255)
@@ -241,7 +203,7 @@ def quality_badge(index):
 
 
 def aac_badge():
-    image = Image(16, 16)
+    image = Icon(16, 16)
     image.fill(rounded(0, 0, 16, 16, 3), (32, 160, 150))
     wave = []
     for i in range(12):
@@ -254,7 +216,7 @@ def aac_badge():
 
 def phone_button_icon(enabled):
     """The size of the phone button, with the phone left of its centred text."""
-    image = Image(136, 32)
+    image = Icon(136, 32)
     colour = BLUE if enabled else (184, 190, 198)
     body = rounded(18, 8, 28, 25, 2)
     image.fill(minus(body, rect(19.5, 10.5, 26.5, 20.5)), colour)
@@ -263,7 +225,7 @@ def phone_button_icon(enabled):
 
 
 def vip_logo():
-    image = Image(28, 20)
+    image = Icon(28, 20)
     image.fill(rounded(1, 3, 27, 17, 3), vertical((250, 200, 80), (224, 150, 20), 3, 17))
     width = text_width("VIP", 8, gap=2)
     image.fill(text("VIP", (28 - width) / 2, 6, 8, 1.6, gap=2), (255, 255, 255))
@@ -271,7 +233,7 @@ def vip_logo():
 
 
 def vivo_tag():
-    image = Image(100, 20)
+    image = Icon(100, 20)
     image.fill(rounded(0.5, 2.5, 99.5, 17.5, 7.5), (234, 243, 253))
     note = union(circle(14, 13, 2.4), capsule(16, 13, 16, 5.5, 0.7), capsule(16, 5.5, 20, 7, 0.7))
     image.fill(note, BLUE)
@@ -281,7 +243,7 @@ def vivo_tag():
 
 
 def folder_icon(selected):
-    image = Image(13, 12)
+    image = Icon(13, 12)
     colour = BLUE if selected else GREY
     image.fill(union(rounded(0.5, 2, 6, 5, 1), rounded(0.5, 3.5, 12.5, 11, 1.2)), colour)
     image.fill(rect(1.5, 5, 11.5, 6), (255, 255, 255), 0.5)
@@ -290,7 +252,7 @@ def folder_icon(selected):
 
 def fixed_folder_mark(selected):
     """Laid over the folder of a group that cannot be removed: a small lock."""
-    image = Image(13, 12)
+    image = Icon(13, 12)
     colour = (230, 120, 40) if selected else (120, 128, 138)
     image.fill(rounded(7, 7.5, 12.5, 12, 1), colour)
     image.fill(minus(capsule(9.75, 7.2, 9.75, 6.5, 2.2), capsule(9.75, 7.2, 9.75, 6.5, 1.2)),
@@ -299,7 +261,7 @@ def fixed_folder_mark(selected):
 
 
 def artist_icon(selected):
-    image = Image(13, 12)
+    image = Icon(13, 12)
     colour = BLUE if selected else GREY
     image.fill(circle(6.5, 3.6, 2.9), colour)
     image.fill(rounded(1.5, 7.2, 11.5, 12, 3), colour)
@@ -307,7 +269,7 @@ def artist_icon(selected):
 
 
 def radio(state):
-    image = Image(16, 16)
+    image = Icon(16, 16)
     ring_colour = {"normal": (170, 178, 188), "hot": BLUE, "selected": BLUE,
                    "disabled": (214, 218, 224)}[state]
     image.fill(circle(8, 8, 7), (255, 255, 255) if state != "disabled" else (244, 245, 247))
@@ -319,7 +281,7 @@ def radio(state):
 
 def nav_item(state):
     """The background of a navigation entry; the selected one has a blue bar."""
-    image = Image(144, 32)
+    image = Icon(144, 32)
     image.fill(rounded(0, 0, 144, 32, 4), (227, 238, 251) if state == "selected" else (234, 239, 246))
     if state == "selected":
         image.fill(rounded(0, 7, 3, 25, 1.5), BLUE)
@@ -328,7 +290,7 @@ def nav_item(state):
 
 def channel_tab(state):
     """A channel of the blue title bar: lighter, and underlined when selected."""
-    image = Image(72, 32)
+    image = Icon(72, 32)
     image.fill(rounded(0, 0, 72, 32, 4), (255, 255, 255), 0.22 if state == "selected" else 0.12)
     if state == "selected":
         image.fill(rounded(24, 27, 48, 29, 1), (255, 255, 255))
@@ -337,7 +299,7 @@ def channel_tab(state):
 
 def toggle_tab(state):
     """One of the side-by-side view toggles of the local music title bar."""
-    image = Image(60, 28)
+    image = Icon(60, 28)
     fill = {"normal": (255, 255, 255), "hot": (242, 247, 253), "selected": (227, 238, 251)}[state]
     frame = BLUE if state == "selected" else LIGHT_GREY
     image.fill(rounded(0, 0, 60, 28, 4), frame)
@@ -346,7 +308,7 @@ def toggle_tab(state):
 
 
 def count_badge(count):
-    image = Image(22, 22)
+    image = Icon(22, 22)
     image.fill(circle(11, 11, 9), (232, 72, 60))
     label = "9+" if count >= 10 else str(count)
     height = 7 if count >= 10 else 9
@@ -358,11 +320,11 @@ def count_badge(count):
 
 def row_button(kind, lit):
     if kind == "delete":
-        image = Image(11, 11)
+        image = Icon(11, 11)
         colour = (232, 72, 60) if lit else GREY
         image.fill(union(capsule(2, 2, 9, 9, 1.0), capsule(9, 2, 2, 9, 1.0)), colour)
         return image
-    image = Image(11, 14)
+    image = Icon(11, 14)
     colour = BLUE if lit else GREY
     if kind == "start":
         image.fill(polygon([(2, 1.5), (10, 7), (2, 12.5)]), colour)
@@ -421,8 +383,7 @@ def main(argv):
         return 0
     os.makedirs(argv[1], exist_ok=True)
     for name, draw in images.items():
-        with open(os.path.join(argv[1], name), "wb") as out:
-            out.write(draw().png())
+        draw().image.save(os.path.join(argv[1], name))
     return 0
 
 
