@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "DownloadingList.h"
+#include "tasks/DownloadingList.h"
 #include "LoopbackDownloads.h"
 #include "PumpUntil.h"
 #include "TestHost.h"
