@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "DownloadingList.h"
+#include "tasks/DownloadingList.h"
 #include "TestHost.h"
 
 class CListUI;

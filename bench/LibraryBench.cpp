@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "AudioFiles.h"
-#include "LocalMusicList.h"
+#include "local/LocalMusicList.h"
 #include "PumpUntil.h"
 #include "TestHost.h"
 #include "library/LibraryStore.h"

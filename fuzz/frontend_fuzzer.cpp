@@ -33,7 +33,7 @@
 
 #include "FolderListing.h"
 #include "FrontEnd.h"
-#include "HostAccess.h"
+#include "channel/HostAccess.h"
 #include "IChannel.h"
 #include "RequestRouter.h"
 #include "ScratchFolder.h"

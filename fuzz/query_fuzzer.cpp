@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "DownloadQuery.h"
-#include "PageSongItem.h"
+#include "common/DownloadQuery.h"
+#include "common/PageSongItem.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/StringUtil.h"
 

@@ -1,10 +1,10 @@
-#include "AlreadDownDialog.h"
+#include "dialogs/AlreadDownDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "HostAccess.h"
+#include "channel/HostAccess.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "os/Window.h"

@@ -1,12 +1,12 @@
-#include "BaseDownloadList.h"
+#include "tasks/BaseDownloadList.h"
 
 #include <gtest/gtest.h>
 
 #include "BaseDownloadListTestApi.h"
-#include "DownloadArea.h"
-#include "DownloadEmptyWnd.h"
-#include "ModuleNames.h"
-#include "ModuleState.h"
+#include "tasks/DownloadArea.h"
+#include "tasks/DownloadEmptyWnd.h"
+#include "common/ModuleNames.h"
+#include "channel/ModuleState.h"
 #include "TestHost.h"
 #include "jxlib/JxPath.h"
 #include "jxlib/StringUtil.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "DownMultiSongDialog.h"
-#include "DownSettingDialog.h"
-#include "DownSingleSongDialog.h"
-#include "DownloadChannel.h"
+#include "dialogs/DownMultiSongDialog.h"
+#include "dialogs/DownSettingDialog.h"
+#include "dialogs/DownSingleSongDialog.h"
+#include "channel/DownloadChannel.h"
 #include "DownloadChannelTestApi.h"
-#include "FinishTipDialog.h"
-#include "HostAccess.h"
+#include "notices/FinishTipDialog.h"
+#include "channel/HostAccess.h"
 #include "IDownloadDataObserver.h"
 #include "IVIPDataObserver.h"
-#include "ShutDownSettingDialog.h"
+#include "notices/ShutDownSettingDialog.h"
 #include "datadef/PlaySongInfo.h"
 #include "TestHost.h"
 #include "os/Window.h"

@@ -1,11 +1,11 @@
-#include "DownMultiSongDialog.h"
+#include "dialogs/DownMultiSongDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 #include "TestHost.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/Path.h"

@@ -1,4 +1,4 @@
-#include "DownSettingDialog.h"
+#include "dialogs/DownSettingDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 
 #include "BallonWndTestApi.h"
 #include "DownSettingDialogTestApi.h"
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 #include "DownloadChannelTestApi.h"
-#include "HostAccess.h"
+#include "channel/HostAccess.h"
 #include "IVIPDataObserver.h"
-#include "PathListDialog.h"
+#include "dialogs/PathListDialog.h"
 #include "TestHost.h"
 #include "os/Window.h"
 #include "ui/BallonWnd.h"

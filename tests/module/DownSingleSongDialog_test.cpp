@@ -1,11 +1,11 @@
-#include "DownSingleSongDialog.h"
+#include "dialogs/DownSingleSongDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 #include "TestHost.h"
 #include "WebDownloadDialogTestApi.h"
 #include "datadef/SongInfoBase.h"

@@ -1,12 +1,12 @@
-#include "DownloadArea.h"
+#include "tasks/DownloadArea.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "BaseDownloadListTestApi.h"
-#include "DownloadEmptyWnd.h"
-#include "DownloadedEmptyWnd.h"
+#include "tasks/DownloadEmptyWnd.h"
+#include "tasks/DownloadedEmptyWnd.h"
 #include "IDownloadDataObserver.h"
 #include "TestHost.h"
 #include "jxlib/JxPath.h"

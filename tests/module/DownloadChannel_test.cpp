@@ -1,4 +1,4 @@
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

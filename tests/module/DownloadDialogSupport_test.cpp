@@ -1,4 +1,4 @@
-#include "DownloadDialogSupport.h"
+#include "dialogs/DownloadDialogSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 #include "DownloadChannelTestApi.h"
-#include "FinishTipDialog.h"
+#include "notices/FinishTipDialog.h"
 #include "LoopbackDownloads.h"
 #include "PumpUntil.h"
 #include "TestHost.h"

@@ -1,11 +1,11 @@
-#include "DownloadQuery.h"
+#include "common/DownloadQuery.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "DownloadPageJson.h"
-#include "PageSongItem.h"
+#include "common/DownloadPageJson.h"
+#include "common/PageSongItem.h"
 #include "datadef/PlaySongInfo.h"
 #include "jxlib/CodePage.h"
 #include "datadef/SongInfoBase.h"

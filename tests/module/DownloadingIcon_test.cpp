@@ -1,4 +1,4 @@
-#include "DownloadingIcon.h"
+#include "tasks/DownloadingIcon.h"
 
 #include <gtest/gtest.h>
 

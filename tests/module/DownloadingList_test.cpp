@@ -1,11 +1,11 @@
-#include "DownloadingList.h"
+#include "tasks/DownloadingList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "DownloadEmptyWnd.h"
+#include "tasks/DownloadEmptyWnd.h"
 #include "DownloadingListTestApi.h"
 #include "IVIPDataObserver.h"
 #include "ListTestApi.h"

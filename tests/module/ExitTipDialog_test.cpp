@@ -1,4 +1,4 @@
-#include "ExitTipDialog.h"
+#include "notices/ExitTipDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FinishTipDialog.h"
+#include "notices/FinishTipDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FolderChoice.h"
+#include "dialogs/FolderChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LocalArrangeList.h"
+#include "local/LocalArrangeList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LocalMusicList.h"
+#include "local/LocalMusicList.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalPages.h"
+#include "local/LocalPages.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "ui/List.h"

@@ -1,4 +1,4 @@
-#include "LocalMusicOpWnd.h"
+#include "local/LocalMusicOpWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LocalMusicTitleWnd.h"
+#include "local/LocalMusicTitleWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalEmptyWnd.h"
+#include "local/LocalEmptyWnd.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "os/Window.h"

@@ -1,4 +1,4 @@
-#include "NotifyRoutes.h"
+#include "common/NotifyRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HostAccess.h"
+#include "channel/HostAccess.h"
 #include "TestHost.h"
 #include "ui/Button.h"
 #include "ui/List.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "os/Window.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DownloadArea.h"
-#include "DownMultiSongDialog.h"
-#include "DownSingleSongDialog.h"
+#include "tasks/DownloadArea.h"
+#include "dialogs/DownMultiSongDialog.h"
+#include "dialogs/DownSingleSongDialog.h"
 #include "TestHost.h"
 #include "jxlib/UrlEncode.h"
 #include "ui/TabLayout.h"

@@ -1,8 +1,8 @@
-#include "PathListDialog.h"
+#include "dialogs/PathListDialog.h"
 
 #include <gtest/gtest.h>
 
-#include "DownSettingDialog.h"
+#include "dialogs/DownSettingDialog.h"
 #include "DownSettingDialogTestApi.h"
 #include "PathListDialogTestApi.h"
 #include "TestHost.h"

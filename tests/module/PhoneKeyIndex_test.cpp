@@ -1,4 +1,4 @@
-#include "PhoneKeyIndex.h"
+#include "common/PhoneKeyIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalPages.h"
+#include "local/LocalPages.h"
 #include "datadef/LocalResource.h"
 #include "datadef/PlaySongInfo.h"
 

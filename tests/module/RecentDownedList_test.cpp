@@ -1,4 +1,4 @@
-#include "RecentDownedList.h"
+#include "tasks/RecentDownedList.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalPages.h"
+#include "local/LocalPages.h"
 #include "TestHost.h"
 #include "datadef/SongListBase.h"
 #include "ui/Button.h"

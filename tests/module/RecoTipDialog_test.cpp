@@ -1,4 +1,4 @@
-#include "RecoTipDialog.h"
+#include "notices/RecoTipDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "DownloadChannel.h"
-#include "ShutDownSettingDialog.h"
-#include "ShutDownTipDialog.h"
+#include "channel/DownloadChannel.h"
+#include "notices/ShutDownSettingDialog.h"
+#include "notices/ShutDownTipDialog.h"
 #include "ShutDownTipDialogTestApi.h"
 #include "TestHost.h"
 #include "os/Window.h"

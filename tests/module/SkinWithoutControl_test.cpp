@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 #include "DownloadChannelTestApi.h"
-#include "FinishTipDialog.h"
+#include "notices/FinishTipDialog.h"
 #include "IChannel.h"
-#include "ShutDownSettingDialog.h"
+#include "notices/ShutDownSettingDialog.h"
 #include "TestHost.h"
 #include "datadef/SongInfoBase.h"
 #include "jxlib/JxPath.h"

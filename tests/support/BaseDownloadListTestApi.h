@@ -1,7 +1,7 @@
 // What tests need of a panel: whether its page view is shown.
 #pragma once
 
-#include "BaseDownloadList.h"
+#include "tasks/BaseDownloadList.h"
 
 class BaseDownloadListTestApi {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DownSettingDialog.h"
+#include "dialogs/DownSettingDialog.h"
 
 class DownSettingDialogTestApi {
  public:

@@ -2,7 +2,7 @@
 // owes the pages their creation.
 #pragma once
 
-#include "DownloadChannel.h"
+#include "channel/DownloadChannel.h"
 
 class DownloadChannelTestApi {
  public:

@@ -1,7 +1,7 @@
 // What tests need of the downloading icon: the badge it put on the navigation.
 #pragma once
 
-#include "DownloadingIcon.h"
+#include "tasks/DownloadingIcon.h"
 
 class DownloadingIconTestApi {
  public:

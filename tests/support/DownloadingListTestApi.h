@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "DownloadingList.h"
+#include "tasks/DownloadingList.h"
 
 class DownloadingListTestApi {
  public:

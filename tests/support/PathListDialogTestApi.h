@@ -1,7 +1,7 @@
 // What tests need of the folder history popup: its list.
 #pragma once
 
-#include "PathListDialog.h"
+#include "dialogs/PathListDialog.h"
 
 class PathListDialogTestApi {
  public:

@@ -1,7 +1,7 @@
 // What tests need of the shutdown countdown: the seconds it has left.
 #pragma once
 
-#include "ShutDownTipDialog.h"
+#include "notices/ShutDownTipDialog.h"
 
 class ShutDownTipDialogTestApi {
  public:

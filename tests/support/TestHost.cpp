@@ -10,7 +10,7 @@
 #include "BallonWndTestApi.h"
 #include "IChannel.h"
 #include "JxLib/Diagnostics.h"
-#include "ModuleState.h"
+#include "channel/ModuleState.h"
 #include "core/HostServices.h"
 #include "jxlib/JxPath.h"
 #include "os/Window.h"

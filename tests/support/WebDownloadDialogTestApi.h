@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "WebDownloadDialog.h"
+#include "dialogs/WebDownloadDialog.h"
 
 class WebDownloadDialogTestApi {
  public:

@@ -1,6 +1,0 @@
-#include "ModuleState.h"
-
-ModuleState& GetModuleState() {
-  static ModuleState state;
-  return state;
-}

@@ -1,0 +1,6 @@
+#include "channel/ModuleState.h"
+
+ModuleState& GetModuleState() {
+  static ModuleState state;
+  return state;
+}
